@@ -1,0 +1,21 @@
+#include "engine/app/Application.h"
+
+#include "engine/core/Engine.h"
+#include "engine/log/Debug.h"
+
+namespace engine {
+
+void Application::Quit() {
+    if (Engine* e = Engine::Current()) e->RequestQuit();
+}
+
+bool Application::OpenURL(const std::string& url) {
+    lastUrl() = url;
+    if (!s().urlOpener) {
+        Debug::Log("[Application] open URL (no opener installed): " + url);
+        return false;
+    }
+    return s().urlOpener(url);
+}
+
+}  // namespace engine

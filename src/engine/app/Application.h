@@ -1,0 +1,51 @@
+#pragma once
+#include <functional>
+#include <string>
+
+namespace engine {
+
+// Application services: identity, frame-rate target, quitting, opening the store page, and the
+// development-build flag.
+class Application {
+public:
+    static std::string identifier() { return s().identifier; }
+    static std::string productName() { return s().productName; }
+    static bool isDebugBuild() { return s().debugBuild; }
+    static bool isHeadless() { return s().headless; }
+    static std::string streamingAssetsPath() { return s().streamingAssets; }
+    static std::string persistentDataPath() { return s().dataPath; }
+    static int targetFrameRate() { return s().targetFrameRate; }
+    static void SetTargetFrameRate(int fps) { s().targetFrameRate = fps; }
+
+    // Ends the program after the current frame (the quit hooks run first).
+    static void Quit();
+    // Hands a fixed address to the desktop's opener (no shell involved). Returns false when no
+    // opener is installed or it failed.
+    static bool OpenURL(const std::string& url);
+
+    struct Settings {
+        std::string identifier = "com.example.turretdefence";
+        std::string productName = "turret-defence";
+        bool debugBuild = false;
+        bool headless = true;
+        std::string streamingAssets;
+        std::string dataPath;
+        int targetFrameRate = -1;
+        // Desktop: runs the opener; headless and tests: records the address.
+        std::function<bool(const std::string&)> urlOpener;
+    };
+    static Settings& Configure() { return s(); }
+    static const std::string& lastOpenedURL() { return lastUrl(); }
+
+private:
+    static Settings& s() {
+        static Settings settings;
+        return settings;
+    }
+    static std::string& lastUrl() {
+        static std::string url;
+        return url;
+    }
+};
+
+}  // namespace engine

@@ -1,0 +1,335 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/input/Input.h"
+#include "engine/log/Debug.h"
+#include "engine/math/Random.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+namespace {
+enum LifecycleEvent { kFocusOff, kFocusOn, kPauseOff, kPauseOn, kQuit };
+}
+
+Engine::Engine() : Engine(Options{}) {}
+
+Engine::Engine(Options options) : options_(options) {
+    assert(!current_ && "one engine at a time");
+    current_ = this;
+    Time::Reset();
+    Input::Reset();
+    SceneManager::Reset();
+    Random::InitState(options.seedGiven ? options.seed : 0x5eed1234u);
+    active_ = std::make_unique<Scene>("Untitled");
+    persistent_ = std::make_unique<Scene>("DontDestroyOnLoad");
+}
+
+Engine::~Engine() {
+    for (Scene* s : {active_.get(), persistent_.get()})
+        while (!s->objects().empty()) DestroyNow(s->objects().back()->transform()->root()->gameObject());
+    routines_.Clear();
+    systems_.clear();
+    SceneManager::Reset();
+    current_ = nullptr;
+}
+
+void Engine::StepFrames(int frames) {
+    for (int i = 0; i < frames && !quitRequested_; ++i) Step();
+}
+
+void Engine::StepSeconds(double seconds) {
+    const int frames = static_cast<int>(seconds / options_.fixedDelta + 0.5);
+    StepFrames(frames);
+}
+
+void Engine::Step(double realDelta) {
+    // 1 events
+    Input::BeginFrame();
+    auto posted = std::move(posted_);
+    posted_.clear();
+    for (auto& fn : posted) fn();
+    for (auto& s : systems_) s->OnEvents();
+    DispatchLifecycle();
+    // 2 time
+    Time::Advance(realDelta);
+    // 3 physics
+    for (auto& s : systems_) s->OnPhysics();
+    // 4 first-frame hooks, 5 per-frame hooks
+    RunStarts();
+    RunUpdates();
+    // 6 routines
+    routines_.ResumeDue();
+    // 7 value animations
+    for (auto& s : systems_) s->OnAnimations();
+    // 8 deferred destruction, then scene loads
+    ProcessDestroyQueue();
+    SceneManager::ProcessLoads();
+    // 9 render
+    for (auto& s : systems_) s->OnRender();
+}
+
+void Engine::NotifyFocus(bool focused) { lifecycle_.push_back(focused ? kFocusOn : kFocusOff); }
+void Engine::NotifyPause(bool paused) { lifecycle_.push_back(paused ? kPauseOn : kPauseOff); }
+void Engine::RequestQuit() { lifecycle_.push_back(kQuit); }
+void Engine::Post(std::function<void()> fn) { posted_.push_back(std::move(fn)); }
+
+template <class F> void Engine::ForEachActiveComponent(F&& f) {
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->enabledCalled_ && !c->gameObject_->destroying_) f(c);
+    }
+}
+
+void Engine::DispatchLifecycle() {
+    auto events = std::move(lifecycle_);
+    lifecycle_.clear();
+    for (int ev : events) {
+        switch (ev) {
+            case kFocusOn:
+            case kFocusOff:
+                ForEachActiveComponent([&](Component* c) { c->OnApplicationFocus(ev == kFocusOn); });
+                break;
+            case kPauseOn:
+            case kPauseOff:
+                ForEachActiveComponent([&](Component* c) { c->OnApplicationPause(ev == kPauseOn); });
+                if (ev == kPauseOn && onPause) onPause();
+                break;
+            case kQuit:
+                if (quitRequested_) break;
+                ForEachActiveComponent([&](Component* c) { c->OnApplicationQuit(); });
+                if (onQuit) onQuit();
+                quitRequested_ = true;
+                break;
+        }
+    }
+}
+
+void Engine::EndBuild() {
+    if (--buildDepth_ > 0) return;
+    buildDepth_ = 0;
+    // Hooks may build more objects; those join the list and run in turn.
+    for (size_t i = 0; i < pendingBuild_.size(); ++i) {
+        Component* c = pendingBuild_[i].get();
+        if (c) ActivateComponent(c);
+    }
+    pendingBuild_.clear();
+}
+
+void Engine::RegisterComponent(Component* c) {
+    c->updateSlot_ = components_.size();
+    components_.push_back(c);
+}
+
+void Engine::UnregisterComponent(Component* c) {
+    if (c->updateSlot_ < components_.size() && components_[c->updateSlot_] == c) {
+        components_[c->updateSlot_] = nullptr;
+        ++deletedComponents_;
+    }
+    c->updateSlot_ = SIZE_MAX;
+}
+
+void Engine::ActivateComponent(Component* c) {
+    if (buildDepth_ > 0) {
+        pendingBuild_.emplace_back(c);
+        return;
+    }
+    GameObject* go = c->gameObject_;
+    if (!go->activeInHierarchy() || c->destroying_ || go->destroying_) return;
+    if (!c->awoken_) {
+        c->awoken_ = true;
+        c->Awake();
+        if (!go->activeInHierarchy() || c->destroying_) return;
+    }
+    if (c->enabled_ && !c->enabledCalled_) {
+        c->enabledCalled_ = true;
+        c->OnEnable();
+        if (!c->started_ && !c->startQueued_) {
+            c->startQueued_ = true;
+            pendingStart_.emplace_back(c);
+        }
+    }
+}
+
+void Engine::DeactivateComponent(Component* c) {
+    if (!c->enabledCalled_) return;
+    c->enabledCalled_ = false;
+    c->OnDisable();
+}
+
+void Engine::RunStarts() {
+    auto pending = std::move(pendingStart_);
+    pendingStart_.clear();
+    for (auto& ref : pending) {
+        Component* c = ref.get();
+        if (!c) continue;
+        c->startQueued_ = false;
+        if (c->started_ || !c->enabledCalled_ || c->destroying_) continue;
+        c->started_ = true;
+        c->Start();
+    }
+}
+
+void Engine::RunUpdates() {
+    iteratingComponents_ = true;
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && c->enabledCalled_) c->Update();
+    }
+    iteratingComponents_ = false;
+    if (deletedComponents_ > 64 && deletedComponents_ * 2 > components_.size()) {
+        std::erase(components_, nullptr);
+        for (size_t i = 0; i < components_.size(); ++i) components_[i]->updateSlot_ = i;
+        deletedComponents_ = 0;
+    }
+}
+
+void Engine::QueueDestroy(Object* o, float delay) {
+    if (!o || o->destroying_) return;
+    if (delay <= 0.f) o->destroying_ = true;
+    destroyQueue_.push_back({Ref<Object>(o), Time::timeAsDouble() + std::max(0.f, delay)});
+}
+
+void Engine::ProcessDestroyQueue() {
+    const double now = Time::timeAsDouble();
+    // Destroy hooks may destroy more; keep going until nothing due is left.
+    for (int pass = 0; pass < 16; ++pass) {
+        bool any = false;
+        auto queue = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (auto& item : queue) {
+            Object* o = item.object.get();
+            if (!o) continue;
+            if (item.at > now + 1e-9 && !o->destroying_) {
+                destroyQueue_.push_back(std::move(item));
+                continue;
+            }
+            any = true;
+            if (auto* go = dynamic_cast<GameObject*>(o))
+                DestroyNow(go);
+            else if (auto* c = dynamic_cast<Component*>(o))
+                DestroyComponentNow(c);
+        }
+        if (!any) break;
+    }
+}
+
+namespace {
+void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
+    out.push_back(go);
+    for (Transform* child : go->transform()->children()) CollectSubtree(child->gameObject(), out);
+}
+}  // namespace
+
+void Engine::DestroyNow(GameObject* go) {
+    std::vector<GameObject*> subtree;
+    CollectSubtree(go, subtree);
+    for (GameObject* g : subtree) g->destroying_ = true;
+    for (GameObject* g : subtree)
+        for (auto& c : g->components()) {
+            if (c->hasRoutines_) routines_.StopAll(c.get());
+            DeactivateComponent(c.get());
+        }
+    for (GameObject* g : subtree)
+        for (auto& c : g->components())
+            if (c->awoken_) c->OnDestroy();
+    go->transform()->Detach();
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        GameObject* g = *it;
+        for (auto& s : systems_) s->OnObjectDeleted(g);
+        std::unique_ptr<GameObject> owned = g->scene()->Remove(g);
+        owned.reset();
+    }
+}
+
+void Engine::DestroyComponentNow(Component* c) {
+    if (dynamic_cast<Transform*>(c)) return;
+    if (c->hasRoutines_) routines_.StopAll(c);
+    DeactivateComponent(c);
+    if (c->awoken_) c->OnDestroy();
+    auto& list = c->gameObject_->components_;
+    auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
+    if (it != list.end()) list.erase(it);
+}
+
+void Engine::MoveToScene(GameObject* go, Scene* scene) {
+    std::vector<GameObject*> subtree;
+    CollectSubtree(go, subtree);
+    for (GameObject* g : subtree)
+        if (g->scene() != scene) scene->Adopt(g->scene()->Remove(g));
+}
+
+void Engine::KeepAcrossLoads(GameObject* go) {
+    GameObject* root = go->transform()->root()->gameObject();
+    MoveToScene(root, persistent_.get());
+}
+
+void Engine::ReplaceActiveScene(std::unique_ptr<Scene> scene) {
+    while (!active_->objects().empty()) DestroyNow(active_->objects().back()->transform()->root()->gameObject());
+    active_ = std::move(scene);
+}
+
+GameObject* CreateGameObject(std::string name, Transform* parent) {
+    Scene* scene = parent ? parent->gameObject()->scene() : &Engine::Current()->activeScene();
+    return scene->CreateGameObject(std::move(name), parent);
+}
+
+GameObject* Instantiate(const Template& t, Transform* parent) {
+    Engine* e = Engine::Current();
+    e->BeginBuild();
+    GameObject* go = t.Build();
+    if (go && parent) go->transform()->SetParent(parent, false);
+    e->EndBuild();
+    return go;
+}
+
+GameObject* Instantiate(const Template& t, Vector3 position, float rotation, Transform* parent) {
+    Engine* e = Engine::Current();
+    e->BeginBuild();
+    GameObject* go = t.Build();
+    if (go) {
+        if (parent) go->transform()->SetParent(parent, false);
+        go->transform()->SetPosition(position);
+        go->transform()->SetRotation(rotation);
+    }
+    e->EndBuild();
+    return go;
+}
+
+void Destroy(Object* object, float delay) {
+    if (object) Engine::Current()->QueueDestroy(object, delay);
+}
+
+void DestroyImmediate(Object* object) {
+    if (!object) return;
+    Engine* e = Engine::Current();
+    if (auto* go = dynamic_cast<GameObject*>(object))
+        e->DestroyNow(go);
+    else if (auto* c = dynamic_cast<Component*>(object))
+        e->DestroyComponentNow(c);
+}
+
+void DontDestroyOnLoad(GameObject* go) {
+    if (go) Engine::Current()->KeepAcrossLoads(go);
+}
+
+GameObject* FindGameObjectByPath(std::string_view path) {
+    Engine* e = Engine::Current();
+    const size_t slash = path.find('/');
+    const std::string_view rootName = path.substr(0, slash);
+    const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    for (Scene* s : {&e->activeScene(), &e->persistentScene()})
+        for (GameObject* root : s->GetRootGameObjects()) {
+            if (root->name != rootName || root->IsDestroying()) continue;
+            if (rest.empty()) return root;
+            if (Transform* t = root->transform()->Find(rest)) return t->gameObject();
+        }
+    return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace engine {
+
+namespace {
+constexpr size_t kKeyCount = static_cast<size_t>(KeyCode::F12) + 1;
+
+struct PointerEvent {
+    Vector2 position;
+    std::optional<bool> pressed;
+};
+
+struct State {
+    std::array<bool, kKeyCount> held{}, down{}, up{};
+    std::vector<std::pair<KeyCode, bool>> queuedKeys;
+    std::vector<PointerEvent> queuedPointer;
+    Vector2 pointer{};
+    bool pointerHeld = false, pointerDown = false, pointerUp = false;
+};
+State g;
+
+constexpr std::pair<std::string_view, KeyCode> kNames[] = {
+    {"Escape", KeyCode::Escape}, {"Space", KeyCode::Space}, {"Return", KeyCode::Return},
+    {"Backspace", KeyCode::Backspace}, {"Tab", KeyCode::Tab},
+    {"A", KeyCode::A}, {"B", KeyCode::B}, {"C", KeyCode::C}, {"D", KeyCode::D}, {"E", KeyCode::E},
+    {"F", KeyCode::F}, {"G", KeyCode::G}, {"H", KeyCode::H}, {"I", KeyCode::I}, {"J", KeyCode::J},
+    {"K", KeyCode::K}, {"L", KeyCode::L}, {"M", KeyCode::M}, {"N", KeyCode::N}, {"O", KeyCode::O},
+    {"P", KeyCode::P}, {"Q", KeyCode::Q}, {"R", KeyCode::R}, {"S", KeyCode::S}, {"T", KeyCode::T},
+    {"U", KeyCode::U}, {"V", KeyCode::V}, {"W", KeyCode::W}, {"X", KeyCode::X}, {"Y", KeyCode::Y},
+    {"Z", KeyCode::Z},
+    {"Alpha0", KeyCode::Alpha0}, {"Alpha1", KeyCode::Alpha1}, {"Alpha2", KeyCode::Alpha2},
+    {"Alpha3", KeyCode::Alpha3}, {"Alpha4", KeyCode::Alpha4}, {"Alpha5", KeyCode::Alpha5},
+    {"Alpha6", KeyCode::Alpha6}, {"Alpha7", KeyCode::Alpha7}, {"Alpha8", KeyCode::Alpha8},
+    {"Alpha9", KeyCode::Alpha9},
+    {"UpArrow", KeyCode::UpArrow}, {"DownArrow", KeyCode::DownArrow},
+    {"LeftArrow", KeyCode::LeftArrow}, {"RightArrow", KeyCode::RightArrow},
+    {"F1", KeyCode::F1}, {"F2", KeyCode::F2}, {"F3", KeyCode::F3}, {"F4", KeyCode::F4},
+    {"F5", KeyCode::F5}, {"F6", KeyCode::F6}, {"F7", KeyCode::F7}, {"F8", KeyCode::F8},
+    {"F9", KeyCode::F9}, {"F10", KeyCode::F10}, {"F11", KeyCode::F11}, {"F12", KeyCode::F12},
+};
+
+size_t Index(KeyCode k) { return static_cast<size_t>(k); }
+}  // namespace
+
+std::optional<KeyCode> KeyCodeFromName(std::string_view name) {
+    for (auto& [n, k] : kNames)
+        if (n == name) return k;
+    return std::nullopt;
+}
+
+std::string_view KeyCodeName(KeyCode key) {
+    for (auto& [n, k] : kNames)
+        if (k == key) return n;
+    return "None";
+}
+
+bool Input::GetKeyDown(KeyCode key) { return g.down[Index(key)]; }
+bool Input::GetKey(KeyCode key) { return g.held[Index(key)]; }
+bool Input::GetKeyUp(KeyCode key) { return g.up[Index(key)]; }
+Vector2 Input::mousePosition() { return g.pointer; }
+bool Input::GetMouseButtonDown(int button) { return button == 0 && g.pointerDown; }
+bool Input::GetMouseButton(int button) { return button == 0 && g.pointerHeld; }
+bool Input::GetMouseButtonUp(int button) { return button == 0 && g.pointerUp; }
+
+void Input::QueueKey(KeyCode key, bool down) { g.queuedKeys.emplace_back(key, down); }
+void Input::QueuePointer(Vector2 position, std::optional<bool> pressed) { g.queuedPointer.push_back({position, pressed}); }
+
+void Input::BeginFrame() {
+    g.down.fill(false);
+    g.up.fill(false);
+    for (auto [key, isDown] : g.queuedKeys) {
+        const size_t i = Index(key);
+        if (isDown && !g.held[i]) g.down[i] = true;
+        if (!isDown && g.held[i]) g.up[i] = true;
+        g.held[i] = isDown;
+    }
+    g.queuedKeys.clear();
+    g.pointerDown = g.pointerUp = false;
+    for (auto& ev : g.queuedPointer) {
+        g.pointer = ev.position;
+        if (ev.pressed) {
+            if (*ev.pressed && !g.pointerHeld) g.pointerDown = true;
+            if (!*ev.pressed && g.pointerHeld) g.pointerUp = true;
+            g.pointerHeld = *ev.pressed;
+        }
+    }
+    g.queuedPointer.clear();
+}
+
+void Input::Reset() { g = State{}; }
+
+}  // namespace engine

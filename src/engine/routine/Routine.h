@@ -1,0 +1,134 @@
+#pragma once
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+struct RoutineTask;
+
+// A timed routine: a C++20 coroutine started on a component with StartCoroutine. It runs at
+// once up to its first wait, then resumes in the routine phase of later frames. Parameters are
+// taken by value: the coroutine frame outlives the caller's.
+class [[nodiscard]] Routine {
+public:
+    struct promise_type;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    struct promise_type {
+        RoutineTask* task = nullptr;
+        Handle parent{};
+
+        Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        struct FinalAwaiter {
+            bool await_ready() noexcept { return false; }
+            std::coroutine_handle<> await_suspend(Handle h) noexcept;
+            void await_resume() noexcept {}
+        };
+        FinalAwaiter final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception();
+    };
+
+    Routine() = default;
+    Routine(Routine&& o) noexcept : h_(std::exchange(o.h_, {})) {}
+    Routine& operator=(Routine&& o) noexcept {
+        if (this != &o) {
+            if (h_) h_.destroy();
+            h_ = std::exchange(o.h_, {});
+        }
+        return *this;
+    }
+    ~Routine() {
+        if (h_) h_.destroy();
+    }
+    explicit operator bool() const { return static_cast<bool>(h_); }
+
+    // Awaiting a routine runs it as a child: the caller resumes when the child has finished.
+    struct ChildAwaiter {
+        Handle child;
+        bool await_ready() const noexcept { return !child || child.done(); }
+        std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+        void await_resume() const noexcept {}
+    };
+    ChildAwaiter operator co_await() & noexcept { return {h_}; }
+    ChildAwaiter operator co_await() && noexcept { return {h_}; }
+
+    Handle Release() { return std::exchange(h_, {}); }
+
+private:
+    explicit Routine(Handle h) : h_(h) {}
+    Handle h_{};
+};
+
+enum class WaitKind : uint8_t { None, ScaledSeconds, RealSeconds, NextFrame, Until };
+
+struct RoutineTask {
+    uint64_t id = 0;
+    const void* owner = nullptr;  // the component; compared only, never dereferenced
+    Routine::Handle root{};
+    Routine::Handle leaf{};
+    WaitKind wait = WaitKind::None;
+    double until = 0;
+    int minFrame = 0;
+    std::function<bool()> predicate;
+    bool running = false;
+    bool finished = false;
+    bool stopped = false;
+};
+
+// Awaitables. Every wait lasts at least until the next frame.
+struct WaitForSeconds {
+    float seconds;
+    explicit WaitForSeconds(float s) : seconds(s) {}
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+struct WaitForSecondsRealtime {
+    float seconds;
+    explicit WaitForSecondsRealtime(float s) : seconds(s) {}
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+struct WaitUntil {
+    std::function<bool()> predicate;
+    explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) noexcept;
+    void await_resume() const noexcept {}
+};
+
+// Owns every running routine; the engine resumes them once a frame.
+class RoutineScheduler {
+public:
+    ~RoutineScheduler();
+    uint64_t Start(const void* owner, Routine routine);
+    void Stop(uint64_t id);
+    void StopAll(const void* owner);
+    void ResumeDue();
+    void Clear();
+    size_t count() const;
+
+private:
+    void Run(RoutineTask& task);
+    void Finish(RoutineTask& task);
+    uint64_t nextId_ = 1;
+    std::vector<std::unique_ptr<RoutineTask>> tasks_;
+    size_t dead_ = 0;
+};
+
+}  // namespace engine

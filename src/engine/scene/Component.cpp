@@ -1,0 +1,50 @@
+#include "engine/scene/Component.h"
+
+#include "engine/core/Engine.h"
+#include "engine/log/Debug.h"
+
+namespace engine {
+
+Component::~Component() {
+    if (Engine* e = Engine::Current()) {
+        if (hasRoutines_) e->routines().StopAll(this);
+        e->UnregisterComponent(this);
+    }
+}
+
+Transform* Component::transform() const { return gameObject_->transform(); }
+const std::string& Component::name() const { return gameObject_->name; }
+const std::string& Component::tag() const { return gameObject_->tag; }
+bool Component::CompareTag(std::string_view t) const { return gameObject_->tag == t; }
+
+void Component::SetEnabled(bool value) {
+    if (enabled_ == value) return;
+    enabled_ = value;
+    Engine* e = Engine::Current();
+    if (value)
+        e->ActivateComponent(this);
+    else
+        e->DeactivateComponent(this);
+}
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && gameObject_ && gameObject_->activeInHierarchy();
+}
+
+Coroutine Component::StartCoroutine(Routine routine) {
+    if (!gameObject_ || !gameObject_->activeInHierarchy()) {
+        Debug::LogWarning(std::string("Coroutine couldn't be started because the game object '") +
+                          (gameObject_ ? gameObject_->name : std::string()) + "' is inactive!");
+        return {};
+    }
+    hasRoutines_ = true;
+    return Coroutine{Engine::Current()->routines().Start(this, std::move(routine))};
+}
+
+void Component::StopCoroutine(Coroutine handle) { Engine::Current()->routines().Stop(handle.id); }
+
+void Component::StopAllCoroutines() {
+    if (hasRoutines_) Engine::Current()->routines().StopAll(this);
+}
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Object.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider2D;
+class Routine;
+
+// Handle of a started routine; 0 means none (the routine finished at once or was never started).
+struct Coroutine {
+    uint64_t id = 0;
+    explicit operator bool() const { return id != 0; }
+};
+
+// A behaviour attached to a game object. The hooks run in the order of the frame (see Engine).
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject* gameObject() const { return gameObject_; }
+    Transform* transform() const;
+    const std::string& name() const;
+    const std::string& tag() const;
+    bool CompareTag(std::string_view t) const;
+
+    // Behaviour enabled flag: a disabled component gets no per-frame hook.
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool value);
+    bool isActiveAndEnabled() const;
+
+    template <class T> T* GetComponent() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent() const;
+
+    // Routines run on this component; they stop when its object is destroyed or deactivated.
+    Coroutine StartCoroutine(Routine routine);
+    void StopCoroutine(Coroutine handle);
+    void StopAllCoroutines();
+
+    // Hooks.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter2D(Collider2D* /*other*/) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void OnApplicationQuit() {}
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    bool startQueued_ = false;
+    bool hasRoutines_ = false;
+    size_t updateSlot_ = SIZE_MAX;  // index in the engine's creation-order list
+};
+
+}  // namespace engine

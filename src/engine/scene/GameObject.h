@@ -1,0 +1,96 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+
+class Scene;
+
+// A named object in a scene: tag, layer, active flag, a transform and components.
+class GameObject final : public Object {
+public:
+    ~GameObject() override;
+
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+
+    Transform* transform() const { return transform_; }
+    Scene* scene() const { return scene_; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool value);
+    bool CompareTag(std::string_view t) const { return tag == t; }
+
+    // Adds a component. Its creation hook runs at once (or, while a scene or template is being
+    // built, when the build ends, so fields set by the builder are visible to it).
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = owned.get();
+        Attach(std::move(owned));
+        return raw;
+    }
+
+    template <class T> T* GetComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T> void GetComponents(std::vector<T*>& out) const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy()) return nullptr;
+        if (auto* t = GetComponent<T>()) return t;
+        for (Transform* child : transform_->children())
+            if (auto* t = child->gameObject()->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy()) return;
+        GetComponents<T>(out);
+        for (Transform* child : transform_->children())
+            child->gameObject()->GetComponentsInChildren<T>(out, includeInactive);
+    }
+    template <class T> T* GetComponentInParent() const {
+        for (Transform* t = transform_; t; t = t->parent())
+            if (auto* c = t->gameObject()->GetComponent<T>()) return c;
+        return nullptr;
+    }
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+private:
+    friend class Scene;
+    friend class Engine;
+    friend class Transform;
+    GameObject(std::string name, Scene* scene);
+    void Attach(std::unique_ptr<Component> component);
+    // Recomputes the in-hierarchy state of this subtree and runs enable or disable hooks.
+    void RefreshActive();
+
+    Scene* scene_;
+    Transform* transform_ = nullptr;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    size_t sceneIndex_ = 0;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
+template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
+    return gameObject_->GetComponentInChildren<T>(includeInactive);
+}
+template <class T> T* Component::GetComponentInParent() const { return gameObject_->GetComponentInParent<T>(); }
+
+}  // namespace engine

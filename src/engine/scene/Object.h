@@ -1,0 +1,41 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+class Object;
+
+// Shared between an object and every Ref to it; outlives the object while refs remain, so a
+// Ref can tell that its object is gone. Single-threaded by design: refs never cross threads.
+struct LifeBlock {
+    Object* object = nullptr;
+    uint32_t refs = 0;
+};
+
+// Base of everything that can be destroyed: game objects and components.
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    int GetInstanceID() const { return instanceId_; }
+
+    // True from the call of Destroy until the object is gone at the end of the frame.
+    bool IsDestroying() const { return destroying_; }
+
+    LifeBlock* Life() const;
+
+protected:
+    friend class Engine;
+    friend class GameObject;
+    bool destroying_ = false;
+
+private:
+    mutable LifeBlock* life_ = nullptr;
+    int instanceId_;
+};
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "engine/math/Vector.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+// Position, rotation (degrees about the z axis: the game is 2D) and scale in a hierarchy.
+class Transform final : public Component {
+public:
+    Vector3 localPosition() const { return localPosition_; }
+    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    Vector3 localScale() const { return localScale_; }
+    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    float localRotation() const { return localRotation_; }
+    void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+
+    Vector3 position() const;
+    void SetPosition(Vector3 p);
+    float rotation() const;
+    void SetRotation(float degrees);
+    Vector3 lossyScale() const;
+
+    // Local axes in world space.
+    Vector3 right() const;
+    Vector3 up() const;
+    // Turns the object so that its local x axis points along `direction`.
+    void SetRight(Vector3 direction);
+    // Rotates about `point` by `degrees` (counter-clockwise) around the z axis.
+    void RotateAround(Vector3 point, float degrees);
+    void Translate(Vector3 delta) { SetPosition(position() + delta); }
+
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+
+    Transform* parent() const { return parent_; }
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform* root();
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const { return children_.at(static_cast<size_t>(index)); }
+    const std::vector<Transform*>& children() const { return children_; }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
+    void SetAsFirstSibling();
+    bool IsChildOf(const Transform* other) const;
+
+    // A direct child by name, or a path of names joined by "/" below this transform.
+    Transform* Find(std::string_view path) const;
+    // The first descendant (depth first, sibling order) with this name.
+    Transform* FindDeep(std::string_view name) const;
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    void Detach();
+
+    Vector3 localPosition_{};
+    Vector3 localScale_{1.f, 1.f, 1.f};
+    float localRotation_ = 0.f;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+};
+
+}  // namespace engine

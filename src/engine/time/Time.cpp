@@ -1,0 +1,18 @@
+#include "engine/time/Time.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void Time::Reset() { s = TimeState{}; }
+
+void Time::Advance(double realDelta) {
+    realDelta = std::clamp(realDelta, 0.0, static_cast<double>(s.maximumDeltaTime));
+    s.unscaledDeltaTime = realDelta;
+    s.deltaTime = realDelta * static_cast<double>(s.timeScale);
+    s.unscaledTime += realDelta;
+    s.time += s.deltaTime;
+    ++s.frameCount;
+}
+
+}  // namespace engine
