@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string_view>
+
 #include <cmath>
 #include <limits>
 #include <ostream>
@@ -11,6 +14,21 @@
 
 namespace engine {
 namespace {
+
+// "a double narrows to 2.5" -> "ADoubleNarrowsTo25": a readable, valid test name for a case.
+std::string CaseName(std::string_view text) {
+    std::string name;
+    bool upper = true;
+    for (char c : text) {
+        if (std::isalnum(static_cast<unsigned char>(c))) {
+            name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+            upper = false;
+        } else {
+            upper = true;
+        }
+    }
+    return name;
+}
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -59,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
         RoundCase{-1e300, INT32_MIN, "beyond the float range, negative"},
         RoundCase{kInf, INT32_MAX, "plus infinity"},
         RoundCase{-kInf, INT32_MIN, "minus infinity"},
-        RoundCase{kNaN, 0, "NaN"}));
+        RoundCase{kNaN, 0, "NaN"}),
+    [](const auto& info) { return CaseName(info.param.why); });
 
 TEST(RoundToIntFloat, SameRulesWithoutNarrowing) {
     EXPECT_EQ(RoundToInt(2.5f), 2);

@@ -1,0 +1,48 @@
+#pragma once
+
+// A UTF-8 CSV reader after RFC 4180: fields separated by commas, records ended by CRLF or LF,
+// a field in double quotes may hold commas, line ends and doubled quotes (""), a UTF-8 byte
+// order mark at the start is skipped. A quote inside an unquoted field is taken literally; a
+// lone CR (not followed by LF) is data. Cells are not trimmed.
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+struct CsvRow {
+    std::size_t line = 0;  // 1-based line of the file where the record starts
+    std::vector<std::string> cells;
+
+    bool IsBlank() const;  // every cell empty (an empty line)
+    friend bool operator==(const CsvRow&, const CsvRow&) = default;
+};
+
+// A malformed file. what() reads "SOURCE:LINE: PROBLEM".
+class CsvError : public std::runtime_error {
+public:
+    CsvError(std::string source, std::size_t line, std::string problem);
+
+    const std::string& Source() const { return source_; }
+    std::size_t Line() const { return line_; }
+    const std::string& Problem() const { return problem_; }
+
+private:
+    std::string source_;
+    std::size_t line_;
+    std::string problem_;
+};
+
+// Every record of `text`, in order; a final line end does not start another record. Throws
+// CsvError (naming sourceName and the line) for an unterminated quoted field, text after a
+// closing quote, or bytes that are not valid UTF-8.
+std::vector<CsvRow> ParseCsv(std::string_view text, std::string_view sourceName);
+
+// Offset of the first byte that does not belong to a valid UTF-8 sequence (overlong forms,
+// surrogates and code points above U+10FFFF are invalid), or npos when the text is valid.
+std::size_t FindInvalidUtf8(std::string_view text);
+
+}  // namespace engine

@@ -1,0 +1,215 @@
+#include "engine/text/LocalizationManager.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "engine/log/Debug.h"
+#include "engine/text/Csv.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::string_view kTag = "[LocalizationManager] ";
+
+struct Entry {
+    std::size_t line = 0;            // where the key is defined, for duplicate reports
+    std::vector<std::string> texts;  // one per language, in header order
+};
+
+struct Table {
+    std::string source;
+    std::vector<std::string> languages;
+    std::map<std::string, Entry, std::less<>> entries;
+};
+
+struct State {
+    Table table;
+    std::string currentLanguage;
+    std::size_t currentIndex = 0;
+    // (language, key) pairs already warned about.
+    std::set<std::pair<std::string, std::string>, std::less<>> warned;
+};
+
+State& Current() {
+    static State state;
+    return state;
+}
+
+std::string_view Trim(std::string_view s) {
+    constexpr std::string_view kSpace = " \t\r\n";
+    const std::size_t first = s.find_first_not_of(kSpace);
+    if (first == std::string_view::npos) return {};
+    return s.substr(first, s.find_last_not_of(kSpace) - first + 1);
+}
+
+Table BuildTable(std::string_view text, const std::string& source) {
+    std::vector<CsvRow> rows;
+    try {
+        rows = ParseCsv(text, source);
+    } catch (const CsvError& e) {
+        throw LocalizationError(e.Source(), e.Line(), e.Problem());
+    }
+
+    if (rows.empty() || rows.front().IsBlank())
+        throw LocalizationError(source, 1, "missing header row (expected: Key,<language>,...)");
+
+    Table table;
+    table.source = source;
+    const CsvRow& header = rows.front();
+    if (header.cells.size() < 2) {
+        throw LocalizationError(source, header.line,
+                                "the header has no language columns after the key column");
+    }
+    for (std::size_t i = 1; i < header.cells.size(); ++i) {
+        const std::string name(Trim(header.cells[i]));
+        if (name.empty()) {
+            throw LocalizationError(source, header.line,
+                                    fmt::format("language column {} has no name", i + 1));
+        }
+        for (const std::string& other : table.languages) {
+            if (other == name) {
+                throw LocalizationError(source, header.line,
+                                        fmt::format("language \"{}\" appears twice in the header", name));
+            }
+        }
+        table.languages.push_back(name);
+    }
+
+    const std::size_t columns = header.cells.size();
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        CsvRow& row = rows[r];
+        if (row.IsBlank()) continue;
+        if (row.cells.size() > columns) {
+            throw LocalizationError(
+                source, row.line,
+                fmt::format("the row has {} cells but the header has {} (an unquoted comma in a text?)",
+                            row.cells.size(), columns));
+        }
+        std::string key(Trim(row.cells.front()));
+        if (key.empty()) throw LocalizationError(source, row.line, "the row has texts but no key");
+        if (const auto it = table.entries.find(key); it != table.entries.end()) {
+            throw LocalizationError(source, row.line,
+                                    fmt::format("duplicate key \"{}\" (first defined on line {})", key,
+                                                it->second.line));
+        }
+        Entry entry;
+        entry.line = row.line;
+        entry.texts.assign(std::make_move_iterator(row.cells.begin() + 1),
+                           std::make_move_iterator(row.cells.end()));
+        entry.texts.resize(table.languages.size());
+        table.entries.emplace(std::move(key), std::move(entry));
+    }
+    return table;
+}
+
+void WarnOnce(State& state, std::string_view key, std::string_view problem) {
+    auto pair = std::make_pair(state.currentLanguage, std::string(key));
+    if (state.warned.count(pair)) return;
+    state.warned.insert(std::move(pair));
+    Debug::LogWarning(fmt::format("{}{} for key \"{}\" in language \"{}\"; showing the key", kTag,
+                                  problem, key, state.currentLanguage));
+}
+
+}  // namespace
+
+LocalizationError::LocalizationError(std::string source, std::size_t line, std::string problem)
+    : std::runtime_error(fmt::format("{}:{}: {}", source, line, problem)),
+      source_(std::move(source)),
+      line_(line),
+      problem_(std::move(problem)) {}
+
+void LocalizationManager::LoadFromString(std::string_view text, std::string_view sourceName) {
+    Table table = BuildTable(text, std::string(sourceName));
+
+    State& state = Current();
+    std::size_t index = table.languages.size();
+    for (std::size_t i = 0; i < table.languages.size(); ++i)
+        if (table.languages[i] == state.currentLanguage) index = i;
+    if (index == table.languages.size()) {
+        if (!state.currentLanguage.empty()) {
+            Debug::LogWarning(fmt::format("{}{} has no language \"{}\"; switching to \"{}\"", kTag,
+                                          table.source, state.currentLanguage, table.languages.front()));
+        }
+        index = 0;
+    }
+    state.table = std::move(table);
+    state.currentIndex = index;
+    state.currentLanguage = state.table.languages[index];
+    state.warned.clear();
+}
+
+void LocalizationManager::Load(const std::filesystem::path& path) {
+    const std::string source = path.string();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw LocalizationError(source, 0, fmt::format("cannot open the file ({})", std::strerror(errno)));
+    }
+    std::ostringstream content;
+    content << in.rdbuf();
+    if (in.bad()) throw LocalizationError(source, 0, "cannot read the file");
+    LoadFromString(content.str(), source);
+}
+
+bool LocalizationManager::TryLoad(const std::filesystem::path& path) {
+    try {
+        Load(path);
+        return true;
+    } catch (const LocalizationError& e) {
+        Debug::LogError(fmt::format("{}{}; keeping the previous table", kTag, e.what()));
+        return false;
+    }
+}
+
+std::string LocalizationManager::GetText(std::string_view key) {
+    State& state = Current();
+    const auto it = state.table.entries.find(key);
+    if (it == state.table.entries.end()) {
+        WarnOnce(state, key, "no text");
+        return std::string(key);
+    }
+    const std::string& text = it->second.texts[state.currentIndex];
+    if (text.empty()) {
+        WarnOnce(state, key, "empty text");
+        return std::string(key);
+    }
+    return text;
+}
+
+bool LocalizationManager::HasKey(std::string_view key) {
+    const State& state = Current();
+    return state.table.entries.find(key) != state.table.entries.end();
+}
+
+bool LocalizationManager::SetCurrentLanguage(std::string_view language) {
+    State& state = Current();
+    for (std::size_t i = 0; i < state.table.languages.size(); ++i) {
+        if (state.table.languages[i] == language) {
+            state.currentIndex = i;
+            state.currentLanguage = state.table.languages[i];
+            return true;
+        }
+    }
+    Debug::LogWarning(fmt::format("{}unknown language \"{}\"; keeping \"{}\"", kTag, language,
+                                  state.currentLanguage));
+    return false;
+}
+
+const std::string& LocalizationManager::CurrentLanguage() { return Current().currentLanguage; }
+
+const std::vector<std::string>& LocalizationManager::Languages() { return Current().table.languages; }
+
+std::size_t LocalizationManager::KeyCount() { return Current().table.entries.size(); }
+
+const std::string& LocalizationManager::SourceName() { return Current().table.source; }
+
+void LocalizationManager::Reset() { Current() = State{}; }
+
+}  // namespace engine

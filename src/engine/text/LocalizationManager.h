@@ -1,0 +1,71 @@
+#pragma once
+
+// The localisation table: texts by key, one column per language, and a current language.
+//
+// The source is a UTF-8 CSV file (see Csv.h). Its first row is the header: the first column is
+// the key column (any name), every further column is a language named as the header names it
+// ("English", "ChineseSimplified", ...). Each further row is a key and its texts; blank lines
+// are skipped and a row with fewer cells than the header has empty texts for the rest.
+//
+// A missing key, or an empty text in the current language, reads as the key itself and logs one
+// warning per key and language. After a load the current language is kept when the new table has
+// it, else it becomes the first language column.
+//
+// Static facade, frame-thread only.
+
+#include <cstddef>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// A table that could not be loaded. what() reads "SOURCE:LINE: PROBLEM" (line 0 when the file
+// could not be read at all).
+class LocalizationError : public std::runtime_error {
+public:
+    LocalizationError(std::string source, std::size_t line, std::string problem);
+
+    const std::string& Source() const { return source_; }
+    std::size_t Line() const { return line_; }
+    const std::string& Problem() const { return problem_; }
+
+private:
+    std::string source_;
+    std::size_t line_;
+    std::string problem_;
+};
+
+class LocalizationManager {
+public:
+    // Replace the table. On a malformed source (unreadable file, missing header, a language
+    // column without a name or named twice, unterminated quote, text after a closing quote,
+    // invalid UTF-8, a row with more cells than the header, an empty or duplicate key) they throw
+    // LocalizationError and the previous table stays as it was.
+    static void Load(const std::filesystem::path& path);
+    static void LoadFromString(std::string_view text, std::string_view sourceName);
+    // As Load, but a failure is logged as an error instead of thrown; returns whether it loaded.
+    static bool TryLoad(const std::filesystem::path& path);
+
+    // The current language's text for `key`; the key itself when there is none.
+    static std::string GetText(std::string_view key);
+    static bool HasKey(std::string_view key);
+
+    // Switches to the language column of that name. An unknown name logs a warning, keeps the
+    // current language and returns false.
+    static bool SetCurrentLanguage(std::string_view language);
+    // Empty until a table is loaded.
+    static const std::string& CurrentLanguage();
+    // The language columns in header order.
+    static const std::vector<std::string>& Languages();
+    static std::size_t KeyCount();
+    // The file name given to the last successful load (empty before).
+    static const std::string& SourceName();
+
+    // Back to the start-up state: no table, no language, no warnings remembered. For tests.
+    static void Reset();
+};
+
+}  // namespace engine
