@@ -1,15 +1,12 @@
 #include "engine/text/LocalizationManager.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <utility>
 
 #include <fmt/format.h>
 
+#include "engine/io/File.h"
 #include "engine/log/Debug.h"
 #include "engine/text/Csv.h"
 
@@ -114,14 +111,20 @@ void WarnOnce(State& state, std::string_view key, std::string_view problem) {
     auto pair = std::make_pair(state.currentLanguage, std::string(key));
     if (state.warned.count(pair)) return;
     state.warned.insert(std::move(pair));
-    Debug::LogWarning(fmt::format("{}{} for key \"{}\" in language \"{}\"; showing the key", kTag,
-                                  problem, key, state.currentLanguage));
+    if (state.currentLanguage.empty()) {
+        Debug::LogWarning(fmt::format("{}{} for key \"{}\" (no table loaded); showing the key", kTag,
+                                      problem, key));
+    } else {
+        Debug::LogWarning(fmt::format("{}{} for key \"{}\" in language \"{}\"; showing the key", kTag,
+                                      problem, key, state.currentLanguage));
+    }
 }
 
 }  // namespace
 
 LocalizationError::LocalizationError(std::string source, std::size_t line, std::string problem)
-    : std::runtime_error(fmt::format("{}:{}: {}", source, line, problem)),
+    : std::runtime_error(line > 0 ? fmt::format("{}:{}: {}", source, line, problem)
+                                  : fmt::format("{}: {}", source, problem)),
       source_(std::move(source)),
       line_(line),
       problem_(std::move(problem)) {}
@@ -148,14 +151,14 @@ void LocalizationManager::LoadFromString(std::string_view text, std::string_view
 
 void LocalizationManager::Load(const std::filesystem::path& path) {
     const std::string source = path.string();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw LocalizationError(source, 0, fmt::format("cannot open the file ({})", std::strerror(errno)));
+    auto text = File::ReadAllText(path);
+    if (!text) {
+        // The error names the path already ("PATH: cannot read: ..."); say it once.
+        std::string_view problem = text.Error();
+        if (problem.substr(0, source.size() + 2) == source + ": ") problem.remove_prefix(source.size() + 2);
+        throw LocalizationError(source, 0, std::string(problem));
     }
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) throw LocalizationError(source, 0, "cannot read the file");
-    LoadFromString(content.str(), source);
+    LoadFromString(*text, source);
 }
 
 bool LocalizationManager::TryLoad(const std::filesystem::path& path) {

@@ -22,8 +22,8 @@
 
 namespace engine {
 
-// A table that could not be loaded. what() reads "SOURCE:LINE: PROBLEM" (line 0 when the file
-// could not be read at all).
+// A table that could not be loaded. what() reads "SOURCE:LINE: PROBLEM", or "SOURCE: PROBLEM"
+// with Line() 0 when the file could not be read at all.
 class LocalizationError : public std::runtime_error {
 public:
     LocalizationError(std::string source, std::size_t line, std::string problem);

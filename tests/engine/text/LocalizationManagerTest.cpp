@@ -129,6 +129,7 @@ TEST_F(LocalizationTest, LookupsBeforeAnyLoadGiveTheKey) {
     EXPECT_EQ(LocalizationManager::CurrentLanguage(), "");
     EXPECT_FALSE(LocalizationManager::SetCurrentLanguage("English"));
     EXPECT_EQ(log.Count(LogLevel::Warning), 2u);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "no table loaded"));
 }
 
 TEST_F(LocalizationTest, ReloadKeepsTheLanguageWhenTheNewTableHasIt) {
@@ -233,8 +234,8 @@ TEST_F(LocalizationTest, MissingFileThrowsNamingItAndTryLoadLogsInstead) {
     } catch (const LocalizationError& e) {
         EXPECT_EQ(e.Source(), path.string());
         EXPECT_EQ(e.Line(), 0u);
-        EXPECT_THAT(e.what(), HasSubstr("missing.csv"));
-        EXPECT_THAT(e.what(), HasSubstr("cannot open"));
+        EXPECT_THAT(e.what(), StartsWith(path.string() + ": "));
+        EXPECT_THAT(e.Problem(), HasSubstr("No such file"));
     }
     EXPECT_FALSE(LocalizationManager::TryLoad(path));
     EXPECT_EQ(log.Count(LogLevel::Error), 1u);
