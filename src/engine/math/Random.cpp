@@ -27,7 +27,11 @@ float Random::RangeFromUnit(float min, float max, float t) {
     if (t <= 0.f) return min;
     if (t >= 1.f) return max;
     // Weighted sum instead of min + t * (max - min): max - min can overflow for wide ranges.
-    const float v = (1.f - t) * min + t * max;
+    // Separate statements keep compilers that contract within an expression (clang's default
+    // -ffp-contract=on) from fusing them into an FMA on some platforms and not on others.
+    const float fromMin = (1.f - t) * min;
+    const float fromMax = t * max;
+    const float v = fromMin + fromMax;
     const float lo = min < max ? min : max;
     const float hi = min < max ? max : min;
     // Rounding can step one ulp past an end; NaN inputs fall through unchanged.
