@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/time/Time.h"
+
+using namespace engine;
+
+namespace {
+std::vector<std::string>* g_log;
+
+struct Phases : EngineSystem {
+    void OnEvents() override { g_log->push_back("events"); }
+    void OnPhysics() override { g_log->push_back("physics"); }
+    void OnAnimations() override { g_log->push_back("animations"); }
+    void OnRender() override { g_log->push_back("render"); }
+};
+
+struct Actor : Component {
+    void Start() override { g_log->push_back("start"); }
+    void Update() override {
+        g_log->push_back("update");
+        if (!destroyed) {
+            destroyed = true;
+            Destroy(gameObject());
+        }
+    }
+    void OnDestroy() override { g_log->push_back("destroy"); }
+    Routine Tick() {
+        co_await NextFrame{};
+        g_log->push_back("routine");
+    }
+    bool destroyed = false;
+};
+}  // namespace
+
+TEST(Frame, PhasesRunInTheirOrder) {
+    std::vector<std::string> log;
+    g_log = &log;
+    Engine e;
+    e.AddSystem(std::make_unique<Phases>());
+    auto* a = CreateGameObject("a")->AddComponent<Actor>();
+    a->StartCoroutine(a->Tick());
+    e.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"events", "physics", "start", "update", "routine", "animations",
+                                             "destroy", "render"}));
+}
+
+TEST(Frame, ClocksTimeScaleAndMaximumDelta) {
+    Engine e;
+    Time::SetTimeScale(2.f);
+    e.StepFrames(60);
+    EXPECT_NEAR(Time::time(), 2.f, 1e-4f);
+    EXPECT_NEAR(Time::unscaledTime(), 1.f, 1e-4f);
+    EXPECT_NEAR(Time::deltaTime(), 2.f / 60.f, 1e-6f);
+    EXPECT_NEAR(Time::unscaledDeltaTime(), 1.f / 60.f, 1e-6f);
+    EXPECT_EQ(Time::frameCount(), 60);
+    e.Step(5.0);  // a stall is clamped to the maximum frame delta
+    EXPECT_NEAR(Time::unscaledDeltaTime(), Time::maximumDeltaTime(), 1e-6f);
+}
+
+TEST(Frame, KeysAndPointerLastOneFrame) {
+    Engine e;
+    Input::QueueKey(KeyCode::Escape, true);
+    Input::QueueKey(KeyCode::Escape, false);
+    Input::QueuePointer({100.f, 200.f}, true);
+    e.Step();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_EQ(Input::mousePosition(), (Vector2{100.f, 200.f}));
+    e.Step();
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
+    EXPECT_FALSE(Input::GetMouseButtonDown(0));
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    EXPECT_EQ(KeyCodeFromName("Space"), KeyCode::Space);
+    EXPECT_FALSE(KeyCodeFromName("NoSuchKey"));
+}
+
+TEST(Frame, LifecycleNotificationsReachActiveComponents) {
+    Engine e;
+    struct Listener : Component {
+        std::vector<std::string> got;
+        void OnApplicationPause(bool p) override { got.push_back(p ? "pause" : "resume"); }
+        void OnApplicationFocus(bool f) override { got.push_back(f ? "focus" : "blur"); }
+        void OnApplicationQuit() override { got.push_back("quit"); }
+    };
+    auto* l = CreateGameObject("l")->AddComponent<Listener>();
+    int flushes = 0;
+    e.onPause = [&] { ++flushes; };
+    e.onQuit = [&] { ++flushes; };
+    e.NotifyFocus(false);
+    e.NotifyPause(true);
+    e.RequestQuit();
+    e.Step();
+    EXPECT_EQ(l->got, (std::vector<std::string>{"blur", "pause", "quit"}));
+    EXPECT_EQ(flushes, 2);
+    EXPECT_TRUE(e.quitRequested());
+}
