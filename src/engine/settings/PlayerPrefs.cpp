@@ -1,0 +1,49 @@
+#include "engine/settings/PlayerPrefs.h"
+
+#include <atomic>
+
+namespace engine {
+namespace {
+
+std::atomic<SettingsStore*> installed{nullptr};
+
+// Never destroyed, so code running during exit still finds a store.
+SettingsStore& MemoryStore() {
+    static SettingsStore* store = new SettingsStore();
+    return *store;
+}
+
+}  // namespace
+
+SettingsStore* PlayerPrefs::Use(SettingsStore* store) { return installed.exchange(store, std::memory_order_acq_rel); }
+
+SettingsStore& PlayerPrefs::Current() {
+    SettingsStore* store = installed.load(std::memory_order_acquire);
+    return store ? *store : MemoryStore();
+}
+
+void PlayerPrefs::SetInt(std::string_view key, std::int32_t value) { Current().SetInt(key, value); }
+
+std::int32_t PlayerPrefs::GetInt(std::string_view key, std::int32_t defaultValue) {
+    return Current().GetInt(key, defaultValue);
+}
+
+void PlayerPrefs::SetFloat(std::string_view key, float value) { Current().SetFloat(key, value); }
+
+float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) { return Current().GetFloat(key, defaultValue); }
+
+void PlayerPrefs::SetString(std::string_view key, std::string_view value) { Current().SetString(key, value); }
+
+std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
+    return Current().GetString(key, defaultValue);
+}
+
+bool PlayerPrefs::HasKey(std::string_view key) { return Current().HasKey(key); }
+
+void PlayerPrefs::DeleteKey(std::string_view key) { Current().DeleteKey(key); }
+
+void PlayerPrefs::DeleteAll() { Current().DeleteAll(); }
+
+void PlayerPrefs::Save() { Current().Flush(); }
+
+}  // namespace engine
