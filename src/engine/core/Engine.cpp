@@ -7,6 +7,7 @@
 #include "engine/log/Debug.h"
 #include "engine/math/Random.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/settings/PlayerPrefs.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -97,12 +98,16 @@ void Engine::DispatchLifecycle() {
             case kPauseOn:
             case kPauseOff:
                 ForEachActiveComponent([&](Component* c) { c->OnApplicationPause(ev == kPauseOn); });
-                if (ev == kPauseOn && onPause) onPause();
+                if (ev == kPauseOn) {
+                    if (onPause) onPause();
+                    PlayerPrefs::Save();  // the platform flushes the saved settings on pause
+                }
                 break;
             case kQuit:
                 if (quitRequested_) break;
                 ForEachActiveComponent([&](Component* c) { c->OnApplicationQuit(); });
                 if (onQuit) onQuit();
+                PlayerPrefs::Save();
                 quitRequested_ = true;
                 break;
         }

@@ -76,7 +76,7 @@ public:
     void NotifyFocus(bool focused);
     void NotifyPause(bool paused);
     void RequestQuit();
-    // Called after the pause and quit hooks (the saved settings flush there).
+    // Called after the pause and quit hooks, before the saved settings are flushed.
     std::function<void()> onPause;
     std::function<void()> onQuit;
     // Functions to run in the events phase of the next frame (backends, SDK bridges).
