@@ -57,8 +57,12 @@ bool WriteFully(int fd, std::string_view data) {
 
 std::filesystem::path TempPathBeside(const std::filesystem::path& path) {
     static std::atomic<unsigned> counter{0};
-    std::string name = "." + path.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-                       std::to_string(counter.fetch_add(1));
+    std::string name = path.filename().string();
+    name.insert(0, 1, '.');
+    name += ".tmp-";
+    name += std::to_string(::getpid());
+    name += '-';
+    name += std::to_string(counter.fetch_add(1));
     return path.parent_path() / name;
 }
 
