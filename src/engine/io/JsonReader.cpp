@@ -29,8 +29,13 @@ std::string JsonReader::Describe(const json& value) {
         case json::value_t::boolean: return value.get<bool>() ? "true" : "false";
         case json::value_t::string: {
             std::string text = value.dump();
-            constexpr std::size_t kMax = 40;
-            if (text.size() > kMax) text = text.substr(0, kMax) + "...";
+            std::size_t cut = 40;
+            if (text.size() > cut) {
+                // Cut on a character boundary so the message stays valid UTF-8.
+                while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+                text.resize(cut);
+                text += "...";
+            }
             return "string " + text;
         }
         case json::value_t::number_integer:

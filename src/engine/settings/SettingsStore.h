@@ -30,7 +30,8 @@ namespace engine {
 //   When the file cannot be used for another reason (locked, no permission to create it), the
 //   file is left alone, the error is logged, and the store keeps values in memory only.
 //
-// Safe to use from several threads.
+// Safe to use from several threads. Keep one store per file: a second store on the same file
+// would not see the first one's writes in its cache.
 class SettingsStore {
 public:
     static constexpr const char* kFileName = "settings.sqlite3";
