@@ -24,6 +24,10 @@ struct DrawSprite {
     float fillAmount = 1.f;  // 0..1 of the sprite shown, from the left / bottom / top (radial)
     bool fillFromEnd = false;  // horizontal from the right, vertical from the top
     bool flipX = false;
+    // Draw 9-sliced with the sprite's border (library SpriteBorder): the corners keep their
+    // pixel size times sliceScale, the edges and the centre stretch to fill dest.
+    bool sliced = false;
+    float sliceScale = 1.f;
 };
 
 enum class TextAlign : uint8_t { Left, Center, Right };

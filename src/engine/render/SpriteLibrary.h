@@ -1,0 +1,87 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/math/Vector.h"
+#include "engine/render/Image.h"
+
+namespace engine {
+
+// Pixel widths of the four edges that stay unscaled when a sprite is drawn 9-sliced.
+struct SpriteBorder {
+    int left = 0, bottom = 0, right = 0, top = 0;
+    bool any() const { return left || bottom || right || top; }
+    friend bool operator==(SpriteBorder, SpriteBorder) = default;
+};
+
+struct Sprite {
+    std::string name;
+    Image image;
+    float pixelsPerUnit = 100.f;
+    Vector2 pivot{0.5f, 0.5f};  // normalised in the image, from the bottom-left
+    SpriteBorder border;        // 9-slice edges (panels, buttons, bars); none for most sprites
+    bool placeholder = false;   // the magenta stand-in for an unknown name
+
+    // Size in world units at scale 1.
+    Vector2 worldSize() const {
+        return {image.width / pixelsPerUnit, image.height / pixelsPerUnit};
+    }
+};
+
+// Every sprite of the game, drawn by our own code (see Art*.cpp) and looked up by name. Each
+// name has a generator; BuildAll runs them all at start-up, and a name asked for before that is
+// generated on first use. Frame-thread only.
+class SpriteLibrary {
+public:
+    using Generator = std::function<Sprite()>;
+
+    // A library with every generator of the game registered (nothing generated yet).
+    SpriteLibrary();
+    SpriteLibrary(const SpriteLibrary&) = delete;
+    SpriteLibrary& operator=(const SpriteLibrary&) = delete;
+
+    // The process-wide library the renderers and backends use.
+    static SpriteLibrary& Shared();
+
+    // Generates every registered sprite that is not generated yet; returns the milliseconds taken.
+    double BuildAll();
+
+    // The sprite of that name. An unknown name logs one warning (per name) and gives the magenta
+    // placeholder, so a typo shows on screen without stopping the game.
+    const Sprite& Get(std::string_view name);
+    // The sprite, or null for an unknown name (no warning).
+    const Sprite* Find(std::string_view name);
+    bool Has(std::string_view name) const;
+
+    // Registers (or replaces) a generator; the sprite is made when asked for or by BuildAll.
+    void Register(std::string name, Generator generator);
+    // Adds a finished sprite under its own name, replacing any of that name.
+    void Add(Sprite sprite);
+
+    // Every registered name, sorted.
+    std::vector<std::string> Names() const;
+    size_t builtCount() const { return built_.size(); }
+    // Changes whenever a sprite is generated or added, so a backend can tell its textures are stale.
+    uint64_t version() const { return version_; }
+
+    static constexpr const char* kPlaceholderName = "__placeholder";
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, Generator, Hash, std::equal_to<>> generators_;
+    std::unordered_map<std::string, std::unique_ptr<Sprite>, Hash, std::equal_to<>> built_;
+    std::unordered_set<std::string, Hash, std::equal_to<>> warned_;
+    std::unique_ptr<Sprite> placeholder_;
+    uint64_t version_ = 0;
+};
+
+}  // namespace engine
