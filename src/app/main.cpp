@@ -1,51 +1,94 @@
-// Entry point: parses the command line and runs the game in a window or headless.
+// Entry point: reads the command line, prepares the data folder, the log and the saved settings,
+// and runs the game in a window or headless.
 #include <cstdio>
-#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <memory>
 #include <string>
-#include <string_view>
+#include <vector>
 
+#include "app/CommandLine.h"
+#include "app/HeadlessDriver.h"
+#include "app/Scenes.h"
+#include "engine/app/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Debug.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/settings/DataDir.h"
+#include "engine/settings/PlayerPrefs.h"
+#include "engine/settings/SettingsStore.h"
 
 namespace {
 
-void PrintUsage() {
-    std::puts(
-        "usage: turret-defence [options]\n"
-        "  --headless          run without window or sound device, on the virtual clock\n"
-        "  --frames N          step N frames, then exit\n"
-        "  --help              show this text");
+std::string AssetsDir() {
+    if (const char* env = std::getenv("TD_ASSETS_DIR"); env && *env) return env;
+    return std::string(TD_SOURCE_DIR) + "/assets";
+}
+
+int Run(const app::CommandLine& options) {
+    engine::Application::Settings& settings = engine::Application::Configure();
+    settings.headless = options.headless;
+    settings.debugBuild = options.dev;
+    settings.streamingAssets = AssetsDir();
+
+    const auto dataDir = engine::ResolveDataDir(settings.productName, options.dataDir);
+    settings.dataPath = dataDir.string();
+    engine::Debug::OpenLogFile(dataDir);
+    std::unique_ptr<engine::SettingsStore> store = engine::SettingsStore::OpenInDir(dataDir);
+    engine::PlayerPrefs::Use(store.get());
+
+    engine::Engine::Options engineOptions;
+    if (options.seed) {
+        engineOptions.seed = *options.seed;
+        engineOptions.seedGiven = true;
+    }
+    int exitCode = 0;
+    {
+        engine::Engine engine(engineOptions);
+        const std::vector<std::string> scenes = app::RegisterScenes();
+        const std::string scene = options.scene ? *options.scene : app::DefaultScene();
+        if (!scene.empty()) {
+            if (!engine::SceneManager::HasScene(scene)) {
+                std::string known;
+                for (const std::string& s : scenes) known += (known.empty() ? "" : ", ") + s;
+                std::fprintf(stderr, "turret-defence: unknown scene '%s' (scenes: %s)\n", scene.c_str(), known.c_str());
+                exitCode = 2;
+            } else {
+                engine::SceneManager::LoadSceneNow(scene);
+            }
+        }
+        if (exitCode == 0) {
+            if (options.headless) {
+                exitCode = app::RunHeadless(engine, options, nullptr);
+            } else {
+                std::fprintf(stderr, "turret-defence: this build has no window backend; run with --headless\n");
+                exitCode = 2;
+            }
+        }
+    }
+    engine::PlayerPrefs::Use(nullptr);
+    store->Flush();
+    return exitCode;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool headless = false;
-    long frames = -1;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view a = argv[i];
-        if (a == "--headless") {
-            headless = true;
-        } else if (a == "--frames" && i + 1 < argc) {
-            char* end = nullptr;
-            frames = std::strtol(argv[++i], &end, 10);
-            if (!end || *end || frames < 0) {
-                std::fprintf(stderr, "turret-defence: --frames needs a whole number, got '%s'\n", argv[i]);
-                return 2;
-            }
-        } else if (a == "--help" || a == "-h") {
-            PrintUsage();
-            return 0;
-        } else {
-            std::fprintf(stderr, "turret-defence: unknown option '%s' (see --help)\n", argv[i]);
-            return 2;
-        }
-    }
-    if (!headless) {
-        std::fprintf(stderr, "turret-defence: the window is not built yet; run with --headless\n");
+    std::string error;
+    const app::CommandLine options = app::CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!error.empty()) {
+        std::fprintf(stderr, "turret-defence: %s\n", error.c_str());
         return 2;
     }
-    engine::Engine e;
-    e.StepFrames(static_cast<int>(frames < 0 ? 60 : frames));
-    return 0;
+    if (options.help) {
+        std::fputs(app::CommandLine::Usage(), stdout);
+        return 0;
+    }
+    try {
+        return Run(options);
+    } catch (const std::exception& e) {
+        engine::Debug::LogException(e);
+        std::fprintf(stderr, "turret-defence: stopped by an unexpected error: %s\n", e.what());
+        return 70;
+    }
 }

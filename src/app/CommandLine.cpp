@@ -1,0 +1,118 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <limits>
+#include <string_view>
+#include <system_error>
+
+namespace app {
+namespace {
+
+template <class T> bool ParseWhole(std::string_view text, T max, T& out) {
+    long long value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value < 0 ||
+        static_cast<unsigned long long>(value) > static_cast<unsigned long long>(max))
+        return false;
+    out = static_cast<T>(value);
+    return true;
+}
+
+}  // namespace
+
+const char* CommandLine::Usage() {
+    return "usage: turret-defence [options]\n"
+           "  --headless        no window or sound device; the virtual clock, 60 frames a simulated\n"
+           "                    second; runs until the game quits unless --frames or --script is given\n"
+           "  --frames N        step N frames, then exit (before the script, when there is one)\n"
+           "  --seed N          seed the random source (0 to 4294967295) for a repeatable run\n"
+           "  --data-dir DIR    keep the saved settings and game.log in DIR\n"
+           "                    (default $XDG_DATA_HOME/turret-defence, ~/.local/share/turret-defence)\n"
+           "  --dev             development build: developer keys and log lines\n"
+           "  --script FILE     run an automation script (- reads standard input); needs --headless\n"
+           "  --screenshot FILE write a PNG of the last frame (rendered offscreen), then exit\n"
+           "  --scene NAME      start in another scene (widgets: every UI widget kind)\n"
+           "  --help            show this text\n"
+           "\n"
+           "Script commands, one a line (# starts a comment):\n"
+           "  wait SECONDS | frames N | tap PATH | tap-at X Y | key NAME | text PATH | ui PATH\n"
+           "  dump | prefs | log N | pref-set KEY int|float|string VALUE | sdk ACTION [ARGS]\n"
+           "  screenshot FILE | quit\n"
+           "PATH is object names joined by '/' from a root object; X Y are logical pixels of the\n"
+           "720 x 1280 screen from its top-left corner. A failing line prints FILE:LINE: reason;\n"
+           "the exit code is then 1. Bad options exit with 2.\n";
+}
+
+CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
+    CommandLine c;
+    error.clear();
+    for (size_t i = 0; i < args.size() && error.empty(); ++i) {
+        std::string_view arg = args[i];
+        std::optional<std::string> inlineValue;
+        if (arg.starts_with("--")) {
+            if (const size_t eq = arg.find('='); eq != std::string_view::npos) {
+                inlineValue = std::string(arg.substr(eq + 1));
+                arg = arg.substr(0, eq);
+            }
+        }
+        const std::string name(arg);
+        // The option's value: after "=", or the next word.
+        auto value = [&]() -> std::optional<std::string> {
+            if (inlineValue) return inlineValue;
+            if (i + 1 < args.size()) return args[++i];
+            error = name + " needs a value (see --help)";
+            return std::nullopt;
+        };
+        auto flag = [&](bool& target) {
+            if (inlineValue) error = name + " takes no value, got '" + *inlineValue + "'";
+            target = true;
+        };
+
+        if (arg == "--help" || arg == "-h") {
+            flag(c.help);
+        } else if (arg == "--headless") {
+            flag(c.headless);
+        } else if (arg == "--dev") {
+            flag(c.dev);
+        } else if (arg == "--frames") {
+            if (auto v = value()) {
+                long n = 0;
+                if (ParseWhole(*v, std::numeric_limits<int>::max() - 1L, n)) c.frames = n;
+                else error = "--frames needs a whole number of frames (0 or more), got '" + *v + "'";
+            }
+        } else if (arg == "--seed") {
+            if (auto v = value()) {
+                std::uint32_t n = 0;
+                if (ParseWhole(*v, std::numeric_limits<std::uint32_t>::max(), n)) c.seed = n;
+                else error = "--seed needs a whole number from 0 to 4294967295, got '" + *v + "'";
+            }
+        } else if (arg == "--data-dir") {
+            if (auto v = value()) {
+                if (v->empty()) error = "--data-dir needs a folder, got an empty value";
+                else c.dataDir = *v;
+            }
+        } else if (arg == "--script") {
+            if (auto v = value()) {
+                if (v->empty()) error = "--script needs a file, or - for standard input";
+                else c.script = *v;
+            }
+        } else if (arg == "--screenshot") {
+            if (auto v = value()) {
+                if (v->empty()) error = "--screenshot needs a file name";
+                else c.screenshot = *v;
+            }
+        } else if (arg == "--scene") {
+            if (auto v = value()) {
+                if (v->empty()) error = "--scene needs a scene name";
+                else c.scene = *v;
+            }
+        } else {
+            error = "unknown option '" + std::string(args[i]) + "' (see --help)";
+        }
+    }
+    if (error.empty() && c.script && !c.headless)
+        error = "--script runs on the virtual clock and needs --headless";
+    return c;
+}
+
+}  // namespace app

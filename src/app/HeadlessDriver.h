@@ -1,0 +1,18 @@
+#pragma once
+#include "app/CommandLine.h"
+#include "engine/automation/ScriptRunner.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+// Runs the game without window or sound on the virtual clock (the fixed 1/60 s frame):
+// first --frames N, then the script, then the screenshot. With none of the three it runs until
+// the game quits or the process is interrupted (SIGINT, SIGTERM: the quit hooks still run).
+// Returns the exit code: 0, 1 when a script line failed or the screenshot could not be written,
+// 2 when the script file cannot be read.
+int RunHeadless(engine::Engine& engine, const CommandLine& options, engine::ScriptRunner::ScreenshotWriter screenshot);
+
+}  // namespace app

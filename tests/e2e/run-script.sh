@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Runs one automation script against the real binary:  run-script.sh BINARY SCRIPT.td
+#
+# The game runs headless with a fresh data folder:
+#   BINARY --headless --data-dir DATA [ARGS] --script NAME.td
+# from a scratch folder (so files the script writes land there, and error messages read
+# "NAME.td:LINE: ..."). Directives are comment lines of the script:
+#   # expect-exit: N   the exit code this run must give (default 0)
+#   # args: ...        more command-line options for this run
+#   # restart          ends a run here; what follows runs in a new process on the same data
+#                      folder (the lines of the other runs are blanked, so line numbers hold)
+# Files beside the script:
+#   NAME.expect         standard output of all runs together must equal it
+#   NAME.expect-stderr  every line of it must appear in the standard error of the runs
+set -uo pipefail
+
+if [ $# -ne 2 ]; then
+  echo "usage: $0 BINARY SCRIPT.td" >&2
+  exit 2
+fi
+binary=$1
+script=$2
+name=$(basename "$script")
+base=${script%.td}
+[ -x "$binary" ] || { echo "not an executable: $binary" >&2; exit 2; }
+[ -r "$script" ] || { echo "cannot read the script: $script" >&2; exit 2; }
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+data="$scratch/data"
+mkdir -p "$data"
+: >"$scratch/stdout"
+: >"$scratch/stderr"
+
+parts=$(( $(grep -c '^[[:space:]]*#[[:space:]]*restart[[:space:]]*$' "$script") + 1 ))
+failed=0
+for part in $(seq 1 "$parts"); do
+  dir="$scratch/run$part"
+  mkdir -p "$dir"
+  # This run's lines, the others blanked.
+  awk -v want="$part" '
+    { is_restart = ($0 ~ /^[[:space:]]*#[[:space:]]*restart[[:space:]]*$/) }
+    { print (current == want && !is_restart) ? $0 : "" }
+    is_restart { current++ }
+  ' current=1 "$script" >"$dir/$name"
+
+  expect_exit=$(sed -n 's/^[[:space:]]*#[[:space:]]*expect-exit:[[:space:]]*\([0-9]*\).*/\1/p' "$dir/$name" | tail -n 1)
+  expect_exit=${expect_exit:-0}
+  args=$(sed -n 's/^[[:space:]]*#[[:space:]]*args:\(.*\)/\1/p' "$dir/$name" | tr '\n' ' ')
+
+  # shellcheck disable=SC2086  # the args directive is split into words on purpose
+  (cd "$dir" && "$binary" --headless --data-dir "$data" $args --script "$name") \
+    >"$dir/stdout" 2>"$dir/stderr"
+  status=$?
+  cat "$dir/stdout" >>"$scratch/stdout"
+  cat "$dir/stderr" >>"$scratch/stderr"
+  if [ "$status" -ne "$expect_exit" ]; then
+    echo "FAIL: run $part of $name exited with $status, expected $expect_exit" >&2
+    echo "--- its standard error:" >&2
+    cat "$dir/stderr" >&2
+    failed=1
+  fi
+done
+
+if [ -f "$base.expect" ]; then
+  if ! diff -u --label expected --label actual "$base.expect" "$scratch/stdout" >&2; then
+    echo "FAIL: the standard output of $name differs from $(basename "$base").expect" >&2
+    failed=1
+  fi
+fi
+
+if [ -f "$base.expect-stderr" ]; then
+  while IFS= read -r line || [ -n "$line" ]; do
+    [ -z "$line" ] && continue
+    if ! grep -qF -- "$line" "$scratch/stderr"; then
+      echo "FAIL: the standard error of $name lacks: $line" >&2
+      failed=1
+    fi
+  done <"$base.expect-stderr"
+  [ $failed -ne 0 ] && { echo "--- standard error:" >&2; cat "$scratch/stderr" >&2; }
+fi
+
+exit $failed
