@@ -1,0 +1,17 @@
+#pragma once
+#include "engine/physics/Collider2D.h"
+
+namespace engine {
+
+// A rectangle that turns with the object; its size scales with the object's x and y world scale.
+class BoxCollider2D final : public Collider2D {
+public:
+    BoxCollider2D() : Collider2D(Kind::Box) {}
+
+    Vector2 size{1.f, 1.f};
+
+private:
+    Vector2 extent() const override { return size; }
+};
+
+}  // namespace engine

@@ -1,0 +1,17 @@
+#pragma once
+#include "engine/physics/Collider2D.h"
+
+namespace engine {
+
+// A circle; the radius scales with the larger of the object's |x| and |y| world scale.
+class CircleCollider2D final : public Collider2D {
+public:
+    CircleCollider2D() : Collider2D(Kind::Circle) {}
+
+    float radius = 0.5f;
+
+private:
+    Vector2 extent() const override { return {radius, 0.f}; }
+};
+
+}  // namespace engine
