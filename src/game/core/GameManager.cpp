@@ -1,0 +1,365 @@
+#include "game/core/GameManager.h"
+
+#include <algorithm>
+
+#include "engine/app/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/log/Debug.h"
+#include "engine/math/Numbers.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/settings/PlayerPrefs.h"
+#include "engine/text/LocalizationManager.h"
+#include "engine/time/Time.h"
+#include "game/combat/FireballManager.h"
+#include "game/combat/TurretController.h"
+#include "game/core/GetCoinVfx.h"
+#include "game/core/SaveKey.h"
+#include "game/platform/AdsControl.h"
+#include "game/platform/PeloraJointSdk.h"
+#include "game/progression/Common.h"
+#include "game/progression/ConfigManager.h"
+#include "game/progression/DataManager.h"
+#include "game/settings/ChineseFontManager.h"
+#include "game/settings/SettingView.h"
+#include "game/settings/SupportedLanguages.h"
+#include "game/settings/TutView.h"
+#include "game/ui/BottomHomeTab.h"
+#include "game/ui/GameView.h"
+#include "game/ui/HomeView.h"
+#include "game/ui/MainBoard.h"
+#include "game/ui/ResultView.h"
+#include "game/ui/UIManager.h"
+#include "game/waves/EnemyGenerator.h"
+
+namespace game {
+
+using engine::KeyCode;
+using engine::PlayerPrefs;
+
+namespace {
+
+// The views every operation here reaches through the view manager; null when not set.
+template <class View>
+View* ViewOf(const engine::Ref<UIManager>& ui, engine::Ref<View> UIManager::*field) {
+    return ui ? ((*ui).*field).get() : nullptr;
+}
+
+}  // namespace
+
+GameManager::~GameManager() {
+    if (instance == this) instance = nullptr;
+}
+
+void GameManager::Awake() {
+    instance = this;
+    engine::Application::SetTargetFrameRate(60);
+}
+
+// The battle scene's start-up.
+void GameManager::Start() {
+    currentState = GAME_STATE::HOME_MENU;
+    GetFirstData();
+    LoadData();
+    CheckSystemLang();
+    InitChineseFont();
+    if (dataManager) dataManager->LoadTurretLevel();
+    if (turretController) turretController->LoadTurretConfig();
+
+    HomeView* homeView = ViewOf(uiManager, &UIManager::homeView);
+    GameView* gameView = ViewOf(uiManager, &UIManager::gameView);
+    if (uiManager) uiManager->InitView();
+    if (homeView) {
+        homeView->InitView();
+        homeView->ShowView();
+    }
+    if (gameView) gameView->RefreshCurrencyText();
+    enemyList.clear();
+    if (gameView && gameView->settingBtn) gameView->settingBtn->SetActive(false);
+
+    TutView* tutView = ViewOf(uiManager, &UIManager::tutView);
+    BottomHomeTab* homeTab = ViewOf(uiManager, &UIManager::homeTab);
+    if (tutView && tutView->finishTut1 != 0) {
+        if (homeTab) homeTab->ShowView();
+    } else if (tutView) {
+        tutView->ShowView();
+        tutView->ShowTut1();
+        if (homeTab) homeTab->HideView();  // the tab bar waits for the first battle
+    }
+}
+
+void GameManager::Update() {
+    PeloraJointSdk::ProcessExitResult();
+
+    using engine::Input;
+    // Space, R, G and Q hand out battles, revives, gold and gems: development builds only.
+    const bool dev = engine::Application::isDebugBuild();
+    if (Input::GetKeyDown(KeyCode::Escape)) {
+        SaveAllData();
+        PeloraJointSdk::Exit();
+    }
+    if (dev && Input::GetKeyDown(KeyCode::Space)) InitGame();
+    if (dev && Input::GetKeyDown(KeyCode::R)) Retrive();
+    if (dev && Input::GetKeyDown(KeyCode::G)) MoreGold(10000);
+    if (dev && Input::GetKeyDown(KeyCode::Q)) MoreGems(40);
+    if (Input::GetKeyDown(KeyCode::S)) SaveAllData();
+}
+
+void GameManager::OnApplicationQuit() {
+    CreditGoldInFlight();
+    SaveAllData();
+}
+
+void GameManager::OnApplicationFocus(bool focused) {
+    isPaused = !focused;
+    if (!focused) {
+        CreditGoldInFlight();
+        SaveAllData();
+    }
+}
+
+void GameManager::OnApplicationPause(bool paused) {
+    isPaused = paused;
+    if (paused) {
+        CreditGoldInFlight();
+        SaveAllData();
+    }
+}
+
+void GameManager::InitGame() {
+    currentState = GAME_STATE::PLAYING;
+    AdsControl::MarkGameStart();
+    goldInGame = 0;
+    gemsInGame = 0;
+    currentKilledEnemy = 0;
+    currentKilledBoss = 0;
+    RemoveAllEnemies();
+    if (turretController) turretController->LoadTurretConfig();
+
+    if (dataManager && !dataManager->turretSatelliteUpgradeData.empty() && fireBallManager) {
+        const double allies = dataManager->turretSatelliteUpgradeData[0].currentValue;
+        fireBallManager->ShowFireBall(engine::RoundToInt(allies));
+    }
+    if (enemyGenerator) enemyGenerator->InitLevel();
+
+    GameView* gameView = ViewOf(uiManager, &UIManager::gameView);
+    if (gameView) {
+        gameView->InitView();
+        if (gameView->mainBoard) gameView->mainBoard->IniteView();
+    }
+    LoadWorld();
+    if (gameView && gameView->settingBtn) gameView->settingBtn->SetActive(true);
+}
+
+void GameManager::LoadWorld() {
+    for (auto& map : mapList)
+        if (map) map->SetActive(false);
+    if (currentWorld < 0 || static_cast<size_t>(currentWorld) >= mapList.size() || !mapList[currentWorld]) {
+        engine::Debug::LogError("[GameManager] no map backdrop for world {} ({} in the scene)", currentWorld,
+                                mapList.size());
+        return;
+    }
+    mapList[static_cast<size_t>(currentWorld)]->SetActive(true);
+}
+
+void GameManager::RemoveAllEnemies() {
+    if (enemyList.empty()) return;
+    for (auto& enemy : enemyList)
+        if (enemy && !enemy->IsDestroying()) engine::Destroy(enemy.get());
+    enemyList.clear();
+}
+
+void GameManager::BackToHome() {
+    DefaultSpeed();
+    RemoveAllEnemies();
+    if (enemyGenerator) enemyGenerator->StopAllCoroutines();
+
+    if (auto* v = ViewOf(uiManager, &UIManager::settingView)) v->HideView();
+    if (auto* v = ViewOf(uiManager, &UIManager::homeView)) v->ShowView();
+    if (auto* v = ViewOf(uiManager, &UIManager::homeTab)) v->ShowView();
+    GameView* gameView = ViewOf(uiManager, &UIManager::gameView);
+    if (gameView) gameView->HideView();
+    if (auto* v = ViewOf(uiManager, &UIManager::resultView)) v->HideView();
+
+    currentState = GAME_STATE::HOME_MENU;
+    goldInGame = 0;
+    gemsInGame = 0;
+    currentKilledEnemy = 0;
+    currentKilledBoss = 0;
+    if (dataManager) dataManager->Refresh();
+
+    if (gameView) {
+        gameView->RefreshCurrencyText();
+        if (gameView->settingBtn) gameView->settingBtn->SetActive(false);
+    }
+    TutView* tutView = ViewOf(uiManager, &UIManager::tutView);
+    if (tutView && tutView->finishTut3 == 0) tutView->ShowTut3();
+}
+
+void GameManager::Retrive() {
+    if (turretController) turretController->RemoveAllEnemiesInRange();
+    currentState = GAME_STATE::PLAYING;
+    if (turretController) turretController->LoadTurretConfig();
+}
+
+void GameManager::ChangeGameSpeed() {
+    const float s = engine::Time::timeScale();
+    if (s == 1.f)
+        engine::Time::SetTimeScale(1.5f);
+    else if (s == 1.5f)
+        engine::Time::SetTimeScale(2.f);
+    else
+        engine::Time::SetTimeScale(1.f);
+}
+
+void GameManager::DefaultSpeed() {
+    engine::Time::SetTimeScale(1.f);
+    if (auto* gameView = ViewOf(uiManager, &UIManager::gameView)) gameView->RefreshSpeedText();
+}
+
+void GameManager::PlayClickFx() {
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera || !clickFx) return;
+    const engine::Vector2 pointer = engine::Input::mousePosition();
+    engine::Vector3 world = camera->ScreenToWorldPoint({pointer.x, pointer.y, 0.f});
+    world.z = 0.f;
+    clickFx->transform()->SetPosition(world);
+    clickFx->Play();
+}
+
+bool GameManager::IsPointerOverUIObject() {
+    // TODO: cast the pointer against every UI element once the UI event system offers RaycastAll.
+    return false;
+}
+
+// ---- Wallet and saved progress ----
+
+void GameManager::GetFirstData() {
+    if (PlayerPrefs::GetInt(SaveKey::FirstData) != 0) return;
+    PlayerPrefs::SetInt(SaveKey::RemainRetrive, 5);
+    PlayerPrefs::SetInt(SaveKey::Gold, 200);
+    PlayerPrefs::SetInt(SaveKey::FirstData, 1);
+    PlayerPrefs::Save();
+}
+
+void GameManager::LoadData() {
+    currentGold = PlayerPrefs::GetInt(SaveKey::Gold);
+    currentGoldBar = PlayerPrefs::GetInt(SaveKey::GoldBar);
+    currentGem = PlayerPrefs::GetInt(SaveKey::Gem);
+    currentCrystal = PlayerPrefs::GetInt(SaveKey::Crystal);
+
+    turretUnlockAtkLevel = PlayerPrefs::GetInt(SaveKey::TurretUnlockAtkLevel);
+    turretUnlockHpLevel = PlayerPrefs::GetInt(SaveKey::TurretUnlockHpLevel);
+    turretUnlockResourceLevel = PlayerPrefs::GetInt(SaveKey::TurretUnlockResourceLevel);
+    turretUnlockAlliesLevel = PlayerPrefs::GetInt(SaveKey::TurretUnlockAlliesLevel);
+
+    remainRetrive = PlayerPrefs::GetInt(SaveKey::RemainRetrive);
+    // The revive refill countdown is not saved: it starts full at every launch.
+    if (auto* gameView = ViewOf(uiManager, &UIManager::gameView)) gameView->timer = Common::COUNT_DOWN_TIMER;
+
+    currentWorld = PlayerPrefs::GetInt(SaveKey::World);
+    bestWave = PlayerPrefs::GetInt(SaveKey::BestWave);
+
+    if (auto* tutView = ViewOf(uiManager, &UIManager::tutView)) {
+        tutView->finishTut1 = PlayerPrefs::GetInt(SaveKey::Tut1);
+        tutView->finishTut2 = PlayerPrefs::GetInt(SaveKey::Tut2);
+        tutView->finishTut3 = PlayerPrefs::GetInt(SaveKey::Tut3);
+        tutView->finishTut4 = PlayerPrefs::GetInt(SaveKey::Tut4);
+    }
+}
+
+void GameManager::SaveAllData() {
+    SaveCurrency();
+    PlayerPrefs::SetInt(SaveKey::RemainRetrive, remainRetrive);
+    PlayerPrefs::SetInt(SaveKey::World, currentWorld);
+    if (auto* homeView = ViewOf(uiManager, &UIManager::homeView)) homeView->SaveTimer();
+}
+
+void GameManager::SaveCurrency() {
+    PlayerPrefs::SetInt(SaveKey::Gold, currentGold);
+    PlayerPrefs::SetInt(SaveKey::GoldBar, currentGoldBar);
+    PlayerPrefs::SetInt(SaveKey::Gem, currentGem);
+}
+
+// The coins fly at once; the gold itself arrives one second of game time later.
+void GameManager::MoreGold(std::int32_t moreGold) {
+    // TODO(audio): play AudioManager::instance->flyingCoinSfx once the sound sources exist.
+    if (getCoinVfx) getCoinVfx->SpawnCoinVfx();
+    const std::uint64_t id = nextGoldId_++;
+    goldInFlight_.push_back({id, moreGold});
+    StartCoroutine([](GameManager* self, std::uint64_t goldId) -> engine::Routine {
+        co_await engine::WaitForSeconds(1.f);
+        self->CompleteGoldInFlight(goldId);
+    }(this, id));
+}
+
+void GameManager::CompleteGoldInFlight(std::uint64_t id) {
+    auto it = std::find_if(goldInFlight_.begin(), goldInFlight_.end(),
+                           [id](const GoldInFlight& g) { return g.id == id; });
+    if (it == goldInFlight_.end()) return;  // already credited when the application went away
+    const std::int32_t amount = it->amount;
+    goldInFlight_.erase(it);
+    CreditGold(amount);
+}
+
+void GameManager::CreditGoldInFlight() {
+    auto pending = std::move(goldInFlight_);
+    goldInFlight_.clear();
+    for (const GoldInFlight& g : pending) CreditGold(g.amount);
+}
+
+void GameManager::CreditGold(std::int32_t amount) {
+    currentGold = engine::SatAdd(currentGold, amount);
+    PlayerPrefs::SetInt(SaveKey::Gold, currentGold);
+    if (auto* gameView = ViewOf(uiManager, &UIManager::gameView)) gameView->RefreshCurrencyText();
+}
+
+void GameManager::MoreGems(std::int32_t moreGems) {
+    currentGem = engine::SatAdd(currentGem, moreGems);
+    PlayerPrefs::SetInt(SaveKey::Gem, currentGem);
+    if (gemsFx) gemsFx->Play();
+    if (auto* gameView = ViewOf(uiManager, &UIManager::gameView)) gameView->RefreshCurrencyText();
+}
+
+void GameManager::SubGold(std::int32_t subGold) {
+    currentGold = engine::SatSub(currentGold, subGold);
+    PlayerPrefs::SetInt(SaveKey::Gold, currentGold);
+    if (auto* gameView = ViewOf(uiManager, &UIManager::gameView)) gameView->RefreshCurrencyText();
+}
+
+void GameManager::MoreGoldBar(std::int32_t moreGoldBar) {
+    currentGoldBar = engine::SatAdd(currentGoldBar, moreGoldBar);
+    PlayerPrefs::SetInt(SaveKey::GoldBar, currentGoldBar);
+    if (auto* gameView = ViewOf(uiManager, &UIManager::gameView)) gameView->RefreshCurrencyText();
+}
+
+void GameManager::SubGoldBar(std::int32_t subGoldBar) {
+    currentGoldBar = engine::SatSub(currentGoldBar, subGoldBar);
+    PlayerPrefs::SetInt(SaveKey::GoldBar, currentGoldBar);
+    if (auto* gameView = ViewOf(uiManager, &UIManager::gameView)) gameView->RefreshCurrencyText();
+}
+
+void GameManager::SubGem(std::int32_t subGem) {
+    currentGem = engine::SatSub(currentGem, subGem);
+    PlayerPrefs::SetInt(SaveKey::Gem, currentGem);
+    if (auto* gameView = ViewOf(uiManager, &UIManager::gameView)) gameView->RefreshCurrencyText();
+}
+
+// ---- Language and fonts ----
+
+void GameManager::CheckSystemLang() {
+    engine::LocalizationManager::SetCurrentLanguage(LanguageName(SupportedLanguages::ChineseSimplified));
+}
+
+void GameManager::InitChineseFont() { StartCoroutine(InitChineseFontIE()); }
+
+engine::Routine GameManager::InitChineseFontIE() {
+    co_await engine::NextFrame{};
+    engine::Ref<ChineseFontManager> fonts = ChineseFontManager::Instance();
+    co_await engine::WaitForSeconds(0.1f);
+    // A second pass catches the text widgets created since the first one.
+    if (fonts && fonts->isInitialized) fonts->ApplyChineseFontToAll();
+}
+
+}  // namespace game

@@ -1,0 +1,26 @@
+#pragma once
+#include <cstdint>
+
+#include "game/ui/BaseView.h"
+
+namespace game {
+
+// The four one-time tutorial steps. A step is shown only while its flag is 0.
+class TutView : public BaseView {
+public:
+    std::int32_t finishTut1 = 0;
+    std::int32_t finishTut2 = 0;
+    std::int32_t finishTut3 = 0;
+    std::int32_t finishTut4 = 0;
+
+    void Start() override {}
+    void Update() override {}
+    void InitView() override {}
+    void SetLangText() override {}
+
+    // The steps' dialog, pointers and timers come with the tutorial.
+    void ShowTut1() {}
+    void ShowTut3() {}
+};
+
+}  // namespace game

@@ -1,0 +1,25 @@
+#include "game/ui/UIManager.h"
+
+#include "game/settings/SettingView.h"
+#include "game/settings/TutView.h"
+#include "game/ui/BottomHomeTab.h"
+#include "game/ui/FactoryView.h"
+#include "game/ui/GameView.h"
+#include "game/ui/HomeView.h"
+#include "game/ui/NotifyView.h"
+#include "game/ui/ResultView.h"
+#include "game/ui/RetriveView.h"
+#include "game/ui/RewardView.h"
+#include "game/ui/StoreView.h"
+#include "game/ui/TWUpView.h"
+
+namespace game {
+
+void UIManager::InitView() {
+    BaseView* views[] = {homeView.get(), homeTab.get(),  factoryView.get(), storeView.get(),
+                         rewardView.get(), gameView.get(), settingView.get()};
+    for (BaseView* view : views)
+        if (view) view->SetLangText();
+}
+
+}  // namespace game
