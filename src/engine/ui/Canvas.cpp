@@ -1,0 +1,67 @@
+#include "engine/ui/Canvas.h"
+
+#include <fmt/format.h>
+
+#include <stdexcept>
+
+#include "engine/render/SortingLayers.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine::ui {
+
+void Canvas::SetSortingLayerName(std::string_view name) {
+    if (SortingLayers::Find(name) < 0)
+        throw std::invalid_argument(fmt::format("no sorting layer is named \"{}\"", name));
+    sortingLayerName_ = std::string(name);
+}
+
+int Canvas::sortingLayerIndex() const { return SortingLayers::IndexForDrawing(sortingLayerName_); }
+
+Canvas* Canvas::Of(const GameObject* go) {
+    for (Transform* t = go ? go->transform() : nullptr; t; t = t->parent())
+        if (Canvas* c = t->gameObject()->GetComponent<Canvas>(); c && c->enabled()) return c;
+    return nullptr;
+}
+
+bool Canvas::isRootCanvas() const {
+    Transform* p = transform()->parent();
+    return !p || !Of(p->gameObject());
+}
+
+Canvas* Canvas::rootCanvas() {
+    Canvas* root = this;
+    for (Transform* t = transform()->parent(); t; t = t->parent())
+        if (Canvas* c = t->gameObject()->GetComponent<Canvas>(); c && c->enabled()) root = c;
+    return root;
+}
+
+Canvas* Canvas::sortingCanvas() {
+    if (overrideSorting) return this;
+    Transform* p = transform()->parent();
+    Canvas* above = p ? Of(p->gameObject()) : nullptr;
+    return above ? above->sortingCanvas() : this;
+}
+
+bool Canvas::drawsAsOverlay() { return rootCanvas()->renderMode == RenderMode::ScreenSpaceOverlay; }
+
+void Canvas::Awake() {
+    RectTransform::Of(gameObject());
+    DriveRootRect();
+}
+
+void Canvas::OnEnable() { DriveRootRect(); }
+
+void Canvas::DriveRootRect() {
+    if (renderMode == RenderMode::WorldSpace || !isRootCanvas()) return;
+    RectTransform* rt = RectTransform::Of(gameObject());
+    rt->anchorMin = rt->anchorMax = {0.f, 0.f};
+    rt->pivot = {0.5f, 0.5f};
+    rt->sizeDelta = {kReferenceWidth, kReferenceHeight};
+    rt->anchoredPosition = {kReferenceWidth / 2.f, kReferenceHeight / 2.f};
+    Transform* t = transform();
+    if (t->localScale() != Vector3::One()) t->SetLocalScale(Vector3::One());
+    if (t->localRotation() != 0.f) t->SetLocalRotation(0.f);
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,53 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/math/Vector.h"
+#include "engine/scene/Ref.h"
+#include "engine/ui/EventData.h"
+
+namespace engine::ui {
+
+// Routes the primary pointer to the UI in the events phase of each frame (after the input for
+// the frame is in): hover enter and exit along the hovered object's parents, press to the
+// nearest handler up from the top-most hit, release to the pressed object, and a click when the
+// release finds the same click handler. Dragging past the threshold goes to the nearest drag
+// handler (a scroll view) and cancels the click. Pressing a selectable selects it; pressing
+// elsewhere clears the selection.
+// The top-most hit is the first widget taking taps in drawing order from the top (see Canvas).
+// Nothing happens until the pointer has first moved or pressed.
+class EventSystem final : public EngineSystem {
+public:
+    float pixelDragThreshold = 10.f;
+
+    // The event system of the current engine, or null when none was added.
+    static EventSystem* current();
+
+    void OnEvents() override;
+
+    // Every widget taking taps at the point (pointer space), top-most first.
+    void RaycastAll(Vector2 screenPoint, std::vector<RaycastResult>& results) const;
+    // The top-most widget taking taps at the point; invalid when there is none.
+    RaycastResult RaycastTop(Vector2 screenPoint) const;
+    // Whether a widget taking taps is under the pointer now.
+    bool IsPointerOverGameObject() const;
+
+    GameObject* currentSelectedGameObject() const { return selected_.get(); }
+    void SetSelectedGameObject(GameObject* go);
+
+    const PointerEventData& pointer() const { return pointer_; }
+
+private:
+    void UpdateHover(GameObject* hit);
+    void Press(GameObject* hit);
+    void Drag();
+    void Release(GameObject* hit);
+
+    PointerEventData pointer_;
+    std::vector<Ref<GameObject>> hovered_;  // the hit and its parents, nearest first
+    Ref<GameObject> selected_;
+    bool pointerSeen_ = false;
+    bool pressed_ = false;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace engine::ui {
+
+class RectTransform;
+
+// Lays out a subtree now: sizes asked for bottom-up and rectangles set top-down, widths first,
+// then heights. The UI passes lay out every tree before each frame is drawn and before taps are
+// cast, so this is for code that reads positions right after changing a container.
+struct LayoutRebuilder {
+    static void ForceRebuildLayoutImmediate(RectTransform* root);
+    // Nothing to do: every layout is rebuilt each frame. Kept for the engine's calling style.
+    static void MarkLayoutForRebuild(RectTransform*) {}
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,133 @@
+#include "engine/ui/ScrollRect.h"
+
+#include "engine/math/Mathf.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine::ui {
+
+RectTransform* ScrollRect::viewRect() const {
+    if (RectTransform* v = viewport.get()) return v;
+    return RectTransform::Of(gameObject());
+}
+
+bool ScrollRect::Bounds(Rect& view, Rect& contentBounds) const {
+    RectTransform* c = content.get();
+    RectTransform* v = viewRect();
+    if (!c || !v) return false;
+    c->SyncTransform();
+    UIMatrix toView;
+    if (!v->localToScreen().Invert(toView)) return false;
+    view = v->rect();
+    contentBounds = (toView * c->localToScreen()).Bounds(c->rect());
+    // A content smaller than the view counts as the view's size, grown around its pivot, so it
+    // rests at the edge its pivot names.
+    const Vector2 excess = view.Size() - contentBounds.Size();
+    float x0 = contentBounds.XMin(), x1 = contentBounds.XMax(), y0 = contentBounds.YMin(), y1 = contentBounds.YMax();
+    if (excess.x > 0.f) {
+        x0 -= excess.x * c->pivot.x;
+        x1 += excess.x * (1.f - c->pivot.x);
+    }
+    if (excess.y > 0.f) {
+        y0 -= excess.y * c->pivot.y;
+        y1 += excess.y * (1.f - c->pivot.y);
+    }
+    contentBounds = Rect::MinMaxRect(x0, y0, x1, y1);
+    return true;
+}
+
+void ScrollRect::MoveContent(Vector2 deltaInView) {
+    RectTransform* c = content.get();
+    // The content sits in the viewport (or in a parent with the same scale): view units are its units.
+    c->anchoredPosition += deltaInView;
+    c->SyncTransform();
+}
+
+void ScrollRect::ClampContent() {
+    if (movementType != MovementType::Clamped) return;
+    Rect view, bounds;
+    if (!Bounds(view, bounds)) return;
+    Vector2 offset{};
+    if (horizontal) {
+        const float maxOffset = view.XMax() - bounds.XMax(), minOffset = view.XMin() - bounds.XMin();
+        if (minOffset < -0.001f) offset.x = minOffset;
+        else if (maxOffset > 0.001f) offset.x = maxOffset;
+    }
+    if (vertical) {
+        const float maxOffset = view.YMax() - bounds.YMax(), minOffset = view.YMin() - bounds.YMin();
+        if (maxOffset > 0.001f) offset.y = maxOffset;
+        else if (minOffset < -0.001f) offset.y = minOffset;
+    }
+    if (offset.x != 0.f || offset.y != 0.f) MoveContent(offset);
+}
+
+void ScrollRect::EnsureClip() {
+    if (!clipContent) return;
+    RectTransform* v = viewRect();
+    if (v && !v->gameObject()->GetComponent<RectMask2D>()) v->gameObject()->AddComponent<RectMask2D>();
+}
+
+float ScrollRect::verticalNormalizedPosition() const {
+    Rect view, bounds;
+    if (!Bounds(view, bounds)) return 0.f;
+    const float hidden = bounds.height - view.height;
+    if (hidden <= 0.001f) return view.YMin() > bounds.YMin() + 0.001f ? 1.f : 0.f;
+    return (view.YMin() - bounds.YMin()) / hidden;
+}
+
+void ScrollRect::SetVerticalNormalizedPosition(float value) {
+    Rect view, bounds;
+    if (!Bounds(view, bounds)) return;
+    const float hidden = bounds.height - view.height;
+    if (hidden <= 0.f) return;
+    const float wantMin = view.YMin() - Mathf::Clamp01(value) * hidden;
+    MoveContent({0.f, wantMin - bounds.YMin()});
+}
+
+float ScrollRect::horizontalNormalizedPosition() const {
+    Rect view, bounds;
+    if (!Bounds(view, bounds)) return 0.f;
+    const float hidden = bounds.width - view.width;
+    if (hidden <= 0.001f) return view.XMin() > bounds.XMin() + 0.001f ? 1.f : 0.f;
+    return (view.XMin() - bounds.XMin()) / hidden;
+}
+
+void ScrollRect::SetHorizontalNormalizedPosition(float value) {
+    Rect view, bounds;
+    if (!Bounds(view, bounds)) return;
+    const float hidden = bounds.width - view.width;
+    if (hidden <= 0.f) return;
+    const float wantMin = view.XMin() - Mathf::Clamp01(value) * hidden;
+    MoveContent({wantMin - bounds.XMin(), 0.f});
+}
+
+void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {}
+
+void ScrollRect::OnBeginDrag(PointerEventData& e) {
+    RectTransform* c = content.get();
+    if (!c || !isActiveAndEnabled()) return;
+    if (!viewRect()->ScreenToLocal(e.position, pointerStart_)) return;
+    c->SyncTransform();
+    contentStart_ = c->anchoredPosition;
+    dragging_ = true;
+}
+
+void ScrollRect::OnDrag(PointerEventData& e) {
+    RectTransform* c = content.get();
+    if (!dragging_ || !c || !isActiveAndEnabled()) return;
+    Vector2 local;
+    if (!viewRect()->ScreenToLocal(e.position, local)) return;
+    const Vector2 d = local - pointerStart_;
+    Vector2 target = contentStart_ + d;
+    c->SyncTransform();
+    if (!horizontal) target.x = c->anchoredPosition.x;
+    if (!vertical) target.y = c->anchoredPosition.y;
+    MoveContent(target - c->anchoredPosition);
+    ClampContent();
+    onValueChanged.Invoke({horizontalNormalizedPosition(), verticalNormalizedPosition()});
+}
+
+void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
+
+}  // namespace engine::ui

@@ -1,0 +1,46 @@
+#pragma once
+#include <string>
+
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutInterfaces.h"
+
+namespace engine::ui {
+
+enum class TextAnchor {
+    UpperLeft, UpperCenter, UpperRight,
+    MiddleLeft, MiddleCenter, MiddleRight,
+    LowerLeft, LowerCenter, LowerRight,
+};
+
+// A UTF-8 label. `font` is a font key the backend's font service resolves (empty: its default
+// font); each widget has its own and it can be replaced at any time. Its preferred size, for
+// the layout containers, comes from the installed text measurer (see TextMetrics.h).
+class Text final : public Graphic, public ILayoutElement {
+public:
+    std::string text;
+    std::string font;
+    float fontSize = 24.f;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool enableWordWrapping = true;
+    float lineSpacing = 1.f;
+
+    uint32_t uiKinds() const override { return kGraphic | kLayoutElement; }
+    void Emit(DrawList& out, const GraphicPlacement& where) const override;
+
+    // Layout: the widest line unwrapped, and the height when wrapped to the current width.
+    float minWidth() const override { return 0.f; }
+    float minHeight() const override { return 0.f; }
+    float preferredWidth() const override;
+    float preferredHeight() const override;
+
+private:
+    struct Cache {
+        std::string text, font;
+        float size = -1.f, width = -2.f, spacing = 0.f;
+        unsigned version = ~0u;
+        float value = 0.f;
+    };
+    mutable Cache widthCache_, heightCache_;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,18 @@
+#pragma once
+#include "engine/ui/LayoutGroup.h"
+
+namespace engine::ui {
+
+// Children top to bottom in sibling order.
+class VerticalLayoutGroup final : public HorizontalOrVerticalLayoutGroup {
+public:
+    void CalculateLayoutInputHorizontal() override {
+        LayoutGroup::CalculateLayoutInputHorizontal();
+        CalcAlongAxis(0, true);
+    }
+    void CalculateLayoutInputVertical() override { CalcAlongAxis(1, true); }
+    void SetLayoutHorizontal() override { SetChildrenAlongAxis(0, true); }
+    void SetLayoutVertical() override { SetChildrenAlongAxis(1, true); }
+};
+
+}  // namespace engine::ui
