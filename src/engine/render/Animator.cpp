@@ -1,0 +1,160 @@
+#include "engine/render/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+namespace {
+constexpr float kTwoPi = 6.28318530717959f;
+constexpr float kPi = 3.14159265358979f;
+}  // namespace
+
+void Animator::AddState(State state) {
+    std::stable_sort(state.events.begin(), state.events.end(),
+                     [](const Event& a, const Event& b) { return a.time < b.time; });
+    const auto it = std::find_if(states_.begin(), states_.end(), [&](const State& s) { return s.name == state.name; });
+    if (it != states_.end())
+        *it = std::move(state);
+    else
+        states_.push_back(std::move(state));
+    if (isActiveAndEnabled()) Rebind();
+}
+
+void Animator::AddRule(std::string state, std::string parameter, bool value) {
+    rules_.push_back({std::move(state), std::move(parameter), value});
+    const int picked = Pick();
+    if (picked != current_ && isActiveAndEnabled()) Enter(picked);
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+    auto it = std::find_if(params_.begin(), params_.end(), [&](const auto& p) { return p.first == name; });
+    if (it == params_.end())
+        params_.emplace_back(std::string(name), value);
+    else if (it->second == value)
+        return;
+    else
+        it->second = value;
+    const int picked = Pick();
+    if (picked != current_) Enter(picked);
+}
+
+bool Animator::GetBool(std::string_view name) const {
+    for (const auto& p : params_)
+        if (p.first == name) return p.second;
+    return false;
+}
+
+int Animator::Pick() const {
+    auto indexOf = [&](std::string_view name) {
+        for (size_t i = 0; i < states_.size(); ++i)
+            if (states_[i].name == name) return static_cast<int>(i);
+        return -1;
+    };
+    for (const Rule& r : rules_)
+        if (GetBool(r.parameter) == r.value) {
+            const int i = indexOf(r.state);
+            if (i >= 0) return i;
+        }
+    return indexOf(defaultState);
+}
+
+void Animator::Rebind() { Enter(Pick()); }
+
+void Animator::Enter(int state) {
+    ResetPoses(current_);
+    current_ = state;
+    stateTime_ = 0.f;
+    nextEvent_ = 0;
+    Apply();
+}
+
+int Animator::currentFrame() const {
+    if (current_ < 0) return -1;
+    const State& s = states_[current_];
+    if (s.frames.empty()) return -1;
+    const int n = static_cast<int>(s.frames.size());
+    const int i = static_cast<int>(std::floor(stateTime_ * std::max(0.f, s.fps)));
+    return s.loop ? i % n : std::min(i, n - 1);
+}
+
+void Animator::Advance(float dt) {
+    if (current_ < 0) return;
+    stateTime_ += std::max(0.f, dt * speed);
+    Apply();
+}
+
+void Animator::Update() { Advance(useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()); }
+
+void Animator::OnEnable() { Rebind(); }
+
+void Animator::OnDisable() {
+    ResetPoses(current_);
+    if (!keepStateOnDisable) {
+        params_.clear();
+        current_ = -1;
+    }
+}
+
+SpriteRenderer* Animator::MainRenderer() {
+    if (renderer) return renderer.get();
+    if (!ownRenderer_) ownRenderer_ = GetComponentInChildren<SpriteRenderer>(true);
+    return ownRenderer_.get();
+}
+
+SpriteRenderer* Animator::TargetOf(const Motion& m) { return m.target ? m.target.get() : MainRenderer(); }
+
+void Animator::ResetPoses(int state) {
+    if (state < 0) return;
+    for (const Motion& m : states_[state].motions)
+        if (SpriteRenderer* r = TargetOf(m)) r->pose = {};
+}
+
+void Animator::Apply() {
+    if (current_ < 0) return;
+    const int entered = current_;
+    const State& s = states_[current_];
+    if (const int frame = currentFrame(); frame >= 0)
+        if (SpriteRenderer* r = MainRenderer()) r->sprite = s.frames[static_cast<size_t>(frame)];
+
+    ResetPoses(current_);
+    for (const Motion& m : s.motions) {
+        SpriteRenderer* r = TargetOf(m);
+        if (!r || m.period <= 0.f) continue;
+        float cycles = stateTime_ / m.period + m.phase;
+        if (!s.loop) cycles = std::min(cycles, 1.f);
+        SpriteRenderer::Pose& pose = r->pose;
+        switch (m.kind) {
+            case MotionKind::Bob:
+                pose.offset.y += m.amplitude * std::fabs(std::sin(kPi * cycles));
+                break;
+            case MotionKind::Lunge: {
+                const float out = std::sin(kPi * (cycles - std::floor(cycles)));
+                pose.offset += m.direction * (m.amplitude * out);
+                break;
+            }
+            case MotionKind::Squash: {
+                const float w = std::sin(kTwoPi * cycles);
+                pose.scale.x *= 1.f + m.amplitude * w;
+                pose.scale.y *= 1.f - m.amplitude * w;
+                break;
+            }
+            case MotionKind::Sway:
+                pose.rotation += m.amplitude * std::sin(kTwoPi * cycles);
+                break;
+        }
+    }
+
+    // Events may change parameters or destroy the object; stop once the state was left.
+    while (nextEvent_ < s.events.size() && s.events[nextEvent_].time <= stateTime_) {
+        const auto& action = s.events[nextEvent_++].action;
+        if (action) action();
+        if (current_ != entered) return;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/Vector.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+
+class SpriteRenderer;
+
+// Plays states chosen from boolean parameters. The scene gives the states and the rules: the
+// first rule whose parameter has its value picks the state, else `defaultState`. The choice is
+// made again at every SetBool, so the state follows the parameters at once. A state cycles sprite
+// frames on the renderer, drives procedural motions (bob, lunge, squash, sway) on renderer poses,
+// or both. Time is the scaled clock times `speed`.
+class Animator final : public Component {
+public:
+    enum class MotionKind : uint8_t {
+        Bob,     // offset up by amplitude × |sin|, one hop per period (walking)
+        Lunge,   // offset along `direction` out and back once per period (a strike)
+        Squash,  // scale (1 + a·s, 1 − a·s) with s = sin over the period (breathing, impact)
+        Sway,    // rotation amplitude° × sin over the period (swinging an arm)
+    };
+    struct Motion {
+        MotionKind kind = MotionKind::Bob;
+        float amplitude = 0.1f;          // world units (Bob, Lunge), fraction (Squash), degrees (Sway)
+        float period = 0.5f;             // seconds of state time
+        float phase = 0.f;               // fraction of a period added to the state time
+        Vector2 direction{1.f, 0.f};     // Lunge, in the object's local space
+        Ref<SpriteRenderer> target;      // null: the animator's renderer
+    };
+    struct Event {
+        float time = 0.f;                // seconds into the state
+        std::function<void()> action;
+    };
+    struct State {
+        std::string name;
+        std::vector<std::string> frames;  // sprite names; empty leaves the sprite as it is
+        float fps = 8.f;
+        bool loop = true;                 // without it, the last frame (and pose) holds
+        std::vector<Motion> motions;
+        std::vector<Event> events;        // each runs once per entry into the state
+    };
+    struct Rule {
+        std::string state;
+        std::string parameter;
+        bool value = true;
+    };
+
+    Ref<SpriteRenderer> renderer;   // null: the sprite renderer on this object or its children
+    std::string defaultState = "Idle";
+    float speed = 1.f;
+    bool useUnscaledTime = false;
+    bool keepStateOnDisable = false;  // otherwise parameters are cleared when the object goes inactive
+
+    void AddState(State state);
+    void AddRule(std::string state, std::string parameter, bool value = true);
+
+    void SetBool(std::string_view name, bool value);
+    // False for a parameter never set.
+    bool GetBool(std::string_view name) const;
+
+    const std::string& currentState() const { return current_ >= 0 ? states_[current_].name : noState_; }
+    bool IsInState(std::string_view name) const { return currentState() == name; }
+    float stateTime() const { return stateTime_; }
+    // Index in the current state's frames, or -1 without frames.
+    int currentFrame() const;
+    // Leaves the current state and enters the one the rules pick now, from its start.
+    void Rebind();
+
+    // Advances state time by `dt` seconds (times speed) and applies the frame and motion.
+    void Advance(float dt);
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    int Pick() const;
+    void Enter(int state);
+    void Apply();
+    void ResetPoses(int state);
+    SpriteRenderer* MainRenderer();
+    SpriteRenderer* TargetOf(const Motion& m);
+
+    std::vector<State> states_;
+    std::vector<Rule> rules_;
+    std::vector<std::pair<std::string, bool>> params_;
+    int current_ = -1;  // index in states_
+    float stateTime_ = 0.f;
+    size_t nextEvent_ = 0;
+    Ref<SpriteRenderer> ownRenderer_;
+    static inline const std::string noState_;
+};
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace engine::render_detail {
+
+// The enabled instances of one renderer kind, for the render hub and Camera::main(). Entries
+// know their slot so that removal is O(1); the hub sorts by creation serial, so the order in
+// here does not matter.
+template <class T>
+class Registry {
+public:
+    static void Add(T* item, size_t& slot) {
+        if (slot != SIZE_MAX) return;
+        slot = items().size();
+        items().push_back(item);
+    }
+    static void Remove(T* item, size_t& slot) {
+        auto& v = items();
+        if (slot >= v.size() || v[slot] != item) {
+            slot = SIZE_MAX;
+            return;
+        }
+        v[slot] = v.back();
+        v[slot]->registrySlot() = slot;
+        v.pop_back();
+        slot = SIZE_MAX;
+    }
+    static const std::vector<T*>& All() { return items(); }
+
+private:
+    static std::vector<T*>& items() {
+        static std::vector<T*> v;
+        return v;
+    }
+};
+
+// Creation order shared by every world renderer kind (ties in sorting are broken by it).
+uint64_t NextCreationSerial();
+
+}  // namespace engine::render_detail

@@ -1,0 +1,84 @@
+#include "engine/render/SpriteLibrary.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "engine/log/Debug.h"
+#include "engine/render/ArtCatalog.h"
+
+namespace engine {
+
+SpriteLibrary::SpriteLibrary() {
+    art::RegisterUiArt(*this);
+    art::RegisterIconArt(*this);
+    art::RegisterWorldArt(*this);
+    art::RegisterEnemyArt(*this);
+    art::RegisterMapArt(*this);
+}
+
+SpriteLibrary& SpriteLibrary::Shared() {
+    static SpriteLibrary library;
+    return library;
+}
+
+double SpriteLibrary::BuildAll() {
+    const auto start = std::chrono::steady_clock::now();
+    for (const auto& [name, generator] : generators_)
+        if (!built_.contains(name)) Find(name);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+const Sprite* SpriteLibrary::Find(std::string_view name) {
+    if (auto it = built_.find(name); it != built_.end()) return it->second.get();
+    auto g = generators_.find(name);
+    if (g == generators_.end()) return nullptr;
+    auto sprite = std::make_unique<Sprite>(g->second());
+    sprite->name = std::string(name);
+    const Sprite* raw = sprite.get();
+    built_.emplace(std::string(name), std::move(sprite));
+    ++version_;
+    return raw;
+}
+
+const Sprite& SpriteLibrary::Get(std::string_view name) {
+    if (const Sprite* s = Find(name)) return *s;
+    if (warned_.insert(std::string(name)).second)
+        Debug::LogWarning("[SpriteLibrary] no sprite named \"{}\"; showing the placeholder", name);
+    if (!placeholder_) {
+        // Magenta with a dark diagonal, unmistakable on any background.
+        art::Canvas c(32, 32);
+        c.Fill(art::Box({0, 0, 32, 32}), Color::Magenta());
+        c.Fill(art::Capsule({4, 4}, {28, 28}, 3.f), Color::FromHexRGB(0x400040));
+        placeholder_ = std::make_unique<Sprite>(art::MakeSprite(kPlaceholderName, c));
+        placeholder_->placeholder = true;
+        ++version_;
+    }
+    return *placeholder_;
+}
+
+bool SpriteLibrary::Has(std::string_view name) const {
+    return generators_.find(name) != generators_.end() || built_.find(name) != built_.end();
+}
+
+void SpriteLibrary::Register(std::string name, Generator generator) {
+    built_.erase(name);
+    generators_[std::move(name)] = std::move(generator);
+}
+
+void SpriteLibrary::Add(Sprite sprite) {
+    std::string name = sprite.name;
+    generators_.erase(name);
+    built_[name] = std::make_unique<Sprite>(std::move(sprite));
+    ++version_;
+}
+
+std::vector<std::string> SpriteLibrary::Names() const {
+    std::vector<std::string> names;
+    for (const auto& [name, g] : generators_) names.push_back(name);
+    for (const auto& [name, s] : built_)
+        if (!generators_.contains(name)) names.push_back(name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace engine
