@@ -3,13 +3,29 @@
 #include "app/WidgetScene.h"
 #include "engine/scene/SceneManager.h"
 
+#if TD_HAS_GAME
+#include "game/scenes/GameScene.h"
+#endif
+
 namespace app {
 
 std::vector<std::string> RegisterScenes() {
+    std::vector<std::string> names;
+#if TD_HAS_GAME
+    game::RegisterScenes();
+    names.push_back(game::kGameSceneName);
+#endif
     engine::SceneManager::RegisterScene(WidgetScene::kName, WidgetScene::Build);
-    return {WidgetScene::kName};
+    names.push_back(WidgetScene::kName);
+    return names;
 }
 
-std::string DefaultScene() { return {}; }
+std::string DefaultScene() {
+#if TD_HAS_GAME
+    return game::kGameSceneName;
+#else
+    return {};
+#endif
+}
 
 }  // namespace app

@@ -11,6 +11,8 @@
 #                      folder (the lines of the other runs are blanked, so line numbers hold)
 # Files beside the script:
 #   NAME.expect         standard output of all runs together must equal it
+#   NAME.expect-match   the same, line by line, where each line is an extended regular expression
+#                       that must match the whole output line (for values that move with the game)
 #   NAME.expect-stderr  every line of it must appear in the standard error of the runs
 set -uo pipefail
 
@@ -65,6 +67,18 @@ done
 if [ -f "$base.expect" ]; then
   if ! diff -u --label expected --label actual "$base.expect" "$scratch/stdout" >&2; then
     echo "FAIL: the standard output of $name differs from $(basename "$base").expect" >&2
+    failed=1
+  fi
+fi
+
+if [ -f "$base.expect-match" ]; then
+  if ! awk '
+    NR == FNR { want[FNR] = $0; n = FNR; next }
+    { got++; if (got > n) { printf "extra output line %d: %s\n", got, $0; bad = 1; next }
+      if ($0 !~ ("^(" want[got] ")$")) { printf "line %d: %s\n  does not match: %s\n", got, $0, want[got]; bad = 1 } }
+    END { if (got < n) { printf "output ends after %d lines, %d expected\n", got, n; bad = 1 }; exit bad }
+  ' "$base.expect-match" "$scratch/stdout" >&2; then
+    echo "FAIL: the standard output of $name does not match $(basename "$base").expect-match" >&2
     failed=1
   fi
 fi

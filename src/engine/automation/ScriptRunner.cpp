@@ -10,11 +10,12 @@
 #include "engine/app/Application.h"
 #include "engine/automation/DumpRegistry.h"
 #include "engine/automation/SdkActions.h"
-#include "engine/automation/UiProbe.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/log/Debug.h"
 #include "engine/settings/PlayerPrefs.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIQuery.h"
 
 namespace engine {
 namespace {
@@ -170,21 +171,20 @@ void ScriptRunner::Frames(std::string_view rest) {
     Step(static_cast<int>(ParseWhole(rest, "frames N", kMaxFrames)));
 }
 
-void ScriptRunner::TapScreenPoint(float x, float y) {
+void ScriptRunner::TapPointer(Vector2 pointerPoint) {
     // The input state takes queued events in the next frame's events phase, so the press is one
     // frame and the release the next: the event system sees a down, then an up, as from a finger.
-    const Vector2 bottomLeft{x, kScreenHeight - y};
-    Input::QueuePointer(bottomLeft, true);
+    Input::QueuePointer(pointerPoint, true);
     Step(1);
-    Input::QueuePointer(bottomLeft, false);
+    Input::QueuePointer(pointerPoint, false);
     Step(1);
 }
 
 void ScriptRunner::Tap(std::string_view rest) {
     GameObject& element = FindElement(rest);
-    const UiProbe::TapTarget target = UiProbe::TapPointOf(element);
-    if (!target.error.empty()) Fail("cannot tap " + Quoted(rest) + ": " + target.error);
-    TapScreenPoint(target.point.x, target.point.y);
+    const ui::UIQuery::TapCheck check = ui::UIQuery::CheckTap(&element);
+    if (!check.ok()) Fail(Quoted(rest) + " " + check.error);
+    TapPointer(check.pointerPoint);
 }
 
 void ScriptRunner::TapAt(std::string_view rest) {
@@ -195,7 +195,7 @@ void ScriptRunner::TapAt(std::string_view rest) {
     if (x < 0 || x > kScreenWidth || y < 0 || y > kScreenHeight)
         Fail("tap-at " + std::string(words[0]) + " " + std::string(words[1]) +
              " is outside the 720 x 1280 screen (origin top-left)");
-    TapScreenPoint(static_cast<float>(x), static_cast<float>(y));
+    TapPointer({static_cast<float>(x), kScreenHeight - static_cast<float>(y)});
 }
 
 void ScriptRunner::Key(std::string_view rest) {
@@ -209,15 +209,13 @@ void ScriptRunner::Key(std::string_view rest) {
 }
 
 void ScriptRunner::Text(std::string_view rest) {
-    GameObject& element = FindElement(rest);
-    std::string error;
-    std::string text = UiProbe::TextOf(element, error);
-    if (!error.empty()) Fail(Quoted(rest) + ": " + error);
-    out_ << text << '\n';
+    const ui::Text* text = ui::UIQuery::TextOf(&FindElement(rest));
+    if (!text) Fail(Quoted(rest) + " has no Text widget");
+    out_ << text->text << '\n';
 }
 
 void ScriptRunner::Ui(std::string_view rest) {
-    const UiProbe::State s = UiProbe::StateOf(FindElement(rest));
+    const ui::UIQuery::WidgetState s = ui::UIQuery::StateOf(&FindElement(rest));
     DumpRegistry::json line = DumpRegistry::json::object();
     line["active"] = s.active;
     line["visible"] = s.visible;

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/math/Vector.h"
+
 namespace engine {
 
 class Engine;
@@ -22,6 +24,7 @@ class Engine;
 //   key NAME              the key is down for one frame (released in the next one)
 //   text PATH             prints the text of the Text widget at PATH
 //   ui PATH               prints {"active","visible","alpha","interactable","blocksRaycasts"}
+//                         (visible: active and effective alpha above 0)
 //   dump                  prints the DumpRegistry line
 //   prefs                 prints {"key":{"type":"int","value":1},...} of the saved settings
 //   log N                 prints the last N lines of the debug log
@@ -76,8 +79,9 @@ private:
     void Screenshot(std::string_view rest);
     void Quit(std::string_view rest);
 
-    // Presses the pointer at a logical top-left point in one frame and releases it in the next.
-    void TapScreenPoint(float x, float y);
+    // Presses the pointer at a point of pointer space (origin bottom-left) in one frame and
+    // releases it in the next.
+    void TapPointer(Vector2 pointerPoint);
     void Step(int frames);
 
     Engine& engine_;
