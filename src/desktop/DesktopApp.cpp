@@ -1,0 +1,221 @@
+#include "desktop/DesktopApp.h"
+
+#include <SDL2/SDL.h>
+
+#include "desktop/KeyMap.h"
+#include "desktop/OffscreenRenderer.h"
+#include "desktop/UrlOpener.h"
+#include "engine/app/Application.h"
+#include "engine/input/Input.h"
+#include "engine/log/Debug.h"
+#include "engine/render/RenderHub.h"
+
+namespace desktop {
+
+namespace {
+constexpr int kDefaultFrameRate = 60;
+}
+
+DesktopApp::DesktopApp(engine::Engine& engine, WindowOptions options) : engine_(engine), options_(std::move(options)) {
+    // The first click on an unfocused window is a tap too, as on a phone.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error_ = std::string("no display: ") + SDL_GetError();
+        engine::Debug::LogError("[DesktopApp] {}", error_);
+        return;
+    }
+    videoStarted_ = true;
+
+    const std::string title = options_.title.empty() ? engine::Application::productName() : options_.title;
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options_.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               options_.width > 0 ? options_.width : 540, options_.height > 0 ? options_.height : 960, flags);
+    if (!window_) {
+        error_ = std::string("cannot open a window: ") + SDL_GetError();
+        engine::Debug::LogError("[DesktopApp] {}", error_);
+        return;
+    }
+    SDL_SetWindowMinimumSize(window_, 180, 320);
+
+    const Uint32 vsyncFlag = options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsyncFlag);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, vsyncFlag);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        error_ = std::string("cannot create a renderer: ") + SDL_GetError();
+        engine::Debug::LogError("[DesktopApp] {}", error_);
+        return;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    engine::Debug::Log("[DesktopApp] {} renderer, vsync {}", info.name ? info.name : "unknown", vsync_ ? "on" : "off");
+
+    rasterizer_ = std::make_unique<DrawListRasterizer>(renderer_, FontService::Instance(), engine::SpriteLibrary::Shared());
+    engine::RenderHub* hub = engine_.GetSystem<engine::RenderHub>();
+    if (!hub) hub = engine_.AddSystem(std::make_unique<engine::RenderHub>());
+    hub->SetEnabled(true);
+
+    engine::Application::Configure().headless = false;
+    InstallUrlOpener();
+    if (options_.audio) {
+        InstallAudio();
+        audioInstalled_ = true;
+    }
+    UpdateView();
+}
+
+DesktopApp::~DesktopApp() {
+    if (auto* hub = engine_.GetSystem<engine::RenderHub>()) hub->SetEnabled(false);
+    if (audioInstalled_) UninstallAudio();
+    rasterizer_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void DesktopApp::UpdateView() {
+    if (!window_ || !renderer_) return;
+    SDL_GetWindowSize(window_, &windowW_, &windowH_);
+    if (SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_) != 0) {
+        outputW_ = windowW_;
+        outputH_ = windowH_;
+    }
+    view_ = ViewTransform::Letterbox(outputW_, outputH_);
+}
+
+engine::Vector2 DesktopApp::PointerFromWindow(int x, int y) const {
+    return view_.WindowToPointer({float(x), float(y)}, {float(windowW_), float(windowH_)},
+                                 {float(outputW_), float(outputH_)});
+}
+
+void DesktopApp::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    engine_.NotifyPause(paused);
+    if (audioInstalled_) SuspendAudio(paused);
+    if (!paused) {
+        suspended_ = false;
+        lastCounter_ = 0;  // the time spent minimised is not one long frame
+    }
+}
+
+void DesktopApp::HandleEvent(const SDL_Event& ev) {
+    switch (ev.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING:
+            engine_.RequestQuit();
+            quitPending_ = true;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND: SetPaused(true); break;
+        case SDL_APP_DIDENTERFOREGROUND: SetPaused(false); break;
+        case SDL_WINDOWEVENT:
+            if (!window_ || ev.window.windowID != SDL_GetWindowID(window_)) break;
+            switch (ev.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_GAINED: engine_.NotifyFocus(true); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: engine_.NotifyFocus(false); break;
+                case SDL_WINDOWEVENT_MINIMIZED: SetPaused(true); break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED: SetPaused(false); break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    engine_.RequestQuit();
+                    quitPending_ = true;
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED: UpdateView(); break;
+                default: break;
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (ev.key.repeat) break;
+            if (auto key = MapSdlKey(ev.key.keysym.sym)) engine::Input::QueueKey(*key, ev.type == SDL_KEYDOWN);
+            break;
+        case SDL_MOUSEMOTION:
+            engine::Input::QueuePointer(PointerFromWindow(ev.motion.x, ev.motion.y), std::nullopt);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (ev.button.button != SDL_BUTTON_LEFT) break;
+            engine::Input::QueuePointer(PointerFromWindow(ev.button.x, ev.button.y), ev.type == SDL_MOUSEBUTTONDOWN);
+            break;
+        default: break;
+    }
+}
+
+bool DesktopApp::RunFrame() {
+    if (!ok()) return false;
+    const uint64_t frameStart = SDL_GetPerformanceCounter();
+    SDL_Event ev;
+    // Minimised: sleep on the event queue until something happens.
+    if (suspended_ && !quitPending_ && SDL_WaitEventTimeout(&ev, 100)) HandleEvent(ev);
+    while (SDL_PollEvent(&ev)) HandleEvent(ev);
+
+    if (!suspended_ || quitPending_) {
+        const uint64_t now = SDL_GetPerformanceCounter();
+        const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+        const double dt = lastCounter_ ? static_cast<double>(now - lastCounter_) / freq : 1.0 / kDefaultFrameRate;
+        lastCounter_ = now;
+        engine_.Step(dt);
+        // The frame that delivered the pause has run; wait for the restore.
+        if (paused_) suspended_ = true;
+
+        if (!paused_) {
+            UpdateView();
+            const engine::RenderHub* hub = engine_.GetSystem<engine::RenderHub>();
+            rasterizer_->Clear(view_, hub ? hub->clearColor() : engine::Color::Black());
+            if (hub) rasterizer_->Render(hub->drawList(), view_);
+            SDL_RenderPresent(renderer_);
+        }
+        ++frames_;
+        if (options_.afterFrame) options_.afterFrame(*this);
+        if (!paused_) Pace(frameStart);
+    }
+    if (engine_.quitRequested()) return false;
+    return options_.maxFrames < 0 || frames_ < options_.maxFrames;
+}
+
+void DesktopApp::Pace(uint64_t frameStart) {
+    const uint64_t freq = SDL_GetPerformanceFrequency();
+    const int fps = engine::Application::targetFrameRate() > 0 ? engine::Application::targetFrameRate() : kDefaultFrameRate;
+    const uint64_t period = freq / static_cast<uint64_t>(fps);
+    uint64_t now = SDL_GetPerformanceCounter();
+    if (vsync_) {
+        // Some drivers accept vsync and then present at once; after a run of such frames pace here.
+        fastFrames_ = (now - frameStart < period / 2) ? fastFrames_ + 1 : 0;
+        if (fastFrames_ < 30) return;
+        vsync_ = false;
+        engine::Debug::Log("[DesktopApp] presenting does not wait for vsync; pacing at {} fps", fps);
+    }
+    if (nextDeadline_ == 0) nextDeadline_ = frameStart;
+    nextDeadline_ += period;
+    if (now > nextDeadline_ + period) nextDeadline_ = now;  // far behind: do not rush to catch up
+    while (now < nextDeadline_) {
+        const uint64_t ms = (nextDeadline_ - now) * 1000 / freq;
+        if (ms > 1) SDL_Delay(static_cast<Uint32>(ms - 1));
+        else SDL_Delay(0);
+        now = SDL_GetPerformanceCounter();
+    }
+}
+
+int DesktopApp::Run() {
+    if (!ok()) return 1;
+    while (RunFrame()) {
+    }
+    return 0;
+}
+
+bool DesktopApp::SaveScreenshot(const std::string& path, std::string* error) {
+    engine::DrawList empty;
+    const engine::RenderHub* hub = engine_.GetSystem<engine::RenderHub>();
+    return desktop::SaveScreenshot(hub ? hub->drawList() : empty, path,
+                                   hub ? hub->clearColor() : engine::Color::Black(), error);
+}
+
+int RunWindowed(engine::Engine& engine, const WindowOptions& options) {
+    DesktopApp app(engine, options);
+    if (!app.ok()) return 1;
+    return app.Run();
+}
+
+}  // namespace desktop

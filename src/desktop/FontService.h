@@ -1,0 +1,92 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "engine/math/Vector.h"
+#include "engine/render/DrawList.h"
+
+struct _TTF_Font;
+typedef struct _TTF_Font TTF_Font;
+struct _FcCharSet;
+
+namespace desktop {
+
+// One face of a font file: a .ttc collection holds several, told apart by the index.
+struct FontFace {
+    std::string family;  // the family the face reports (first name)
+    std::string file;
+    int index = 0;
+    friend bool operator==(const FontFace&, const FontFace&) = default;
+};
+
+// Finds fonts (operating-system fonts by family name through fontconfig, or font files), opens
+// them with SDL2_ttf at the pixel sizes asked for, measures and wraps text, and answers whether
+// a font has a glyph. A font key is a family name ("Noto Sans CJK SC"), a file path (anything
+// with a '/' or ending in .ttf/.otf/.ttc), optionally with "#N" for the face index inside a
+// collection, or empty for the default font. A key that names no font falls back to the default
+// with one warning. Frame-thread only.
+class FontService final : public engine::TextMeasurer {
+public:
+    // The process-wide service (starts SDL2_ttf and fontconfig on first use).
+    static FontService& Instance();
+
+    FontService();
+    ~FontService() override;
+    FontService(const FontService&) = delete;
+    FontService& operator=(const FontService&) = delete;
+
+    // An installed font whose family (any of its names, case-insensitive) is `family`; nullopt
+    // when fontconfig only has a substitute. Regular style is preferred.
+    std::optional<FontFace> FindSystemFont(std::string_view family);
+    // What a key stands for; nullopt when it names no font (unknown family, missing file).
+    std::optional<FontFace> Resolve(std::string_view key);
+    // The face used for an empty key and for keys that name nothing: DejaVu Sans, else whatever
+    // fontconfig gives for sans-serif.
+    const FontFace& DefaultFace();
+    // Makes `key` the default (false, and nothing changes, when it names no font).
+    bool SetDefaultFont(std::string_view key);
+
+    // The face a key is drawn with: Resolve(key), else the default.
+    const FontFace& FaceFor(std::string_view key);
+    // The face opened at `pixelSize` (clamped to 1..512); null only when no font can be opened.
+    TTF_Font* Open(const FontFace& face, int pixelSize);
+
+    // engine::TextMeasurer. Measure is one line at the size rounded to whole pixels.
+    engine::Vector2 Measure(const std::string& text, const std::string& font, float size) override;
+    // False for a key that names no font (the default font is not asked instead).
+    bool HasGlyph(const std::string& font, char32_t codePoint) override;
+
+    // Splits `text` into lines no wider than `maxWidth` pixels (0: no limit): at line feeds, at
+    // spaces, and between CJK characters; a word longer than the line is cut between characters.
+    // Spaces at a line break are dropped.
+    std::vector<std::string> WrapLines(TTF_Font* font, std::string_view text, int maxWidth);
+    // Size of the wrapped block: widest line, lines x line skip.
+    engine::Vector2 MeasureWrapped(const std::string& text, const std::string& font, float size,
+                                   float maxWidth);
+
+    static int PixelSize(float size);
+
+private:
+    struct Resolved {
+        std::optional<FontFace> face;
+        _FcCharSet* charset = nullptr;  // from fontconfig, for families; null for files
+    };
+    const Resolved& ResolveCached(std::string_view key);
+    bool FaceHasGlyph(const FontFace& face, char32_t cp);
+
+    std::map<std::string, Resolved, std::less<>> resolved_;
+    std::map<std::tuple<std::string, int, int>, TTF_Font*> open_;
+    std::optional<FontFace> default_;
+    std::vector<std::string> warned_;
+    bool ttfReady_ = false;
+};
+
+// Decodes one UTF-8 sequence at text[i], advancing i; malformed bytes give U+FFFD.
+char32_t DecodeUtf8(std::string_view text, size_t& i);
+
+}  // namespace desktop
