@@ -32,23 +32,23 @@ public:
         float period = 0.5f;             // seconds of state time
         float phase = 0.f;               // fraction of a period added to the state time
         Vector2 direction{1.f, 0.f};     // Lunge, in the object's local space
-        Ref<SpriteRenderer> target;      // null: the animator's renderer
+        Ref<SpriteRenderer> target{};    // null: the animator's renderer
     };
     struct Event {
         float time = 0.f;                // seconds into the state
-        std::function<void()> action;
+        std::function<void()> action{};
     };
     struct State {
-        std::string name;
-        std::vector<std::string> frames;  // sprite names; empty leaves the sprite as it is
+        std::string name{};
+        std::vector<std::string> frames{};  // sprite names; empty leaves the sprite as it is
         float fps = 8.f;
         bool loop = true;                 // without it, the last frame (and pose) holds
-        std::vector<Motion> motions;
-        std::vector<Event> events;        // each runs once per entry into the state
+        std::vector<Motion> motions{};
+        std::vector<Event> events{};      // each runs once per entry into the state
     };
     struct Rule {
-        std::string state;
-        std::string parameter;
+        std::string state{};
+        std::string parameter{};
         bool value = true;
     };
 
