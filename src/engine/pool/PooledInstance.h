@@ -1,0 +1,19 @@
+#pragma once
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+
+class ObjectPool;
+class Template;
+
+// Marks an object made by an ObjectPool: the template it came from (by address) and whether it is
+// back in the pool. Added by the pool; nothing else needs to touch it.
+class PooledInstance final : public Component {
+public:
+    const Template* source = nullptr;
+    Ref<ObjectPool> pool;
+    bool inPool = false;
+};
+
+}  // namespace engine
