@@ -29,6 +29,7 @@ double SpriteLibrary::BuildAll() {
 }
 
 const Sprite* SpriteLibrary::Find(std::string_view name) {
+    if (name == kPlaceholderName) return &Placeholder();
     if (auto it = built_.find(name); it != built_.end()) return it->second.get();
     auto g = generators_.find(name);
     if (g == generators_.end()) return nullptr;
@@ -44,6 +45,10 @@ const Sprite& SpriteLibrary::Get(std::string_view name) {
     if (const Sprite* s = Find(name)) return *s;
     if (warned_.insert(std::string(name)).second)
         Debug::LogWarning("[SpriteLibrary] no sprite named \"{}\"; showing the placeholder", name);
+    return Placeholder();
+}
+
+const Sprite& SpriteLibrary::Placeholder() {
     if (!placeholder_) {
         // Magenta with a dark diagonal, unmistakable on any background.
         art::Canvas c(32, 32);

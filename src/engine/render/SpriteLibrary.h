@@ -55,11 +55,13 @@ public:
     // The sprite of that name. An unknown name logs one warning (per name) and gives the magenta
     // placeholder, so a typo shows on screen without stopping the game.
     const Sprite& Get(std::string_view name);
-    // The sprite, or null for an unknown name (no warning).
+    // The sprite, or null for an unknown name (no warning). The placeholder's own name (what the
+    // render hub puts in the draw list for an unknown sprite) finds the placeholder.
     const Sprite* Find(std::string_view name);
     bool Has(std::string_view name) const;
 
     // Registers (or replaces) a generator; the sprite is made when asked for or by BuildAll.
+    // Replacing a sprite ends the life of references to the old one (look sprites up each frame).
     void Register(std::string name, Generator generator);
     // Adds a finished sprite under its own name, replacing any of that name.
     void Add(Sprite sprite);
@@ -73,6 +75,7 @@ public:
     static constexpr const char* kPlaceholderName = "__placeholder";
 
 private:
+    const Sprite& Placeholder();
     struct Hash {
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }

@@ -103,6 +103,8 @@ TEST(SpriteLibrary, UnknownNameWarnsOnceAndGivesTheMagentaPlaceholder) {
     EXPECT_EQ(log.Count(LogLevel::Warning), 2u);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "\"turret_bsae\""));
     EXPECT_EQ(lib.Find("turret_bsae"), nullptr);  // asking without drawing stays quiet
+    // The draw list names the placeholder itself; a backend looking that up is not warned.
+    EXPECT_EQ(&lib.Get(SpriteLibrary::kPlaceholderName), &a);
     EXPECT_EQ(log.Count(), 2u);
 }
 
