@@ -2,6 +2,7 @@
 
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
 
 namespace game {
 

@@ -12,6 +12,8 @@
 #include "engine/settings/PlayerPrefs.h"
 #include "engine/text/LocalizationManager.h"
 #include "engine/time/Time.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/EventSystem.h"
 #include "game/combat/FireballManager.h"
 #include "game/combat/TurretController.h"
 #include "game/core/GetCoinVfx.h"
@@ -21,6 +23,7 @@
 #include "game/progression/Common.h"
 #include "game/progression/ConfigManager.h"
 #include "game/progression/DataManager.h"
+#include "game/settings/AudioManager.h"
 #include "game/settings/ChineseFontManager.h"
 #include "game/settings/SettingView.h"
 #include "game/settings/SupportedLanguages.h"
@@ -229,8 +232,11 @@ void GameManager::PlayClickFx() {
 }
 
 bool GameManager::IsPointerOverUIObject() {
-    // TODO: cast the pointer against every UI element once the UI event system offers RaycastAll.
-    return false;
+    engine::ui::EventSystem* events = engine::ui::EventSystem::current();
+    if (!events) return false;
+    std::vector<engine::ui::RaycastResult> results;
+    events->RaycastAll(engine::Input::mousePosition(), results);
+    return !results.empty();
 }
 
 // ---- Wallet and saved progress ----
@@ -284,14 +290,15 @@ void GameManager::SaveCurrency() {
 
 // The coins fly at once; the gold itself arrives one second of game time later.
 void GameManager::MoreGold(std::int32_t moreGold) {
-    // TODO(audio): play AudioManager::instance->flyingCoinSfx once the sound sources exist.
+    if (AudioManager::instance && AudioManager::instance->flyingCoinSfx) AudioManager::instance->flyingCoinSfx->Play();
     if (getCoinVfx) getCoinVfx->SpawnCoinVfx();
     const std::uint64_t id = nextGoldId_++;
     goldInFlight_.push_back({id, moreGold});
-    StartCoroutine([](GameManager* self, std::uint64_t goldId) -> engine::Routine {
-        co_await engine::WaitForSeconds(1.f);
-        self->CompleteGoldInFlight(goldId);
-    }(this, id));
+    // An animation of nothing: it only measures the second.
+    engine::Tweens::To([] { return 0.f; }, [](float) {}, 1.f, 1.f)
+        .SetEase(engine::Ease::Linear)
+        .SetTarget(this)
+        .OnComplete([this, id] { CompleteGoldInFlight(id); });
 }
 
 void GameManager::CompleteGoldInFlight(std::uint64_t id) {

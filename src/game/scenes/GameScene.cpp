@@ -3,10 +3,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <numbers>
 #include <string>
 
 #include "engine/app/Application.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/automation/DumpRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Debug.h"
@@ -16,6 +18,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/text/LocalizationManager.h"
+#include "engine/tween/TweenSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GraphicRaycaster.h"
@@ -27,6 +30,7 @@
 #include "game/core/GetCoinVfx.h"
 #include "game/progression/ConfigManager.h"
 #include "game/progression/DataManager.h"
+#include "game/settings/AudioManager.h"
 #include "game/settings/SettingView.h"
 #include "game/settings/TutView.h"
 #include "game/ui/BottomHomeTab.h"
@@ -111,6 +115,33 @@ void BuildViews(GameManager* gm) {
     gm->uiManager = ui;
 }
 
+void BuildAudio() {
+    GameObject* audioGo = engine::CreateGameObject("AudioManager");
+    auto* audio = audioGo->AddComponent<AudioManager>();
+    auto source = [audioGo](const char* name, const char* clip) {
+        auto* s = Child(name, audioGo->transform())->AddComponent<engine::AudioSource>();
+        s->clip = clip;
+        return s;
+    };
+    audio->turretShotSfx = source("TurretShot", "shot");
+    audio->enemyDeathSfx = source("EnemyDeath", "explosion");
+    audio->enemyAppearSfx = source("EnemyAppear", "spawn");
+    audio->btnClickSfx = source("ButtonClick", "click");
+    audio->upgradeSfx = source("Upgrade", "upgrade");
+    audio->gameOverSfx = source("GameOver", "defeat");
+    audio->goldRWSfx = source("GoldReward", "victory");
+    audio->tickSfx = source("Tick", "tick");
+    audio->rwPopupSfx = source("RewardPopup", "popup");
+    audio->flyingCoinSfx = source("FlyingCoin", "coin");
+    audio->swordAtkSfx = source("SwordAttack", "swing");
+    audio->backgroundMusic = source("BackgroundMusic", "music");
+    audio->backgroundMusic->loop = true;
+    audio->backgroundMusic->playOnAwake = true;
+    audio->soundList = {audio->turretShotSfx, audio->enemyDeathSfx, audio->enemyAppearSfx, audio->btnClickSfx,
+                        audio->upgradeSfx,    audio->gameOverSfx,   audio->goldRWSfx,      audio->tickSfx,
+                        audio->rwPopupSfx,    audio->flyingCoinSfx, audio->swordAtkSfx};
+}
+
 void BuildWorld(GameManager* gm) {
     GameObject* cameraGo = engine::CreateGameObject("Main Camera");
     cameraGo->tag = "MainCamera";
@@ -135,8 +166,8 @@ void BuildWorld(GameManager* gm) {
         auto* sprite = ally->AddComponent<engine::SpriteRenderer>();
         sprite->visible = false;
         auto* collider = ally->AddComponent<engine::CircleCollider2D>();
-        collider->isTrigger = true;
-        collider->radius = 0.2f;
+        collider->SetIsTrigger(true);
+        collider->SetRadius(0.2f);
         collider->SetEnabled(false);
         allies->fireBallList.emplace_back(ally->AddComponent<Fireball>());
     }
@@ -171,6 +202,9 @@ std::filesystem::path AssetsDir() {
 
 void BuildGameScene(engine::Scene& /*scene*/) {
     const std::filesystem::path assets = AssetsDir();
+    // The battle's timings (gold arriving, fades) run on value animations.
+    engine::Engine* engine = engine::Engine::Current();
+    if (!engine->GetSystem<engine::TweenSystem>()) engine->AddSystem(std::make_unique<engine::TweenSystem>());
 
     GameObject* configGo = engine::CreateGameObject("ConfigManager");
     auto* config = configGo->AddComponent<ConfigManager>();
@@ -188,6 +222,7 @@ void BuildGameScene(engine::Scene& /*scene*/) {
     auto* gm = gmGo->AddComponent<GameManager>();
     gm->configManager = config;
     gm->dataManager = engine::CreateGameObject("DataManager")->AddComponent<DataManager>();
+    BuildAudio();
     BuildWorld(gm);
     BuildViews(gm);
 }

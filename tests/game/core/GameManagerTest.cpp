@@ -1,0 +1,373 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "engine/input/Input.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/time/Time.h"
+#include "game/combat/Fireball.h"
+#include "game/combat/FireballManager.h"
+#include "game/core/GameFixture.h"
+#include "game/progression/DataManager.h"
+#include "game/settings/TutView.h"
+#include "game/ui/BottomHomeTab.h"
+#include "game/ui/GameView.h"
+#include "game/ui/HomeView.h"
+#include "game/ui/UIManager.h"
+#include "game/waves/EnemyGenerator.h"
+
+namespace game {
+namespace {
+
+using engine::KeyCode;
+using engine::Time;
+
+class GameManagerTest : public testing::GameFixture {
+protected:
+    void Press(KeyCode key) {
+        engine::Input::QueueKey(key, true);
+        E().Step();
+        engine::Input::QueueKey(key, false);
+        E().Step();
+    }
+    bool Shown(const BaseView* view) const { return view->canvasGroup->alpha == 1.f && view->canvasGroup->blocksRaycasts; }
+    engine::GameObject* Enemy(const char* name) {
+        engine::GameObject* go = engine::CreateGameObject(name);
+        gm->enemyList.emplace_back(go);
+        return go;
+    }
+    int AlliesOn() const {
+        int on = 0;
+        for (auto& ball : gm->fireBallManager->fireBallList) on += ball->mRen->visible ? 1 : 0;
+        return on;
+    }
+};
+
+// ---- First run and later launches ----
+
+TEST_F(GameManagerTest, AFreshInstallationStartsFromTheFirstRunDefaults) {
+    Launch();
+    EXPECT_EQ(gm->currentState, GAME_STATE::HOME_MENU);
+    EXPECT_EQ(gm->currentGold, 200);
+    EXPECT_EQ(gm->remainRetrive, 5);
+    for (int v : {gm->currentGoldBar, gm->goldInGame, gm->currentGem, gm->gemsInGame, gm->currentCrystal,
+                  gm->currentWorld, gm->bestWave, gm->turretUnlockAtkLevel, gm->turretUnlockHpLevel,
+                  gm->turretUnlockResourceLevel, gm->turretUnlockAlliesLevel})
+        EXPECT_EQ(v, 0);
+    EXPECT_EQ(store_->GetInt("FirstData"), 1);
+    EXPECT_EQ(store_->GetInt("Gold"), 200);
+    EXPECT_EQ(store_->GetInt("RemainRetrive"), 5);
+    EXPECT_FALSE(store_->HasKey("Crystal"));
+
+    // A new player sees home with the first tutorial step; the tab bar waits for the first battle.
+    UIManager& ui = *gm->uiManager;
+    EXPECT_TRUE(Shown(ui.homeView.get()));
+    EXPECT_TRUE(Shown(ui.tutView.get()));
+    EXPECT_FALSE(Shown(ui.homeTab.get()));
+    EXPECT_FALSE(Shown(ui.gameView.get()));
+    EXPECT_FALSE(ui.gameView->settingBtn->activeSelf());
+    EXPECT_EQ(ui.gameView->timer, 900.f);
+    EXPECT_FALSE(gm->dataManager->turretAttackUpgradeData.empty());
+
+    Close();
+    auto disk = OnDisk();
+    EXPECT_EQ(disk->GetInt("FirstData"), 1);
+    EXPECT_EQ(disk->GetInt("Gold"), 200);
+}
+
+TEST_F(GameManagerTest, ASecondLaunchKeepsWhatWasSpentAndSavedAndDoesNotRewriteTheDefaults) {
+    Launch();
+    gm->SubGold(200);
+    gm->MoreGems(7);
+    gm->remainRetrive = 3;
+    gm->currentWorld = 2;
+    store_->SetInt("Tut1", 1);
+    store_->SetInt("BestWave", 14);
+    store_->SetFloat("ClaimTimer", 900.f);
+    gm->uiManager->homeView->InitView();  // the idle timer the next save writes
+    Close();  // the quit saves revives, world and idle timer
+
+    Launch();
+    EXPECT_EQ(gm->currentGold, 0) << "the first-run gold must not come back";
+    EXPECT_EQ(gm->currentGem, 7);
+    EXPECT_EQ(gm->remainRetrive, 3);
+    EXPECT_EQ(gm->currentWorld, 2);
+    EXPECT_EQ(gm->bestWave, 14);
+    EXPECT_EQ(store_->GetFloat("ClaimTimer"), 900.f);
+    EXPECT_EQ(gm->uiManager->gameView->timer, 900.f) << "the refill countdown restarts full";
+    EXPECT_EQ(gm->uiManager->tutView->finishTut1, 1);
+    EXPECT_TRUE(Shown(gm->uiManager->homeTab.get()));
+    EXPECT_FALSE(Shown(gm->uiManager->tutView.get()));
+}
+
+// ---- Gold arrives one game second after MoreGold ----
+
+TEST_F(GameManagerTest, MoreGoldCreditsAfterOneSecondOfGameTime) {
+    struct Case {
+        float scale;
+        int framesForOneSecond;  // at 60 frames a real second
+    };
+    for (Case c : {Case{1.f, 60}, Case{2.f, 30}}) {
+        SCOPED_TRACE(c.scale);
+        Launch();
+        Time::SetTimeScale(c.scale);
+        gm->MoreGold(500);
+        gm->MoreGold(25);
+        Frames(c.framesForOneSecond - 2);
+        EXPECT_EQ(gm->currentGold, 200);
+        EXPECT_EQ(store_->GetInt("Gold"), 200);
+        Frames(3);
+        EXPECT_EQ(gm->currentGold, 725);
+        EXPECT_EQ(store_->GetInt("Gold"), 725);
+        Uninstall();
+    }
+}
+
+TEST_F(GameManagerTest, GoldOnItsWayIsSavedWhenTheApplicationGoesAway) {
+    enum class Event { Quit, Pause, FocusLoss };
+    for (Event ev : {Event::Quit, Event::Pause, Event::FocusLoss}) {
+        SCOPED_TRACE(static_cast<int>(ev));
+        Launch();
+        gm->MoreGold(500);
+        Frames(20);
+        switch (ev) {
+            case Event::Quit: E().RequestQuit(); break;
+            case Event::Pause: E().NotifyPause(true); break;
+            case Event::FocusLoss: E().NotifyFocus(false); break;
+        }
+        E().Step();
+        EXPECT_EQ(store_->GetInt("Gold"), 700);
+        EXPECT_EQ(gm->currentGold, 700);
+        if (ev != Event::Quit) {
+            EXPECT_TRUE(gm->isPaused);
+            E().NotifyPause(false);
+            E().NotifyFocus(true);
+            Frames(120);  // the animation ends and must add nothing more
+            EXPECT_FALSE(gm->isPaused);
+            EXPECT_EQ(gm->currentGold, 700);
+            EXPECT_EQ(store_->GetInt("Gold"), 700);
+        }
+        Close();
+        EXPECT_EQ(OnDisk()->GetInt("Gold"), 700);
+        Uninstall();
+    }
+}
+
+TEST_F(GameManagerTest, TheSaveKeysSaveWithoutHurryingGoldOnItsWay) {
+    Launch();
+    gm->MoreGold(500);
+    gm->remainRetrive = 4;
+    Press(KeyCode::S);
+    EXPECT_EQ(store_->GetInt("RemainRetrive"), 4);
+    EXPECT_EQ(store_->GetInt("Gold"), 200);
+    Frames(60);
+    EXPECT_EQ(store_->GetInt("Gold"), 700);
+}
+
+TEST_F(GameManagerTest, RegainingFocusOrResumingSavesNothing) {
+    Launch();
+    gm->remainRetrive = 2;
+    E().NotifyFocus(true);
+    E().NotifyPause(false);
+    E().Step();
+    EXPECT_EQ(store_->GetInt("RemainRetrive"), 5);
+    EXPECT_FALSE(gm->isPaused);
+}
+
+TEST_F(GameManagerTest, CurrencySumsStopAtTheIntegerRange) {
+    Launch();
+    gm->currentGem = INT_MAX - 5;
+    gm->MoreGems(40);
+    EXPECT_EQ(gm->currentGem, INT_MAX);
+    EXPECT_EQ(store_->GetInt("Gem"), INT_MAX);
+
+    gm->currentGoldBar = INT_MAX - 1;
+    gm->MoreGoldBar(INT_MAX);
+    EXPECT_EQ(gm->currentGoldBar, INT_MAX);
+    gm->currentGoldBar = INT_MIN + 1;
+    gm->SubGoldBar(10);
+    EXPECT_EQ(gm->currentGoldBar, INT_MIN);
+
+    gm->currentGold = INT_MAX - 100;
+    gm->MoreGold(10000);
+    Frames(61);
+    EXPECT_EQ(gm->currentGold, INT_MAX);
+    EXPECT_EQ(store_->GetInt("Gold"), INT_MAX);
+
+    gm->SubGem(INT_MAX);
+    EXPECT_EQ(gm->currentGem, 0);
+}
+
+// ---- Battle and home ----
+
+TEST_F(GameManagerTest, TheSpeedButtonCyclesOnExactValues) {
+    Launch();
+    struct Case {
+        float from, to;
+    };
+    for (Case c : {Case{1.f, 1.5f}, Case{1.5f, 2.f}, Case{2.f, 1.f}, Case{0.5f, 1.f}, Case{3.f, 1.f},
+                   Case{1.0001f, 1.f}, Case{0.f, 1.f}}) {
+        Time::SetTimeScale(c.from);
+        gm->ChangeGameSpeed();
+        EXPECT_EQ(Time::timeScale(), c.to) << "from " << c.from;
+    }
+    Time::SetTimeScale(1.f);
+    for (int i = 0; i < 3; ++i) gm->ChangeGameSpeed();
+    EXPECT_EQ(Time::timeScale(), 1.f);
+}
+
+TEST_F(GameManagerTest, TheAllyCountIsTheFirstAllyRowRoundedHalvesToEven) {
+    Launch();
+    ASSERT_GE(gm->fireBallManager->fireBallList.size(), 5u);
+    struct Case {
+        double value;
+        int allies;
+    };
+    for (Case c : {Case{2.5, 2}, Case{3.5, 4}, Case{0.4, 0}, Case{1.5, 2}, Case{2.5000000001, 2}}) {
+        gm->dataManager->turretSatelliteUpgradeData[0].currentValue = c.value;
+        gm->InitGame();
+        EXPECT_EQ(AlliesOn(), c.allies) << c.value;
+    }
+}
+
+TEST_F(GameManagerTest, ABattleStartsFreshAndClearsWhatAnEarlierBattleLeft) {
+    Launch();
+    engine::Ref<engine::GameObject> leftover = Enemy("Enemy A");
+    gm->goldInGame = 40;
+    gm->gemsInGame = 3;
+    gm->currentKilledEnemy = 12;
+    gm->currentKilledBoss = 1;
+    gm->currentWorld = 2;
+    gm->InitGame();
+    EXPECT_EQ(gm->currentState, GAME_STATE::PLAYING);
+    EXPECT_EQ(gm->gemsInGame, 0);
+    EXPECT_EQ(gm->currentKilledEnemy, 0);
+    EXPECT_EQ(gm->currentKilledBoss, 0);
+    EXPECT_TRUE(gm->enemyList.empty());
+    EXPECT_TRUE(leftover->IsDestroying());
+    EXPECT_EQ(gm->enemyGenerator->currentWorld, 2);
+    EXPECT_TRUE(gm->uiManager->gameView->settingBtn->activeSelf());
+    for (size_t i = 0; i < gm->mapList.size(); ++i) EXPECT_EQ(gm->mapList[i]->activeSelf(), i == 2) << i;
+    E().Step();
+    EXPECT_FALSE(leftover);
+}
+
+TEST_F(GameManagerTest, AWorldWithoutABackdropLeavesEveryMapOffAndSaysSo) {
+    Launch();
+    engine::LogCapture log;
+    gm->currentWorld = static_cast<int>(gm->mapList.size());
+    gm->LoadWorld();
+    for (auto& map : gm->mapList) EXPECT_FALSE(map->activeSelf());
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no map backdrop for world"));
+}
+
+TEST_F(GameManagerTest, RemoveAllEnemiesSkipsThoseAlreadyGone) {
+    Launch();
+    engine::Ref<engine::GameObject> a = Enemy("Enemy A");
+    engine::GameObject* dead = Enemy("Enemy B");
+    engine::Ref<engine::GameObject> dying = Enemy("Enemy C");
+    engine::Ref<engine::GameObject> c = Enemy("Enemy D");
+    engine::DestroyImmediate(dead);
+    engine::Destroy(dying.get());
+    gm->RemoveAllEnemies();
+    EXPECT_TRUE(gm->enemyList.empty());
+    E().Step();
+    EXPECT_FALSE(a);
+    EXPECT_FALSE(dying);
+    EXPECT_FALSE(c);
+    gm->RemoveAllEnemies();  // an empty list is left alone
+}
+
+TEST_F(GameManagerTest, BackToHomeEndsTheBattleWhereverItStood) {
+    Launch();
+    gm->InitGame();
+    auto& attack = gm->dataManager->turretAttackUpgradeData[0];
+    const double baseValue = attack.currentValue;
+    attack.UpInGameLevel();
+    Enemy("Enemy A");
+    int spawnsAfterHome = 0;
+    bool home = false;
+    gm->enemyGenerator->StartCoroutine([](bool* home, int* spawns) -> engine::Routine {
+        for (;;) {
+            co_await engine::NextFrame{};
+            if (*home) ++*spawns;
+        }
+    }(&home, &spawnsAfterHome));
+    gm->goldInGame = 300;
+    gm->gemsInGame = 4;
+    gm->currentKilledEnemy = 9;
+    gm->currentKilledBoss = 2;
+    gm->currentState = GAME_STATE::GAME_OVER;
+    gm->ChangeGameSpeed();
+    gm->ChangeGameSpeed();
+    ASSERT_EQ(Time::timeScale(), 2.f);
+
+    gm->BackToHome();
+    home = true;
+    Frames(3);
+    EXPECT_EQ(spawnsAfterHome, 0) << "the spawner's routines must stop";
+    EXPECT_EQ(Time::timeScale(), 1.f);
+    EXPECT_EQ(gm->currentState, GAME_STATE::HOME_MENU);
+    for (int v : {gm->goldInGame, gm->gemsInGame, gm->currentKilledEnemy, gm->currentKilledBoss}) EXPECT_EQ(v, 0);
+    EXPECT_TRUE(gm->enemyList.empty());
+    EXPECT_EQ(attack.inGameLevel, 0);
+    EXPECT_EQ(attack.currentValue, baseValue);
+    UIManager& ui = *gm->uiManager;
+    EXPECT_TRUE(Shown(ui.homeView.get()));
+    EXPECT_TRUE(Shown(ui.homeTab.get()));
+    EXPECT_FALSE(Shown(ui.gameView.get()));
+    EXPECT_FALSE(ui.gameView->settingBtn->activeSelf());
+    EXPECT_EQ(gm->currentGold, 200) << "going home saves and pays nothing by itself";
+}
+
+TEST_F(GameManagerTest, ARevivePlaysOnWithTheBattleCounters) {
+    Launch();
+    gm->InitGame();
+    gm->goldInGame = 55;
+    gm->currentKilledEnemy = 8;
+    gm->currentState = GAME_STATE::GAME_OVER;
+    gm->Retrive();
+    EXPECT_EQ(gm->currentState, GAME_STATE::PLAYING);
+    EXPECT_EQ(gm->goldInGame, 55);
+    EXPECT_EQ(gm->currentKilledEnemy, 8);
+    EXPECT_EQ(gm->remainRetrive, 5) << "the revive view spends revives, not the game manager";
+}
+
+// ---- Keys ----
+
+TEST_F(GameManagerTest, DeveloperKeysActOnlyInADevelopmentBuild) {
+    for (bool dev : {false, true}) {
+        SCOPED_TRACE(dev);
+        engine::Application::Configure().debugBuild = dev;
+        Launch();
+        Press(KeyCode::Space);
+        EXPECT_EQ(gm->currentState, dev ? GAME_STATE::PLAYING : GAME_STATE::HOME_MENU);
+        gm->currentState = GAME_STATE::GAME_OVER;
+        Press(KeyCode::R);
+        EXPECT_EQ(gm->currentState, dev ? GAME_STATE::PLAYING : GAME_STATE::GAME_OVER);
+        Press(KeyCode::Q);
+        EXPECT_EQ(gm->currentGem, dev ? 40 : 0);
+        Press(KeyCode::G);
+        Frames(61);
+        EXPECT_EQ(gm->currentGold, dev ? 10200 : 200);
+        Uninstall();
+    }
+}
+
+TEST_F(GameManagerTest, EscapeSavesAndLeavesInAnyBuild) {
+    for (bool dev : {false, true}) {
+        SCOPED_TRACE(dev);
+        engine::Application::Configure().debugBuild = dev;
+        Launch();
+        gm->remainRetrive = 1;
+        Press(KeyCode::Escape);
+        EXPECT_EQ(store_->GetInt("RemainRetrive"), 1);
+        EXPECT_TRUE(E().quitRequested()) << "without a consent report the exit is immediate";
+        Close();
+    }
+}
+
+}  // namespace
+}  // namespace game
