@@ -1,6 +1,6 @@
 #include "app/Scenes.h"
 
-#include "app/WidgetScene.h"
+#include "engine/automation/WidgetScene.h"
 #include "engine/scene/SceneManager.h"
 
 #if TD_HAS_GAME
@@ -15,8 +15,8 @@ std::vector<std::string> RegisterScenes() {
     game::RegisterScenes();
     names.push_back(game::kGameSceneName);
 #endif
-    engine::SceneManager::RegisterScene(WidgetScene::kName, WidgetScene::Build);
-    names.push_back(WidgetScene::kName);
+    engine::SceneManager::RegisterScene(engine::WidgetScene::kName, engine::WidgetScene::Build);
+    names.push_back(engine::WidgetScene::kName);
     return names;
 }
 

@@ -5,6 +5,8 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderHub.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UIRenderSystem.h"
 
 namespace app {
 
@@ -12,6 +14,8 @@ void InstallSystems(engine::Engine& engine) {
     engine.AddSystem(std::make_unique<engine::PhysicsWorld>());
     // Builds draw lists only while a backend asks for frames (the window, a screenshot).
     engine.AddSystem(std::make_unique<engine::RenderHub>());
+    engine.AddSystem(std::make_unique<engine::ui::EventSystem>());
+    engine.AddSystem(std::make_unique<engine::ui::UIRenderSystem>());
 }
 
 }  // namespace app

@@ -18,12 +18,66 @@
 #include "engine/settings/DataDir.h"
 #include "engine/settings/PlayerPrefs.h"
 #include "engine/settings/SettingsStore.h"
+#include "engine/render/RenderHub.h"
+
+#if TD_HAS_DESKTOP
+#include "desktop/DesktopApp.h"
+#include "desktop/OffscreenRenderer.h"
+#endif
 
 namespace {
 
 std::string AssetsDir() {
     if (const char* env = std::getenv("TD_ASSETS_DIR"); env && *env) return env;
     return std::string(TD_SOURCE_DIR) + "/assets";
+}
+
+// Screenshots of the headless game: the render hub builds the frame's list on demand and the
+// desktop backend rasterises it offscreen.
+engine::ScriptRunner::ScreenshotWriter HeadlessScreenshots(engine::Engine& engine) {
+#if TD_HAS_DESKTOP
+    return [&engine](const std::filesystem::path& file) -> std::string {
+        auto* hub = engine.GetSystem<engine::RenderHub>();
+        if (!hub) return "no render hub in this engine";
+        hub->Rebuild();
+        std::string error;
+        if (!desktop::SaveScreenshot(hub->drawList(), file.string(), hub->clearColor(), &error))
+            return error.empty() ? "cannot write " + file.string() : error;
+        return {};
+    };
+#else
+    (void)engine;
+    return nullptr;
+#endif
+}
+
+int RunInWindow(engine::Engine& engine, const app::CommandLine& options) {
+#if TD_HAS_DESKTOP
+    desktop::WindowOptions window;
+    if (options.frames) window.maxFrames = *options.frames;
+    else if (options.screenshot) window.maxFrames = 1;
+    desktop::DesktopApp app(engine, window);
+    if (!app.ok()) {
+        std::fprintf(stderr, "turret-defence: cannot open the window: %s\n"
+                             "Run the game headless instead: turret-defence --headless --frames 600\n",
+                     app.error().c_str());
+        return 1;
+    }
+    int exitCode = app.Run();
+    if (options.screenshot) {
+        std::string error;
+        if (!app.SaveScreenshot(*options.screenshot, &error)) {
+            std::fprintf(stderr, "turret-defence: --screenshot: %s\n", error.c_str());
+            exitCode = 1;
+        }
+    }
+    return exitCode;
+#else
+    (void)engine;
+    (void)options;
+    std::fprintf(stderr, "turret-defence: this build has no window backend; run with --headless\n");
+    return 2;
+#endif
 }
 
 int Run(const app::CommandLine& options) {
@@ -60,12 +114,8 @@ int Run(const app::CommandLine& options) {
             }
         }
         if (exitCode == 0) {
-            if (options.headless) {
-                exitCode = app::RunHeadless(engine, options, nullptr);
-            } else {
-                std::fprintf(stderr, "turret-defence: this build has no window backend; run with --headless\n");
-                exitCode = 2;
-            }
+            exitCode = options.headless ? app::RunHeadless(engine, options, HeadlessScreenshots(engine))
+                                        : RunInWindow(engine, options);
         }
     }
     engine::PlayerPrefs::Use(nullptr);

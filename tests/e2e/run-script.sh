@@ -7,6 +7,8 @@
 # "NAME.td:LINE: ..."). Directives are comment lines of the script:
 #   # expect-exit: N   the exit code this run must give (default 0)
 #   # args: ...        more command-line options for this run
+#   # check-png: FILE WxH [CHECKS]   after this run, the PNG the script wrote shows a picture
+#                      (see png-check.pl: size, distinct colours, sampled pixels)
 #   # restart          ends a run here; what follows runs in a new process on the same data
 #                      folder (the lines of the other runs are blanked, so line numbers hold)
 # Files beside the script:
@@ -56,6 +58,17 @@ for part in $(seq 1 "$parts"); do
   status=$?
   cat "$dir/stdout" >>"$scratch/stdout"
   cat "$dir/stderr" >>"$scratch/stderr"
+  while IFS= read -r check; do
+    [ -z "$check" ] && continue
+    # shellcheck disable=SC2086  # file name and checks are words
+    set -- $check
+    png=$1
+    shift
+    if ! perl "$(dirname "$0")/png-check.pl" "$dir/$png" "$@"; then
+      echo "FAIL: $png written by run $part of $name does not show what it should" >&2
+      failed=1
+    fi
+  done < <(sed -n 's/^[[:space:]]*#[[:space:]]*check-png:[[:space:]]*\(.*\)/\1/p' "$dir/$name")
   if [ "$status" -ne "$expect_exit" ]; then
     echo "FAIL: run $part of $name exited with $status, expected $expect_exit" >&2
     echo "--- its standard error:" >&2
