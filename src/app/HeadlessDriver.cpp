@@ -1,6 +1,8 @@
 #include "app/HeadlessDriver.h"
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <csignal>
 #include <fstream>
 #include <iostream>
@@ -41,7 +43,8 @@ int RunHeadless(engine::Engine& engine, const CommandLine& options, engine::Scri
         } else {
             std::ifstream file(*options.script);
             if (!file) {
-                std::cerr << "turret-defence: cannot read the script " << *options.script << "\n";
+                std::cerr << "turret-defence: cannot read the script " << *options.script << ": "
+                          << std::strerror(errno) << "\n";
                 return 2;
             }
             exitCode = runner.Run(file, *options.script);
