@@ -71,7 +71,12 @@ DumpRegistry::json DumpRegistry::Collect() const {
     return out;
 }
 
-std::string DumpRegistry::Line() const { return Collect().dump(); }
+std::string DumpRegistry::Line() const { return Compact(Collect()); }
+
+std::string DumpRegistry::Compact(const json& value) {
+    // A text with broken UTF-8 (a corrupt saved string, say) must not stop the line.
+    return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
 
 DumpRegistry::json DumpRegistry::Float(float value) {
     if (!std::isfinite(value)) return json();  // JSON has no NaN or infinity

@@ -37,6 +37,8 @@ public:
     json Collect() const;
     // Collect() as one compact line.
     std::string Line() const;
+    // One compact line of JSON; invalid UTF-8 in strings becomes U+FFFD.
+    static std::string Compact(const json& value);
 
     // A float as the shortest decimal that reads back as the same float (0.1f gives 0.1, not
     // 0.10000000149011612, which is what widening to double would print).

@@ -120,6 +120,7 @@ bool ScriptRunner::RunLine(std::string_view line, int lineNumber) {
     try {
         if (engine_.quitRequested()) {
             ended_ = true;
+            if (command == "quit") return true;  // what the script meant to happen anyway
             Fail("the game has quit, so this line and the ones after it were not run");
         }
         Execute(command, rest);
@@ -222,7 +223,7 @@ void ScriptRunner::Ui(std::string_view rest) {
     line["alpha"] = DumpRegistry::Float(s.alpha);
     line["interactable"] = s.interactable;
     line["blocksRaycasts"] = s.blocksRaycasts;
-    out_ << line.dump() << '\n';
+    out_ << DumpRegistry::Compact(line) << '\n';
 }
 
 void ScriptRunner::Dump(std::string_view rest) {
@@ -240,7 +241,7 @@ void ScriptRunner::Prefs(std::string_view rest) {
         else value = std::get<std::string>(entry.value);
         line[entry.key] = {{"type", SettingTypeName(entry.Type())}, {"value", std::move(value)}};
     }
-    out_ << line.dump() << '\n';
+    out_ << DumpRegistry::Compact(line) << '\n';
 }
 
 void ScriptRunner::Log(std::string_view rest) {

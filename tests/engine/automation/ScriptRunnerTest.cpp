@@ -309,6 +309,17 @@ TEST_F(ScriptRunnerTest, WhenTheGameQuitsOnItsOwnTheLinesLeftFail) {
               (std::vector<std::string>{"t.td:4: the game has quit, so this line and the ones after it were not run"}));
 }
 
+TEST_F(ScriptRunnerTest, AQuitAfterTheGameQuitIsNoFailure) {
+    CreateGameObject("Exit")->AddComponent<QuitsOnFrame>()->frame = 5;
+    EXPECT_EQ(Run("frames 10\nquit\n"), 0) << err.str();
+}
+
+TEST_F(ScriptRunnerTest, BrokenUtf8InASavedStringStillPrintsALine) {
+    ASSERT_TRUE(store.SetString("name", "Ada\xff"));
+    ASSERT_EQ(Run("prefs\n"), 0) << err.str();
+    EXPECT_EQ(out.str(), "{\"name\":{\"type\":\"string\",\"value\":\"Ada\xef\xbf\xbd\"}}\n");
+}
+
 TEST_F(ScriptRunnerTest, AnExceptionFromTheGameFailsTheLineAndTheRunGoesOn) {
     CreateGameObject("Turret")->AddComponent<ThrowsOnFrame>()->frame = 3;
     EXPECT_EQ(Run("frames 5\ndump\n"), 1);
