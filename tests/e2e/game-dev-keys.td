@@ -1,5 +1,5 @@
-# The developer keys (Space: a battle, R: a revive, G: 10000 gold, Q: 40 gems) act only in a
-# development build; S saves in any build.
+# The developer keys (Space: a battle, G: 10000 gold one second later, Q: 40 gems) act only in
+# a development build (--dev).
 # args: --scene Game
 frames 1
 key Space
