@@ -61,7 +61,9 @@ constexpr int kAllyCount = 8;          // allies placed around the turret: the m
 constexpr float kAllyOrbitRadius = 1.6f;
 constexpr float kEnemyAttackRange = 0.9f;
 constexpr int kSpawnPointCount = 8;
-constexpr float kSpawnRadius = 5.4f;   // spawn points on a ring just inside the map's edge
+// Spawn points on an ellipse just inside the edge of the portrait map.
+constexpr float kSpawnHalfWidth = 3.2f;
+constexpr float kSpawnHalfHeight = 5.4f;
 
 GameObject* Child(const char* name, Transform* parent) { return engine::CreateGameObject(name, parent); }
 
@@ -179,7 +181,7 @@ void BuildWorld(GameManager* gm) {
         const float a = 2.f * std::numbers::pi_v<float> * static_cast<float>(i) / kSpawnPointCount;
         Child(("SpawnPoint " + std::to_string(i + 1)).c_str(), spawnPoints)
             ->transform()
-            ->SetPosition({kSpawnRadius * std::cos(a) * 0.6f, kSpawnRadius * std::sin(a), 0.f});
+            ->SetPosition({kSpawnHalfWidth * std::cos(a), kSpawnHalfHeight * std::sin(a), 0.f});
     }
     gm->enemyGenerator = generatorGo->AddComponent<EnemyGenerator>();
     gm->enemyAttackRange = kEnemyAttackRange;
