@@ -2,11 +2,14 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/render/SortingLayers.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UINode.h"
 
 namespace engine::ui {
 
@@ -18,9 +21,22 @@ void Canvas::SetSortingLayerName(std::string_view name) {
 
 int Canvas::sortingLayerIndex() const { return SortingLayers::IndexForDrawing(sortingLayerName_); }
 
+namespace {
+std::vector<Canvas*>& Registry() {
+    static std::vector<Canvas*> v;
+    return v;
+}
+}  // namespace
+
+const std::vector<Canvas*>& Canvas::activeCanvases() { return Registry(); }
+
+Canvas::~Canvas() { std::erase(Registry(), this); }
+
+void Canvas::OnDisable() { std::erase(Registry(), this); }
+
 Canvas* Canvas::Of(const GameObject* go) {
     for (Transform* t = go ? go->transform() : nullptr; t; t = t->parent())
-        if (Canvas* c = t->gameObject()->GetComponent<Canvas>(); c && c->enabled()) return c;
+        if (Canvas* c = FindEnabled<Canvas>(NodeOf(t->gameObject()), kCanvas)) return c;
     return nullptr;
 }
 
@@ -32,7 +48,7 @@ bool Canvas::isRootCanvas() const {
 Canvas* Canvas::rootCanvas() {
     Canvas* root = this;
     for (Transform* t = transform()->parent(); t; t = t->parent())
-        if (Canvas* c = t->gameObject()->GetComponent<Canvas>(); c && c->enabled()) root = c;
+        if (Canvas* c = FindEnabled<Canvas>(NodeOf(t->gameObject()), kCanvas)) root = c;
     return root;
 }
 
@@ -50,7 +66,10 @@ void Canvas::Awake() {
     DriveRootRect();
 }
 
-void Canvas::OnEnable() { DriveRootRect(); }
+void Canvas::OnEnable() {
+    if (std::find(Registry().begin(), Registry().end(), this) == Registry().end()) Registry().push_back(this);
+    DriveRootRect();
+}
 
 void Canvas::DriveRootRect() {
     if (renderMode == RenderMode::WorldSpace || !isRootCanvas()) return;
@@ -62,6 +81,8 @@ void Canvas::DriveRootRect() {
     Transform* t = transform();
     if (t->localScale() != Vector3::One()) t->SetLocalScale(Vector3::One());
     if (t->localRotation() != 0.f) t->SetLocalRotation(0.f);
+    // World positions of the widgets are then screen pixels, as on an overlay canvas.
+    rt->SyncTransform();
 }
 
 }  // namespace engine::ui

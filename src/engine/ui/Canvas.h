@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/ui/UIBehaviour.h"
 
@@ -47,8 +48,13 @@ public:
     // The nearest enabled canvas on `go` or above it, or null.
     static Canvas* Of(const GameObject* go);
 
+    // Every canvas whose object is active and which is enabled, in no particular order.
+    static const std::vector<Canvas*>& activeCanvases();
+
+    ~Canvas() override;
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
 
     // Sets the driven rectangle of a root screen-space canvas.
     void DriveRootRect();

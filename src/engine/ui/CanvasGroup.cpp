@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UINode.h"
 
 namespace engine::ui {
 
@@ -12,12 +13,14 @@ template <class F>
 void ForEachGroup(const GameObject* go, bool stopAtSortingLayer, F&& f) {
     for (Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
         bool stop = false;
-        for (auto& c : t->gameObject()->components()) {
-            if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->enabled()) {
+        for (UIBehaviour* ub : NodeOf(t->gameObject()).ui) {
+            if (!ub->enabled()) continue;
+            const uint32_t k = ub->uiKinds();
+            if (k & UIBehaviour::kGroup) {
+                auto* g = static_cast<CanvasGroup*>(ub);
                 f(*g);
                 if (g->ignoreParentGroups) stop = true;
-            } else if (auto* cv = dynamic_cast<Canvas*>(c.get());
-                       stopAtSortingLayer && cv && cv->enabled() && cv->overrideSorting) {
+            } else if ((k & UIBehaviour::kCanvas) && stopAtSortingLayer && static_cast<Canvas*>(ub)->overrideSorting) {
                 stop = true;
             }
         }

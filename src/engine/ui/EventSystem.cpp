@@ -45,6 +45,8 @@ void EventSystem::SetSelectedGameObject(GameObject* go) {
     if (go) ExecuteEvents::Execute<ISelectHandler>(go, [](ISelectHandler& h) { h.OnSelect(); });
 }
 
+void EventSystem::OnRender() { PrepareUI(); }
+
 void EventSystem::OnEvents() {
     const Vector2 pos = Input::mousePosition();
     const bool down = Input::GetMouseButtonDown(0);

@@ -16,6 +16,8 @@ namespace engine::ui {
 // elsewhere clears the selection.
 // The top-most hit is the first widget taking taps in drawing order from the top (see Canvas).
 // Nothing happens until the pointer has first moved or pressed.
+// At the end of every frame (the render phase, headless too) it brings the UI up to date:
+// layouts, scroll clamps and transforms, so positions read by code and scripts are current.
 class EventSystem final : public EngineSystem {
 public:
     float pixelDragThreshold = 10.f;
@@ -24,6 +26,7 @@ public:
     static EventSystem* current();
 
     void OnEvents() override;
+    void OnRender() override;
 
     // Every widget taking taps at the point (pointer space), top-most first.
     void RaycastAll(Vector2 screenPoint, std::vector<RaycastResult>& results) const;

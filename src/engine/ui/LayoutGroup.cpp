@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/LayoutUtility.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UINode.h"
 
 namespace engine::ui {
 
@@ -21,7 +22,7 @@ void LayoutGroup::CalculateLayoutInputHorizontal() {
     for (Transform* t : transform()->children()) {
         GameObject* go = t->gameObject();
         if (!go->activeInHierarchy()) continue;
-        auto* rt = go->GetComponent<RectTransform>();
+        RectTransform* rt = NodeOf(go).rect;
         if (!rt || LayoutUtility::IgnoresLayout(rt)) continue;
         children_.push_back(rt);
     }

@@ -1,10 +1,9 @@
 #include "engine/ui/LayoutRebuilder.h"
 
-#include <vector>
-
 #include "engine/scene/GameObject.h"
 #include "engine/ui/LayoutInterfaces.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UINode.h"
 
 namespace engine::ui {
 
@@ -14,35 +13,40 @@ void Calculate(RectTransform* rect, F&& f) {
     GameObject* go = rect->gameObject();
     if (!go->activeInHierarchy()) return;
     for (Transform* t : go->transform()->children())
-        if (auto* child = t->gameObject()->GetComponent<RectTransform>()) Calculate(child, f);
-    for (size_t i = 0; i < go->components().size(); ++i) {
-        Component* c = go->components()[i].get();
-        if (auto* e = dynamic_cast<ILayoutElement*>(c); e && c->enabled()) f(*e);
-    }
+        if (RectTransform* child = NodeOf(t->gameObject()).rect) Calculate(child, f);
+    for (const auto& [c, e] : NodeOf(go).layoutElements)
+        if (c->enabled()) f(*e);
 }
 
 template <class F>
 void Control(RectTransform* rect, F&& f) {
     GameObject* go = rect->gameObject();
     if (!go->activeInHierarchy()) return;
+    const UINode& n = NodeOf(go);
     // Size fitters first, so a group lays out inside the size its object just got.
     for (int pass = 0; pass < 2; ++pass)
-        for (size_t i = 0; i < go->components().size(); ++i) {
-            Component* c = go->components()[i].get();
-            auto* lc = dynamic_cast<ILayoutController*>(c);
-            if (lc && c->enabled() && lc->controlsOwnSize() == (pass == 0)) f(*lc);
-        }
+        for (const auto& [c, lc] : n.layoutControllers)
+            if (c->enabled() && lc->controlsOwnSize() == (pass == 0)) f(*lc);
     for (Transform* t : go->transform()->children())
-        if (auto* child = t->gameObject()->GetComponent<RectTransform>()) Control(child, f);
+        if (RectTransform* child = NodeOf(t->gameObject()).rect) Control(child, f);
 }
 
 // Takes over transform positions written by game code in the subtree (parents first), or, after
 // the layout, writes the laid-out positions back to the transforms.
-void Sync(RectTransform* rect) {
-    if (!rect->gameObject()->activeInHierarchy()) return;
-    rect->SyncTransform();
-    for (Transform* t : rect->transform()->children())
-        if (auto* child = t->gameObject()->GetComponent<RectTransform>()) Sync(child);
+void SyncBelow(RectTransform* rect, Vector2 size) {
+    for (Transform* t : rect->transform()->children()) {
+        GameObject* go = t->gameObject();
+        RectTransform* child = NodeOf(go).rect;
+        if (!child || !go->activeInHierarchy()) continue;
+        child->SyncWith(size, rect->pivot, true);
+        SyncBelow(child, child->SizeIn(size, true));
+    }
+}
+
+void Sync(RectTransform* root) {
+    if (!root->gameObject()->activeInHierarchy()) return;
+    root->SyncTransform();
+    SyncBelow(root, root->size());
 }
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/LayoutInterfaces.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UINode.h"
 
 namespace engine::ui {
 
@@ -15,9 +16,8 @@ float Property(const RectTransform* rect, Get get, float fallback) {
     if (!rect || !rect->gameObject()->activeInHierarchy()) return fallback;
     float value = fallback;
     int bestPriority = INT_MIN;
-    for (auto& c : rect->gameObject()->components()) {
-        auto* e = dynamic_cast<ILayoutElement*>(c.get());
-        if (!e || !c->enabled()) continue;
+    for (const auto& [c, e] : NodeOf(rect->gameObject()).layoutElements) {
+        if (!c->enabled()) continue;
         const float v = get(*e);
         if (v < 0.f) continue;
         const int p = e->layoutPriority();
@@ -49,8 +49,8 @@ float LayoutUtility::GetFlexibleSize(const RectTransform* rect, int axis) {
 }
 
 bool LayoutUtility::IgnoresLayout(const RectTransform* rect) {
-    for (auto& c : rect->gameObject()->components())
-        if (auto* i = dynamic_cast<ILayoutIgnorer*>(c.get()); i && c->enabled() && i->ignoreLayout()) return true;
+    for (const auto& [c, i] : NodeOf(rect->gameObject()).layoutIgnorers)
+        if (c->enabled() && i->ignoreLayout()) return true;
     return false;
 }
 

@@ -4,18 +4,19 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UINode.h"
 
 namespace engine::ui {
 
 RectTransform* RectTransform::Of(GameObject* go) {
     if (!go) return nullptr;
-    if (auto* rt = go->GetComponent<RectTransform>()) return rt;
+    if (RectTransform* rt = NodeOf(go).rect) return rt;
     return go->AddComponent<RectTransform>();
 }
 
 RectTransform* RectTransform::parentRect() const {
     Transform* p = transform()->parent();
-    return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+    return p ? NodeOf(p->gameObject()).rect : nullptr;
 }
 
 Vector2 RectTransform::size() const {
@@ -38,12 +39,14 @@ void RectTransform::SetOffsetMin(Vector2 value) {
     const Vector2 offset = value - offsetMin();
     sizeDelta -= offset;
     anchoredPosition += offset * (Vector2::One() - pivot);
+    SyncTransform();
 }
 
 void RectTransform::SetOffsetMax(Vector2 value) {
     const Vector2 offset = value - offsetMax();
     sizeDelta += offset;
     anchoredPosition += offset * pivot;
+    SyncTransform();
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float value) {
@@ -53,6 +56,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float value) {
         sizeDelta.x = value - ps.x * (anchorMax.x - anchorMin.x);
     else
         sizeDelta.y = value - ps.y * (anchorMax.y - anchorMin.y);
+    SyncTransform();
 }
 
 void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float value) {
@@ -67,6 +71,7 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
     aMin = aMax = anchor;
     sd = value;
     pos = fromEnd ? -inset - value * (1.f - pv) : inset + value * pv;
+    SyncTransform();
 }
 
 void RectTransform::Stretch() {
@@ -74,12 +79,14 @@ void RectTransform::Stretch() {
     anchorMax = {1.f, 1.f};
     anchoredPosition = {0.f, 0.f};
     sizeDelta = {0.f, 0.f};
+    SyncTransform();
 }
 
 void RectTransform::Place(Vector2 anchor, Vector2 position, Vector2 sz) {
     anchorMin = anchorMax = pivot = anchor;
     anchoredPosition = position;
     sizeDelta = sz;
+    SyncTransform();
 }
 
 Vector2 RectTransform::anchorReference() const {
@@ -117,7 +124,7 @@ UIMatrix RectTransform::localToScreen() const {
     size_t rootIndex = SIZE_MAX;
     Canvas* root = nullptr;
     for (Transform* t = transform(); t && n < chain.size(); t = t->parent()) {
-        if (Canvas* c = t->gameObject()->GetComponent<Canvas>(); c && c->enabled()) {
+        if (Canvas* c = FindEnabled<Canvas>(NodeOf(t->gameObject()), kCanvas)) {
             root = c;
             rootIndex = n;
         }
@@ -131,14 +138,14 @@ UIMatrix RectTransform::localToScreen() const {
         if (root->renderMode != RenderMode::WorldSpace) {
             m = UIMatrix::Translate({kReferenceWidth / 2.f, kReferenceHeight / 2.f});
         } else {
-            auto* rt = t->gameObject()->GetComponent<RectTransform>();
+            RectTransform* rt = NodeOf(t->gameObject()).rect;
             const Vector3 s = t->localScale();
             m = UIMatrix::TRS(rt ? rt->anchoredPosition : t->localPosition().XY(), t->localRotation(), {s.x, s.y});
         }
     }
     for (size_t i = start; i-- > 0;) {
         Transform* t = chain[i];
-        if (auto* rt = t->gameObject()->GetComponent<RectTransform>()) rt->SyncTransform();
+        if (RectTransform* rt = NodeOf(t->gameObject()).rect) rt->SyncTransform();
         const Vector3 lp = t->localPosition();
         const Vector3 s = t->localScale();
         m = m * UIMatrix::TRS({lp.x, lp.y}, t->localRotation(), {s.x, s.y});

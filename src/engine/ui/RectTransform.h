@@ -19,7 +19,8 @@ namespace engine::ui {
 // The Transform's local position is kept in step: the UI passes write it from the anchored
 // position, and a local position written by anyone else (SetLocalPosition, SetParent keeping the
 // world position) is taken over as the new anchored position at the next pass or geometry query.
-// Scale and rotation come from the Transform.
+// Scale and rotation come from the Transform. The helpers below write the local position at once;
+// plain field writes reach the Transform at the next pass or geometry query.
 class RectTransform final : public UIBehaviour {
 public:
     enum class Axis { Horizontal = 0, Vertical = 1 };
@@ -73,10 +74,14 @@ public:
     // Writes the Transform's local position from the anchored position, first taking over a
     // local position someone else wrote. Called by the UI passes and the geometry queries.
     void SyncTransform();
+    // The same for passes that walk down the tree and know the parent's rectangle.
+    void SyncWith(Vector2 parentSize, Vector2 parentPivot, bool parentIsRect);
+    // The size from the parent's size without asking the parent.
+    Vector2 SizeIn(Vector2 parentSize, bool parentIsRect) const {
+        return (parentIsRect ? parentSize * (anchorMax - anchorMin) : Vector2{}) + sizeDelta;
+    }
 
 private:
-    friend struct UIPassAccess;
-    void SyncWith(Vector2 parentSize, Vector2 parentPivot, bool parentIsRect);
     Vector2 syncedLocal_{};
     bool synced_ = false;
 };

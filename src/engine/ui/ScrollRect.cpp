@@ -4,6 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UINode.h"
 
 namespace engine::ui {
 
@@ -65,7 +66,8 @@ void ScrollRect::ClampContent() {
 void ScrollRect::EnsureClip() {
     if (!clipContent) return;
     RectTransform* v = viewRect();
-    if (v && !v->gameObject()->GetComponent<RectMask2D>()) v->gameObject()->AddComponent<RectMask2D>();
+    if (v && !FindEnabled<RectMask2D>(NodeOf(v->gameObject()), kMask) && !v->gameObject()->GetComponent<RectMask2D>())
+        v->gameObject()->AddComponent<RectMask2D>();
 }
 
 float ScrollRect::verticalNormalizedPosition() const {
@@ -107,7 +109,8 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {}
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     RectTransform* c = content.get();
     if (!c || !isActiveAndEnabled()) return;
-    if (!viewRect()->ScreenToLocal(e.position, pointerStart_)) return;
+    // From the press, so the content stays under the pointer although the drag starts late.
+    if (!viewRect()->ScreenToLocal(e.pressPosition, pointerStart_)) return;
     c->SyncTransform();
     contentStart_ = c->anchoredPosition;
     dragging_ = true;

@@ -22,6 +22,7 @@ public:
         kLayoutIgnorer = 1u << 8,
         kScroll = 1u << 9,
     };
+    ~UIBehaviour() override;
     virtual uint32_t uiKinds() const = 0;
 };
 

@@ -11,87 +11,98 @@
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/UINode.h"
 
 namespace engine::ui {
 
-struct UIPassAccess {
-    static void Sync(RectTransform* rt, Vector2 parentSize, Vector2 parentPivot, bool parentIsRect) {
-        rt->SyncWith(parentSize, parentPivot, parentIsRect);
-    }
-};
-
 namespace {
-
-template <class F>
-void ForEachRoot(F&& f) {
-    Engine* e = Engine::Current();
-    if (!e) return;
-    for (Scene* s : {&e->activeScene(), &e->persistentScene()})
-        for (GameObject* root : s->GetRootGameObjects())
-            if (!root->IsDestroying()) f(root);
-}
-
-Vector2 ChildSize(const RectTransform* rt, Vector2 parentSize, bool parentIsRect) {
-    return (parentIsRect ? parentSize * (rt->anchorMax - rt->anchorMin) : Vector2{}) + rt->sizeDelta;
-}
 
 Vector2 XY(Vector3 v) { return {v.x, v.y}; }
 
-// --- preparation ---
+// The root canvases that draw, in hierarchy order (active scene first, then the objects kept
+// across loads; roots in creation order; then sibling order). A canvas below a disabled canvas
+// does not draw; one below an enabled canvas is reached through it.
+std::vector<Canvas*> RootCanvases() {
+    Engine* e = Engine::Current();
+    struct Entry {
+        Canvas* canvas;
+        std::vector<int> key;
+    };
+    std::vector<Entry> roots;
+    for (Canvas* c : Canvas::activeCanvases()) {
+        if (!c->isActiveAndEnabled()) continue;
+        bool root = true;
+        std::vector<int> key;
+        Transform* top = c->transform();
+        if (top->gameObject()->IsDestroying()) continue;
+        for (Transform* t = top->parent(); t && root; t = t->parent()) {
+            if (t->gameObject()->IsDestroying()) root = false;
+            for (UIBehaviour* ub : NodeOf(t->gameObject()).ui)
+                if (ub->uiKinds() & UIBehaviour::kCanvas) {
+                    root = false;
+                    break;
+                }
+        }
+        if (!root) continue;
+        for (Transform* t = top; t->parent(); t = t->parent()) key.push_back(t->GetSiblingIndex());
+        key.push_back(top->root()->gameObject()->GetInstanceID());
+        key.push_back(e && top->gameObject()->scene() == &e->activeScene() ? 0 : 1);
+        std::reverse(key.begin(), key.end());
+        roots.push_back({c, std::move(key)});
+    }
+    std::sort(roots.begin(), roots.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    std::vector<Canvas*> out;
+    out.reserve(roots.size());
+    for (auto& r : roots) out.push_back(r.canvas);
+    return out;
+}
 
-struct PrepState {
-    Vector2 size, pivot;
-    bool isRect = false;
-    bool inCanvas = false;
-    bool inLayout = false;
-};
+// --- preparation ---
 
 struct PrepLists {
     std::vector<RectTransform*> layoutRoots;
     std::vector<ScrollRect*> scrolls;
 };
 
-void Prep(GameObject* go, const PrepState& p, PrepLists& out) {
-    if (!go->activeInHierarchy() || go->IsDestroying()) return;
-    RectTransform* rt = nullptr;
-    Canvas* canvas = nullptr;
-    bool controller = false;
-    for (auto& c : go->components()) {
-        auto* ub = dynamic_cast<UIBehaviour*>(c.get());
-        if (!ub) continue;
-        const uint32_t k = ub->uiKinds();
-        if (k & UIBehaviour::kRect) rt = static_cast<RectTransform*>(ub);
-        if (!ub->enabled()) continue;
-        if (k & UIBehaviour::kCanvas) canvas = static_cast<Canvas*>(ub);
-        if (k & UIBehaviour::kLayoutController) controller = true;
-        if (k & UIBehaviour::kScroll) out.scrolls.push_back(static_cast<ScrollRect*>(ub));
-    }
-    PrepState s = p;
-    if (canvas && !p.inCanvas) {
-        canvas->DriveRootRect();
-        s.inCanvas = true;
-    }
-    if (rt) {
-        if (s.inCanvas) UIPassAccess::Sync(rt, p.size, p.pivot, p.isRect);
-        s.size = ChildSize(rt, p.size, p.isRect);
-        s.pivot = rt->pivot;
-        s.isRect = true;
-        if (controller && s.inCanvas && !p.inLayout) {
-            out.layoutRoots.push_back(rt);
-            s.inLayout = true;
+// Brings the transforms below `go` in step and finds the layout roots and scroll views.
+void Prep(GameObject* go, Vector2 size, Vector2 pivot, bool isRect, bool inLayout, PrepLists& out) {
+    for (Transform* child : go->transform()->children()) {
+        GameObject* c = child->gameObject();
+        if (!c->activeInHierarchy() || c->IsDestroying()) continue;
+        const UINode& n = NodeOf(c);
+        bool controller = false;
+        for (UIBehaviour* ub : n.ui) {
+            if (!ub->enabled()) continue;
+            const uint32_t k = ub->uiKinds();
+            if (k & UIBehaviour::kLayoutController) controller = true;
+            if (k & UIBehaviour::kScroll) out.scrolls.push_back(static_cast<ScrollRect*>(ub));
         }
-    } else {
-        s.size = s.pivot = {};
-        s.isRect = false;
+        RectTransform* rt = n.rect;
+        if (!rt) {
+            Prep(c, {}, {}, false, inLayout, out);
+            continue;
+        }
+        rt->SyncWith(size, pivot, isRect);
+        const bool root = controller && !inLayout;
+        if (root) out.layoutRoots.push_back(rt);
+        Prep(c, rt->SizeIn(size, isRect), rt->pivot, true, inLayout || root, out);
     }
-    for (Transform* child : go->transform()->children()) Prep(child->gameObject(), s, out);
 }
 
 }  // namespace
 
 void PrepareUI() {
     PrepLists lists;
-    ForEachRoot([&](GameObject* root) { Prep(root, PrepState{}, lists); });
+    for (Canvas* root : RootCanvases()) {
+        root->DriveRootRect();
+        RectTransform* rt = RectTransform::Of(root->gameObject());
+        rt->SyncTransform();
+        bool controller = false;
+        for (UIBehaviour* ub : NodeOf(root->gameObject()).ui)
+            if (ub->enabled() && (ub->uiKinds() & UIBehaviour::kLayoutController)) controller = true;
+        if (controller) lists.layoutRoots.push_back(rt);
+        Prep(root->gameObject(), rt->size(), rt->pivot, true, controller, lists);
+    }
     for (RectTransform* rt : lists.layoutRoots) LayoutRebuilder::ForceRebuildLayoutImmediate(rt);
     for (ScrollRect* s : lists.scrolls) {
         s->EnsureClip();
@@ -123,11 +134,10 @@ void UIFrame::Walk(GameObject* go, const WalkState& p) {
     size_t groupCount = 0;
     std::array<Graphic*, 8> graphics{};
     size_t graphicCount = 0;
-    for (auto& c : go->components()) {
-        auto* ub = dynamic_cast<UIBehaviour*>(c.get());
-        if (!ub) continue;
+    const UINode& node = NodeOf(go);
+    rt = node.rect;
+    for (UIBehaviour* ub : node.ui) {
         const uint32_t k = ub->uiKinds();
-        if (k & UIBehaviour::kRect) rt = static_cast<RectTransform*>(ub);
         if (k & UIBehaviour::kCanvas) canvas = static_cast<Canvas*>(ub);
         if (!ub->enabled()) continue;
         if (k & UIBehaviour::kRaycaster) raycaster = true;
@@ -173,29 +183,25 @@ void UIFrame::Walk(GameObject* go, const WalkState& p) {
         }
     };
 
-    if (s.layer < 0) {  // not UI: look for canvases further down
-        applyGroups();
-        for (Transform* child : go->transform()->children()) Walk(child->gameObject(), s);
-        return;
-    }
+    if (s.layer < 0) return;  // only reached from a root canvas
 
     Transform* t = go->transform();
     if (rootCanvas) {
         if (!rt) rt = RectTransform::Of(go);
         canvas->DriveRootRect();
-        UIPassAccess::Sync(rt, p.size, p.pivot, p.isRect);
+        rt->SyncTransform();
         if (canvas->renderMode != RenderMode::WorldSpace) {
             s.m = UIMatrix::Translate({kReferenceWidth / 2.f, kReferenceHeight / 2.f});
         } else {
             s.m = UIMatrix::TRS(rt->anchoredPosition, t->localRotation(), XY(t->localScale()));
         }
-        s.size = rt->sizeDelta;
+        s.size = rt->size();
         s.pivot = rt->pivot;
         s.isRect = true;
     } else if (rt) {
-        UIPassAccess::Sync(rt, p.size, p.pivot, p.isRect);
+        rt->SyncWith(p.size, p.pivot, p.isRect);
         s.m = p.m * UIMatrix::TRS(XY(t->localPosition()), t->localRotation(), XY(t->localScale()));
-        s.size = ChildSize(rt, p.size, p.isRect);
+        s.size = rt->SizeIn(p.size, p.isRect);
         s.pivot = rt->pivot;
         s.isRect = true;
     } else {
@@ -231,7 +237,14 @@ void UIFrame::Walk(GameObject* go, const WalkState& p) {
 void UIFrame::Build() {
     PrepareUI();
     used_ = 0;
-    ForEachRoot([&](GameObject* root) { Walk(root, WalkState{}); });
+    for (Canvas* root : RootCanvases()) {
+        WalkState start;
+        if (Transform* parent = root->transform()->parent()) {
+            start.alpha = CanvasGroup::EffectiveAlpha(parent->gameObject());
+            start.blocks = CanvasGroup::EffectiveBlocksRaycasts(parent->gameObject());
+        }
+        Walk(root->gameObject(), start);
+    }
     ordered_.clear();
     for (size_t i = 0; i < used_; ++i) ordered_.push_back(&layers_[i]);
     std::stable_sort(ordered_.begin(), ordered_.end(), [](const Layer* a, const Layer* b) {

@@ -46,6 +46,7 @@ bool UIQuery::CenterOf(const GameObject* element, Vector2& pointerPoint, Vector2
 
 UIQuery::TapCheck UIQuery::CheckTap(const GameObject* element) {
     TapCheck c;
+    PrepareUI();
     if (!element) {
         c.error = "does not exist";
         return c;
