@@ -6,12 +6,10 @@ namespace engine {
 // A circle; the radius scales with the larger of the object's |x| and |y| world scale.
 class CircleCollider2D final : public Collider2D {
 public:
-    CircleCollider2D() : Collider2D(Kind::Circle) {}
+    CircleCollider2D() : Collider2D(Kind::Circle, {0.5f, 0.f}) {}
 
-    float radius = 0.5f;
-
-private:
-    Vector2 extent() const override { return {radius, 0.f}; }
+    float radius() const { return extent_.x; }
+    void SetRadius(float radius) { SetExtent({radius, 0.f}); }
 };
 
 }  // namespace engine

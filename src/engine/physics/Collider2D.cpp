@@ -10,21 +10,33 @@ Collider2D::~Collider2D() {
     if (world_) world_->Forget(this);
 }
 
+void Collider2D::SetIsTrigger(bool value) {
+    if (isTrigger_ == value) return;
+    isTrigger_ = value;
+    if (world_) world_->Refiltered(this);
+}
+
+void Collider2D::SetOffset(Vector2 offset) {
+    offset_ = offset;
+    if (world_) world_->Reshaped(this);
+}
+
+void Collider2D::SetExtent(Vector2 extent) {
+    extent_ = extent;
+    if (world_) world_->Reshaped(this);
+}
+
 int Collider2D::layer() const { return gameObject()->layer; }
 
 bool Collider2D::takesPart() const {
-    if (!wantsPlay_ || !world_ || IsDestroying()) return false;
+    if (liveSlot_ == SIZE_MAX || IsDestroying()) return false;
     // A deferred destroy marks only the object it was called on; its children go with it.
     for (const Transform* t = transform(); t; t = t->parent())
         if (t->gameObject()->IsDestroying()) return false;
     return true;
 }
 
-bool Collider2D::OverlapPoint(Vector2 point) {
-    if (!takesPart()) return false;
-    world_->Sync(this);
-    return PhysicsWorld::Touches(*this, point, 0.f);
-}
+bool Collider2D::OverlapPoint(Vector2 point) { return liveSlot_ != SIZE_MAX && world_->Touches(liveSlot_, point, 0.f); }
 
 void Collider2D::OnEnable() {
     wantsPlay_ = true;

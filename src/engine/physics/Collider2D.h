@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/math/Vector.h"
@@ -13,25 +14,38 @@ class PhysicsWorld;
 
 // A 2D shape attached to a game object. It follows its transform (world position, rotation
 // about z, lossy scale), takes its tag and layer from the object, and takes part in overlap
-// queries and trigger contacts while it is enabled on an active object that is not being
-// destroyed. Every collider is treated as moved by its transform, never simulated.
+// queries and trigger contacts while it is enabled on an active object. Colliders are placed by
+// their transforms, never simulated.
 class Collider2D : public Component {
 public:
     ~Collider2D() override;
 
-    Vector2 offset{};        // shape centre in the object's local space
-    bool isTrigger = false;  // contacts are reported when at least one side is a trigger
+    // Contacts are reported when at least one side is a trigger.
+    bool isTrigger() const { return isTrigger_; }
+    void SetIsTrigger(bool value);
 
+    // Shape centre in the object's local space (scaled and turned with it).
+    Vector2 offset() const { return offset_; }
+    void SetOffset(Vector2 offset);
+
+    // The object's layer. The physics world reads it when the collider comes into play and in
+    // every physics phase.
     int layer() const;
-    // Enabled, on an active object, neither it nor an ancestor being destroyed.
+    // Enabled on an active object, in the physics world, and neither it nor an ancestor being
+    // destroyed: what a contact needs on both sides. (Queries also find a collider whose object
+    // is being destroyed, until the object is gone, as the mobile engine does.)
     bool takesPart() const;
 
-    // Exact tests against the shape where the transform puts it now.
+    // Exact test against the shape where its transform puts it now.
     bool OverlapPoint(Vector2 point);
 
 protected:
     enum class Kind { Circle, Box };
-    explicit Collider2D(Kind kind) : kind_(kind) {}
+    Collider2D(Kind kind, Vector2 extent) : extent_(extent), kind_(kind) {}
+
+    // Box size, or (radius, 0) for circles; unscaled.
+    Vector2 extent_;
+    void SetExtent(Vector2 extent);
 
     void OnEnable() final;
     void OnDisable() final;
@@ -40,36 +54,15 @@ protected:
 private:
     friend class PhysicsWorld;
 
-    // The shape in world space as of the last sync: a circle (centre, radius) or an oriented
-    // box (centre, half extents, rotation as cosine and sine).
-    struct WorldShape {
-        Vector2 centre;
-        Vector2 halfExtents;  // boxes
-        float radius = 0.f;   // circles
-        float cos = 1.f, sin = 0.f;
-    };
-    // What the body was last built from; a sync touches Box2D only where these differ.
-    struct SyncedState {
-        Vector2 position;
-        float rotation = 0.f;
-        Vector2 scale{1.f, 1.f};
-        Vector2 offset;
-        Vector2 extent;  // box size, or (radius, 0) for circles
-        int layer = 0;
-        bool trigger = false;
-    };
-
-    // Local shape parameters before scaling: box size, or (radius, 0).
-    virtual Vector2 extent() const = 0;
-
     const Kind kind_;
-    bool wantsPlay_ = false;       // OnEnable ran and OnDisable has not
+    Vector2 offset_{};
+    bool isTrigger_ = false;
+    bool wantsPlay_ = false;  // OnEnable ran and OnDisable has not
     PhysicsWorld* world_ = nullptr;
     b2Body* body_ = nullptr;
     b2Fixture* fixture_ = nullptr;
-    size_t liveSlot_ = SIZE_MAX;   // index in the world's list of colliders in play
-    SyncedState synced_;
-    WorldShape shape_;
+    size_t liveSlot_ = SIZE_MAX;  // index in the world's list of colliders in play
+    int filteredLayer_ = 0;       // the layer the contact filter last saw
 };
 
 }  // namespace engine

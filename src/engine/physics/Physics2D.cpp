@@ -51,8 +51,4 @@ bool Physics2D::GetIgnoreLayerCollision(int layer1, int layer2) {
     return w && w->GetIgnoreLayerCollision(layer1, layer2);
 }
 
-void Physics2D::SyncTransforms() {
-    if (PhysicsWorld* w = World("SyncTransforms")) w->SyncTransforms();
-}
-
 }  // namespace engine

@@ -9,8 +9,10 @@
 namespace engine {
 
 // Queries and settings of the running physics world, in the style of the mobile engine.
-// Results come in the order the colliders were created; a collider counts while it takes part
-// (see Collider2D::takesPart). Without a physics world every query finds nothing.
+// Queries find colliders that are enabled on active objects, where their transforms put them at
+// the time of the query, on the layers of the mask (bit i: layer i), in the order the colliders
+// were created. A collider whose object is being destroyed is found until the object is gone.
+// Without a physics world every query finds nothing.
 class Physics2D {
 public:
     static constexpr int AllLayers = ~0;
@@ -29,9 +31,6 @@ public:
     // Layers collide with each other by default; an ignored pair makes no contacts.
     static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
     static bool GetIgnoreLayerCollision(int layer1, int layer2);
-
-    // Queries already do this; it is here for code that reads body state directly.
-    static void SyncTransforms();
 };
 
 }  // namespace engine

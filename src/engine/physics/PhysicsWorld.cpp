@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
+#include <cstring>
 #include <numbers>
 
 #include "engine/log/Debug.h"
@@ -21,13 +21,23 @@ constexpr float kDeg2Rad = std::numbers::pi_v<float> / 180.f;
 constexpr float kMinHalfExtent = 1e-5f;
 
 Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+
+// A layer outside 0..31 is on no mask.
+uint32_t LayerBit(int layer) { return layer >= 0 && layer < LayerMask::kLayerCount ? 1u << layer : 0u; }
+
+Vector3 Rotate(Vector3 v, float degrees) {
+    if (degrees == 0.f) return v;
+    const float r = degrees * kDeg2Rad;
+    const float c = std::cos(r), s = std::sin(r);
+    return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+}
 }  // namespace
 
-// The Box2D world with the three callbacks it drives: the contact filter, the contact listener
-// (which only records; game code never runs while the world is locked) and the query callback.
-struct PhysicsWorld::Box2D final : b2ContactFilter, b2ContactListener, b2QueryCallback {
+// The Box2D world and the two callbacks it drives. The listener only records: game code never
+// runs while the world is locked.
+struct PhysicsWorld::Box2D final : b2ContactFilter, b2ContactListener {
     explicit Box2D(PhysicsWorld& owner) : owner(owner), world(b2Vec2(0.f, 0.f)) {
-        world.SetAllowSleeping(false);  // a sleeping pair is never re-tested, even when teleported
+        world.SetAllowSleeping(false);  // a sleeping pair is never tested again, even when moved
         world.SetContinuousPhysics(false);
         world.SetContactFilter(this);
         world.SetContactListener(this);
@@ -39,7 +49,7 @@ struct PhysicsWorld::Box2D final : b2ContactFilter, b2ContactListener, b2QueryCa
         const Collider2D* a = ColliderOf(fa);
         const Collider2D* b = ColliderOf(fb);
         if (a->gameObject() == b->gameObject()) return false;
-        if (!a->isTrigger && !b->isTrigger) return false;
+        if (!a->isTrigger() && !b->isTrigger()) return false;
         return owner.LayersCollide(a->layer(), b->layer());
     }
 
@@ -47,19 +57,64 @@ struct PhysicsWorld::Box2D final : b2ContactFilter, b2ContactListener, b2QueryCa
         owner.enters_.push_back({ColliderOf(contact->GetFixtureA()), ColliderOf(contact->GetFixtureB())});
     }
 
-    bool ReportFixture(b2Fixture* fixture) override {
-        Collider2D* c = ColliderOf(fixture);
-        if (LayerMask(queryMask).Contains(c->layer()) && c->takesPart() && Touches(*c, queryCentre, queryRadius))
-            owner.hits_.push_back(c);
-        return true;
-    }
-
     PhysicsWorld& owner;
     b2World world;
-    Vector2 queryCentre;
-    float queryRadius = 0.f;
-    int queryMask = 0;
 };
+
+[[gnu::always_inline]] inline void PhysicsWorld::Place(Live& live, LiveInfo& info) {
+    // The world placement in one walk up the hierarchy, with Transform's arithmetic.
+    const Transform* t = live.transform;
+    Vector3 p = t->localPosition();
+    float rotation = t->localRotation();
+    Vector3 s = t->localScale();
+    for (const Transform* a = t->parent(); a; a = a->parent()) {
+        const Vector3 as = a->localScale();
+        p = a->localPosition() + Rotate(Vector3::Scale(as, p), a->localRotation());
+        rotation += a->localRotation();
+        s = Vector3::Scale(s, as);
+    }
+    const Placement now{{p.x, p.y}, rotation, {s.x, s.y}};
+    // Bit for bit: cheaper than float compares, and a spurious difference (-0 for 0) only costs
+    // working the shape out again.
+    static_assert(sizeof(Placement) == 5 * sizeof(float));
+    if (live.reshape || std::memcmp(&now, &live.placed, sizeof now) != 0) Replace(live, info, now);
+}
+
+// Out of line: queries mostly find nothing changed.
+[[gnu::noinline]] void PhysicsWorld::Replace(Live& live, LiveInfo& info, const Placement& now) {
+    const bool resize = live.reshape || now.scale != live.placed.scale;
+    if (live.reshape || now.rotation != live.placed.rotation) {
+        const float radians = std::fmod(now.rotation, 360.f) * kDeg2Rad;
+        live.cos = std::cos(radians);
+        live.sin = std::sin(radians);
+    }
+    live.placed = now;
+    live.reshape = false;
+    info.bodyStale = true;
+    if (resize) {
+        info.fixtureStale = true;
+        const Vector2 scale = now.scale;
+        if (info.circle)
+            live.radius = std::max(0.f, info.extent.x) * std::max(std::abs(scale.x), std::abs(scale.y));
+        else
+            live.halfExtents = {std::max(kMinHalfExtent, std::abs(info.extent.x * scale.x) * 0.5f),
+                                std::max(kMinHalfExtent, std::abs(info.extent.y * scale.y) * 0.5f)};
+    }
+    const Vector2 local = info.offset * now.scale;
+    live.centre = now.position + Vector2{local.x * live.cos - local.y * live.sin, local.x * live.sin + local.y * live.cos};
+}
+
+[[gnu::always_inline]] inline bool PhysicsWorld::Touches(const Live& live, Vector2 centre, float radius) {
+    // Into the box's own axes, then the distance to the nearest point of the box. No branch on
+    // the kind: queries run over circles and boxes mixed in any order.
+    const Vector2 d = centre - live.centre;
+    const float lx = d.x * live.cos + d.y * live.sin;
+    const float ly = -d.x * live.sin + d.y * live.cos;
+    const float ox = lx - std::clamp(lx, -live.halfExtents.x, live.halfExtents.x);
+    const float oy = ly - std::clamp(ly, -live.halfExtents.y, live.halfExtents.y);
+    const float reach = live.radius + radius;
+    return ox * ox + oy * oy <= reach * reach;
+}
 
 PhysicsWorld::PhysicsWorld() : b2_(std::make_unique<Box2D>(*this)) {
     collides_.fill(~0u);
@@ -69,7 +124,6 @@ PhysicsWorld::PhysicsWorld() : b2_(std::make_unique<Box2D>(*this)) {
         return;
     }
     current_ = this;
-    hits_.reserve(256);
     enters_.reserve(256);
     // Colliders enabled before the world was added join it now.
     if (Engine* e = Engine::Current())
@@ -99,102 +153,75 @@ PhysicsWorld::~PhysicsWorld() {
 
 void PhysicsWorld::OnPhysics() {
     if (inert_) return;
-    SyncTransforms();
-    // Teleported bodies make new pairs only when the broad phase looks for them, which Box2D does
-    // at the end of a simulated step; looking now lets this step report them, not the next one.
+    for (size_t i = 0; i < live_.size(); ++i) {
+        Live& live = live_[i];
+        LiveInfo& info = info_[i];
+        Place(live, info);
+        if (info.bodyStale) PutBody(live, info);
+        const int layer = info.collider->layer();
+        live.layerBit = LayerBit(layer);
+        if (layer != info.collider->filteredLayer_) {
+            info.collider->filteredLayer_ = layer;
+            info.collider->fixture_->Refilter();
+        }
+    }
+    // Box2D looks for new pairs before a step only when bodies were added or moved; pairs that a
+    // refilter allows again (layer changes) would wait for a simulated step. Looking now lets
+    // this step report every pair that begins this frame.
     const_cast<b2ContactManager&>(b2_->world.GetContactManager()).FindNewContacts();
     // Bodies are placed, not simulated: a step of zero time only updates the contacts.
     b2_->world.Step(0.f, 1, 1);
-    lastEnterCount_ = enters_.size();
     DeliverEnters();
 }
 
-void PhysicsWorld::SyncTransforms() {
-    for (Collider2D* c : live_) Sync(c);
-}
-
-void PhysicsWorld::Sync(Collider2D* c) {
-    const Transform* t = c->transform();
-    const Vector3 p = t->position();
-    const float rotation = t->rotation();
-    const Vector3 s = t->lossyScale();
-    const Vector2 position{p.x, p.y}, scale{s.x, s.y}, extent = c->extent();
-    Collider2D::SyncedState& st = c->synced_;
-
-    const bool reshaped = scale != st.scale || c->offset != st.offset || extent != st.extent;
-    const bool moved = position != st.position || rotation != st.rotation;
-    if (reshaped) {
-        st.scale = scale;
-        st.offset = c->offset;
-        st.extent = extent;
+void PhysicsWorld::PutBody(const Live& live, LiveInfo& info) {
+    Collider2D* c = info.collider;
+    const Vector2 local = info.offset * live.placed.scale;
+    if (info.fixtureStale) {
         // Changed in place: a new fixture would end the contacts it has and report them anew.
-        const b2Vec2 centre(c->offset.x * scale.x, c->offset.y * scale.y);
         b2Shape* shape = c->fixture_->GetShape();
-        if (c->kind_ == Collider2D::Kind::Circle) {
+        if (info.circle) {
             auto* circle = static_cast<b2CircleShape*>(shape);
-            circle->m_p = centre;
-            circle->m_radius = std::max(0.f, extent.x) * std::max(std::abs(scale.x), std::abs(scale.y));
-            c->shape_.radius = circle->m_radius;
+            circle->m_p.Set(local.x, local.y);
+            circle->m_radius = live.radius;
         } else {
-            const float hx = std::max(kMinHalfExtent, std::abs(extent.x * scale.x) * 0.5f);
-            const float hy = std::max(kMinHalfExtent, std::abs(extent.y * scale.y) * 0.5f);
             auto* box = static_cast<b2PolygonShape*>(shape);
-            box->SetAsBox(hx, hy, centre, 0.f);
+            box->SetAsBox(live.halfExtents.x, live.halfExtents.y, b2Vec2(local.x, local.y), 0.f);
             box->m_radius = 0.f;  // no skin: boxes touch exactly where their edges meet
-            c->shape_.halfExtents = {hx, hy};
         }
+        info.fixtureStale = false;
     }
-    if (moved || reshaped) {
-        st.position = position;
-        st.rotation = rotation;
-        c->body_->SetTransform(b2Vec2(position.x, position.y), std::fmod(rotation, 360.f) * kDeg2Rad);
-        const b2Transform& xf = c->body_->GetTransform();
-        const b2Vec2 localCentre(c->offset.x * scale.x, c->offset.y * scale.y);
-        const b2Vec2 centre = b2Mul(xf, localCentre);
-        c->shape_.centre = {centre.x, centre.y};
-        c->shape_.cos = xf.q.c;
-        c->shape_.sin = xf.q.s;
-    }
-    const int layer = c->layer();
-    if (layer != st.layer || c->isTrigger != st.trigger) {
-        st.layer = layer;
-        st.trigger = c->isTrigger;
-        c->fixture_->Refilter();
-    }
+    // Also brings the fixture's broad-phase box up to date after a change of shape.
+    c->body_->SetTransform(b2Vec2(live.placed.position.x, live.placed.position.y),
+                           std::fmod(live.placed.rotation, 360.f) * kDeg2Rad);
+    info.bodyStale = false;
 }
 
-bool PhysicsWorld::Touches(const Collider2D& c, Vector2 centre, float radius) {
-    const Collider2D::WorldShape& s = c.shape_;
-    const Vector2 d = centre - s.centre;
-    if (c.kind_ == Collider2D::Kind::Circle) {
-        const float reach = s.radius + radius;
-        return d.SqrMagnitude() <= reach * reach;
-    }
-    // Into the box's own axes, then the distance to the nearest point of the box.
-    const float lx = d.x * s.cos + d.y * s.sin;
-    const float ly = -d.x * s.sin + d.y * s.cos;
-    const float ox = lx - std::clamp(lx, -s.halfExtents.x, s.halfExtents.x);
-    const float oy = ly - std::clamp(ly, -s.halfExtents.y, s.halfExtents.y);
-    return ox * ox + oy * oy <= radius * radius;
+bool PhysicsWorld::Touches(size_t slot, Vector2 centre, float radius) {
+    Place(live_[slot], info_[slot]);
+    return Touches(live_[slot], centre, radius);
 }
 
 int PhysicsWorld::OverlapCircle(Vector2 centre, float radius, int layerMask, std::span<Collider2D*> results) {
     if (inert_ || results.empty()) return 0;
     if (!(radius >= 0.f)) radius = 0.f;  // negative or NaN: a point
-    SyncTransforms();
-    hits_.clear();
-    b2_->queryCentre = centre;
-    b2_->queryRadius = radius;
-    b2_->queryMask = layerMask;
-    b2AABB box;
-    box.lowerBound.Set(centre.x - radius, centre.y - radius);
-    box.upperBound.Set(centre.x + radius, centre.y + radius);
-    b2_->world.QueryAABB(b2_.get(), box);
-    // The tree's order depends on its history; creation order does not.
-    std::sort(hits_.begin(), hits_.end(),
-              [](const Collider2D* a, const Collider2D* b) { return a->GetInstanceID() < b->GetInstanceID(); });
-    const size_t n = std::min(hits_.size(), results.size());
-    std::copy_n(hits_.begin(), n, results.begin());
+    // Every transform has to be read to know where it is now, so a straight pass over the dense
+    // list costs less than bringing the bodies up to date for a broad-phase query would. The
+    // pass does not branch on the outcome, which keeps the transform reads flowing.
+    if (hits_.size() < live_.size()) hits_.resize(live_.size() + live_.size() / 2);
+    const auto mask = static_cast<uint32_t>(layerMask);
+    Hit* out = hits_.data();
+    size_t found = 0;
+    for (size_t i = 0; i < live_.size(); ++i) {
+        Live& live = live_[i];
+        Place(live, info_[i]);
+        out[found] = {live.order, static_cast<uint32_t>(i)};
+        found += Touches(live, centre, radius) & ((live.layerBit & mask) != 0);
+    }
+    const size_t n = std::min(found, results.size());
+    const auto byOrder = [](const Hit& a, const Hit& b) { return a.order < b.order; };
+    std::partial_sort(out, out + n, out + found, byOrder);
+    for (size_t i = 0; i < n; ++i) results[i] = info_[out[i].slot].collider;
     return static_cast<int>(n);
 }
 
@@ -218,7 +245,7 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
         collides_[ub] |= 1u << a;
     }
     // Existing contacts are filtered again in the next step; ended ones report no exit.
-    for (Collider2D* c : live_) c->fixture_->Refilter();
+    for (LiveInfo& info : info_) info.collider->fixture_->Refilter();
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const { return !LayersCollide(a, b); }
@@ -227,22 +254,35 @@ void PhysicsWorld::Join(Collider2D* c) {
     if (inert_) return;
     if (!c->body_) CreateBody(c);
     if (c->liveSlot_ != SIZE_MAX) return;
+    c->liveSlot_ = live_.size();
+    Live live{};
+    live.transform = c->transform();
+    live.layerBit = LayerBit(c->layer());
+    live.order = c->GetInstanceID();
+    live.cos = 1.f;
+    live.reshape = true;
+    live_.push_back(live);
+    info_.push_back({c, c->offset_, c->extent_, c->kind_ == Collider2D::Kind::Circle, true, true});
+    if (c->filteredLayer_ != c->layer()) {
+        c->filteredLayer_ = c->layer();
+        c->fixture_->Refilter();
+    }
     // Placed before entering the broad phase, so a pooled object reused elsewhere is never seen
     // at its old place.
-    Sync(c);
+    Place(live_.back(), info_.back());
+    PutBody(live_.back(), info_.back());
     c->body_->SetEnabled(true);
-    c->liveSlot_ = live_.size();
-    live_.push_back(c);
 }
 
 void PhysicsWorld::Leave(Collider2D* c) {
     if (c->liveSlot_ == SIZE_MAX) return;
     // Leaving the broad phase ends the collider's contacts, so coming back is a new enter.
     c->body_->SetEnabled(false);
-    Collider2D* last = live_.back();
-    live_[c->liveSlot_] = last;
-    last->liveSlot_ = c->liveSlot_;
+    live_[c->liveSlot_] = live_.back();
+    info_[c->liveSlot_] = info_.back();
+    info_[c->liveSlot_].collider->liveSlot_ = c->liveSlot_;
     live_.pop_back();
+    info_.pop_back();
     c->liveSlot_ = SIZE_MAX;
 }
 
@@ -256,6 +296,17 @@ void PhysicsWorld::Forget(Collider2D* c) {
         if (e.a == c) e.a = nullptr;
         if (e.b == c) e.b = nullptr;
     }
+}
+
+void PhysicsWorld::Reshaped(Collider2D* c) {
+    if (c->liveSlot_ == SIZE_MAX) return;
+    info_[c->liveSlot_].offset = c->offset_;
+    info_[c->liveSlot_].extent = c->extent_;
+    live_[c->liveSlot_].reshape = true;
+}
+
+void PhysicsWorld::Refiltered(Collider2D* c) {
+    if (c->fixture_) c->fixture_->Refilter();
 }
 
 void PhysicsWorld::CreateBody(Collider2D* c) {
@@ -277,12 +328,7 @@ void PhysicsWorld::CreateBody(Collider2D* c) {
     fixture.density = 0.f;
     fixture.userData.pointer = reinterpret_cast<uintptr_t>(c);
     c->fixture_ = c->body_->CreateFixture(&fixture);
-
-    // Forces the first sync to build the shape and place the body.
-    c->synced_ = {};
-    c->synced_.extent = {std::numeric_limits<float>::quiet_NaN(), 0.f};
-    c->synced_.layer = c->layer();
-    c->synced_.trigger = c->isTrigger;
+    c->filteredLayer_ = c->layer();
 }
 
 void PhysicsWorld::DeliverEnters() {

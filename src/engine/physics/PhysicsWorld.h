@@ -12,11 +12,12 @@ namespace engine {
 
 class Collider2D;
 
-// The 2D physics of the running engine, over a Box2D world without gravity. Colliders are
-// placed where their transforms say, never simulated: each frame's physics phase moves the
-// bodies, updates the contacts and then tells both sides of every new trigger contact.
-//
-// Queries bring the bodies up to date first, so they see what moved earlier in the same frame.
+// The 2D physics of the running engine. Colliders are placed where their transforms say, never
+// simulated. Each frame's physics phase puts the Box2D bodies (zero gravity, sensors) where
+// their transforms are, updates the contacts and then tells both sides of every new trigger
+// contact. Overlap queries read the transforms as they are at the time of the query, so they see
+// what moved earlier in the same frame; an object's layer is read when its collider comes into
+// play and in every physics phase.
 class PhysicsWorld final : public EngineSystem {
 public:
     PhysicsWorld();
@@ -27,9 +28,6 @@ public:
 
     void OnPhysics() override;
 
-    // Moves every body whose transform, shape, layer or trigger flag changed since the last sync.
-    void SyncTransforms();
-
     // Colliders that touch the circle (the edge counts), on a layer in `layerMask`, in the order
     // the colliders were created. Fills at most results.size() and returns how many it wrote.
     int OverlapCircle(Vector2 centre, float radius, int layerMask, std::span<Collider2D*> results);
@@ -37,38 +35,77 @@ public:
     void IgnoreLayerCollision(int a, int b, bool ignore);
     bool GetIgnoreLayerCollision(int a, int b) const;
 
-    // Colliders taking part right now, and trigger-enter pairs found by the last physics phase.
+    // Colliders in play: enabled, on active objects.
     size_t liveColliderCount() const { return live_.size(); }
-    size_t lastEnterCount() const { return lastEnterCount_; }
 
 private:
     friend class Collider2D;
     struct Box2D;
+
+    // Where a collider was last put: world position, rotation in degrees, lossy scale.
+    struct Placement {
+        Vector2 position;
+        float rotation = 0.f;
+        Vector2 scale;
+    };
+    // A collider in play: what every query reads, kept dense and apart from the colliders so
+    // that a query reads the transforms and this list and nothing else until it has a hit...
+    struct Live {
+        const Transform* transform;
+        Placement placed;
+        uint32_t layerBit;  // the object's layer as of the last physics phase, as a mask bit
+        int order;          // instance id: creation order
+        // The world shape at `placed`: the points within `radius` of an oriented box (centre,
+        // half extents, axes). A circle is a box of no size, a box has no radius.
+        Vector2 centre;
+        Vector2 halfExtents;
+        float radius;
+        float cos, sin;
+        bool reshape;  // offset or extent changed since the shape was worked out
+    };
+    // ... and what is needed only when it moved or changed.
+    struct LiveInfo {
+        Collider2D* collider;
+        Vector2 offset;  // unscaled
+        Vector2 extent;  // box size or (radius, 0), unscaled
+        bool circle;
+        bool bodyStale;     // the Box2D body is not at `placed` yet
+        bool fixtureStale;  // nor its fixture of this size
+    };
+    struct Hit {
+        int order;
+        uint32_t slot;
+    };
     struct Enter {
         Collider2D* a;
         Collider2D* b;
     };
 
-    // Called by colliders: coming into play, going out of it, and going away for good.
+    // Called by colliders: coming into play, going out of it, going away for good, changed.
     void Join(Collider2D* c);
     void Leave(Collider2D* c);
     void Forget(Collider2D* c);
+    void Reshaped(Collider2D* c);
+    void Refiltered(Collider2D* c);
+    bool Touches(size_t slot, Vector2 centre, float radius);
 
     void CreateBody(Collider2D* c);
-    void Sync(Collider2D* c);
+    // Works out the world shape again if the transform or the shape changed.
+    static void Place(Live& live, LiveInfo& info);
+    static void Replace(Live& live, LiveInfo& info, const Placement& now);
+    static void PutBody(const Live& live, LiveInfo& info);
+    static bool Touches(const Live& live, Vector2 centre, float radius);
     void DeliverEnters();
     void DeliverSide(size_t pair, bool sideA);
     bool LayersCollide(int a, int b) const;
-    // Exact test of a collider's synced shape against a circle (radius 0: a point).
-    static bool Touches(const Collider2D& c, Vector2 centre, float radius);
 
     static inline PhysicsWorld* current_ = nullptr;
     bool inert_ = false;  // a second world while one is already in use
     std::unique_ptr<Box2D> b2_;
-    std::vector<Collider2D*> live_;   // colliders in play, any order
-    std::vector<Enter> enters_;       // collected during the step, delivered after it
-    std::vector<Collider2D*> hits_;   // query scratch, kept to avoid allocating per query
-    size_t lastEnterCount_ = 0;
+    std::vector<Live> live_;     // any order; each collider knows its slot
+    std::vector<LiveInfo> info_; // beside live_, slot for slot
+    std::vector<Enter> enters_;  // collected during the step, delivered after it
+    std::vector<Hit> hits_;      // query scratch, as long as live_ (grown, never shrunk)
     std::array<uint32_t, 32> collides_;  // bit j of row i: layers i and j make contacts
 };
 

@@ -86,14 +86,14 @@ TEST_F(OverlapQuery, ShapesFollowPositionRotationScaleAndOffset) {
         Collider2D* col;
         if (c.box) {
             auto* b = go->AddComponent<BoxCollider2D>();
-            b->size = c.extent;
+            b->SetSize(c.extent);
             col = b;
         } else {
             auto* r = go->AddComponent<CircleCollider2D>();
-            r->radius = c.extent.x;
+            r->SetRadius(c.extent.x);
             col = r;
         }
-        col->offset = c.offset;
+        col->SetOffset(c.offset);
         EXPECT_EQ(Physics2D::OverlapCircle(c.point, c.radius) != nullptr, c.found);
         if (c.radius == 0.f) {
             EXPECT_EQ(col->OverlapPoint(c.point), c.found);
@@ -131,7 +131,7 @@ TEST_F(OverlapQuery, SeesWhatMovedOrChangedEarlierInTheFrame) {
     EXPECT_EQ(Found({0.f, 0.f}, 0.1f), Names{});
 
     EXPECT_EQ(Found({5.7f, 0.f}, 0.f), Names{});
-    member->radius = 0.8f;
+    member->SetRadius(0.8f);
     EXPECT_EQ(Found({5.7f, 0.f}, 0.f), Names{"Member"});
     group->transform()->SetLocalScale({0.5f, 0.5f, 1.f});
     EXPECT_EQ(Found({5.7f, 0.f}, 0.f), Names{});

@@ -42,16 +42,16 @@ protected:
     static CircleCollider2D* Circle(const std::string& tag, Vector2 at, float radius = 0.5f, int layer = 0) {
         GameObject* go = Make(tag, tag, at, layer);
         auto* c = go->AddComponent<CircleCollider2D>();
-        c->radius = radius;
-        c->isTrigger = true;
+        c->SetRadius(radius);
+        c->SetIsTrigger(true);
         go->AddComponent<ContactLog>();
         return c;
     }
     static BoxCollider2D* Box(const std::string& tag, Vector2 at, Vector2 size, int layer = 0) {
         GameObject* go = Make(tag, tag, at, layer);
         auto* c = go->AddComponent<BoxCollider2D>();
-        c->size = size;
-        c->isTrigger = true;
+        c->SetSize(size);
+        c->SetIsTrigger(true);
         go->AddComponent<ContactLog>();
         return c;
     }

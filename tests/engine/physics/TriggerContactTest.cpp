@@ -23,11 +23,14 @@ TEST_F(TriggerContact, EnterReachesBothSidesOncePerMeeting) {
     EXPECT_EQ(Log(shot).met, Tags{"Enemy"});
     EXPECT_EQ(Log(enemy).met, Tags{"Shot"});
 
-    // Still overlapping, also while moving inside the other.
+    // Still overlapping, also while moving or growing inside the other.
     for (float x : {0.6f, 0.4f, 0.2f}) {
         MoveTo(enemy, {x, 0.f});
         engine.Step();
     }
+    enemy->transform()->SetLocalScale({1.5f, 1.5f, 1.f});
+    engine.Step();
+    enemy->transform()->SetLocalScale({1.f, 1.f, 1.f});
     EXPECT_EQ(Log(shot).met.size(), 1u);
     EXPECT_EQ(Log(enemy).met.size(), 1u);
 
@@ -67,8 +70,8 @@ TEST_F(TriggerContact, APairNeedsATriggerAndTwoObjects) {
         SCOPED_TRACE(::testing::Message() << "triggers " << c.triggerA << " " << c.triggerB);
         auto* a = Circle("A", {0.f, 0.f});
         auto* b = Circle("B", {10.f, 0.f});
-        a->isTrigger = c.triggerA;
-        b->isTrigger = c.triggerB;
+        a->SetIsTrigger(c.triggerA);
+        b->SetIsTrigger(c.triggerB);
         engine.Step();
         MoveTo(b, {0.5f, 0.f});
         engine.Step();
@@ -80,7 +83,7 @@ TEST_F(TriggerContact, APairNeedsATriggerAndTwoObjects) {
 
     // Two colliders of one object never meet each other.
     auto* self = Circle("Self", {20.f, 0.f});
-    self->gameObject()->AddComponent<BoxCollider2D>()->isTrigger = true;
+    self->gameObject()->AddComponent<BoxCollider2D>()->SetIsTrigger(true);
     engine.Step();
     EXPECT_TRUE(Log(self).met.empty());
 }
@@ -247,18 +250,23 @@ TEST_F(TriggerContact, AHandlerMayRemoveTheOtherSideAndBothSides) {
     }
 }
 
-TEST_F(TriggerContact, ADeferredDestroyTakesTheObjectAndItsChildrenOutAtOnce) {
+TEST_F(TriggerContact, ADeferredDestroyEndsContactsOfTheObjectAndItsChildrenAtOnce) {
     GameObject* parent = CreateGameObject("Parent");
     auto* child = Circle("Child", {0.f, 0.f});
     child->transform()->SetParent(parent->transform());
-    Circle("Alone", {3.f, 0.f});
-    EXPECT_EQ(Found({0.f, 0.f}, 5.f).size(), 2u);
-
-    Destroy(parent);
-    Destroy(FindGameObjectByPath("Alone"));
-    EXPECT_TRUE(Found({0.f, 0.f}, 5.f).empty());
+    auto* bomb = Circle("Bomb", {10.f, 0.f});
     engine.Step();
-    EXPECT_EQ(world->liveColliderCount(), 0u);
+
+    // Destroyed between frames: gone at the end of the next one, after its physics phase.
+    Destroy(parent);
+    MoveTo(bomb, {0.f, 0.f});
+    EXPECT_FALSE(child->takesPart());
+    // Queries still find it until it is gone, as the mobile engine's do.
+    EXPECT_EQ(Found({0.f, 0.f}, 0.1f), (std::vector<std::string>{"Child", "Bomb"}));
+    engine.Step();
+    EXPECT_TRUE(Log(bomb).met.empty());
+    EXPECT_EQ(Found({0.f, 0.f}, 0.1f), std::vector<std::string>{"Bomb"});
+    EXPECT_EQ(world->liveColliderCount(), 1u);
 }
 
 }  // namespace

@@ -1,0 +1,192 @@
+// Cost of the 2D physics the battle leans on. Targets: one OverlapCircleNonAlloc among 2,000
+// colliders in at most 20 us and without allocating; one physics phase with 1,000 moving
+// triggers and 500 small ones. Allocations are counted by the global operator new below and
+// reported per iteration ("allocs").
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/math/Random.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace {
+size_t g_allocations = 0;
+}
+
+void* operator new(std::size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+using namespace engine;
+
+constexpr int kEnemyLayer = 8;
+constexpr int kShotLayer = 9;
+// A portrait battle map in world units, and the turret's range (100 range units).
+constexpr float kHalfWidth = 10.f, kHalfHeight = 18.f;
+constexpr float kRange = 100.f * 1.35f / 25.f;
+
+struct EnterCounter : Component {
+    static inline size_t enters = 0;
+    void OnTriggerEnter2D(Collider2D*) override { ++enters; }
+};
+
+struct Battle {
+    Battle() {
+        if (!PhysicsWorld::Current()) engine.AddSystem(std::make_unique<PhysicsWorld>());
+        world = PhysicsWorld::Current();
+        Random::InitState(7);
+        enemies = CreateGameObject("Enemies")->transform();
+        shots = CreateGameObject("Shots")->transform();
+    }
+    Vector3 RandomPoint() {
+        return {Random::Range(-kHalfWidth, kHalfWidth), Random::Range(-kHalfHeight, kHalfHeight), 0.f};
+    }
+    // Enemies alternate circles and boxes, as the game mixes both.
+    Transform* AddEnemy(bool counting) {
+        GameObject* go = CreateGameObject("Enemy", enemies);
+        go->tag = "Enemy";
+        go->layer = kEnemyLayer;
+        go->transform()->SetPosition(RandomPoint());
+        Collider2D* c;
+        if (go->GetInstanceID() % 2) {
+            auto* circle = go->AddComponent<CircleCollider2D>();
+            circle->SetRadius(0.3f);
+            c = circle;
+        } else {
+            auto* box = go->AddComponent<BoxCollider2D>();
+            box->SetSize({0.5f, 0.7f});
+            c = box;
+        }
+        c->SetIsTrigger(true);
+        if (counting) go->AddComponent<EnterCounter>();
+        return go->transform();
+    }
+    Transform* AddShot() {
+        GameObject* go = CreateGameObject("Shot", shots);
+        go->tag = "Shot";
+        go->layer = kShotLayer;
+        go->transform()->SetPosition(RandomPoint());
+        auto* c = go->AddComponent<CircleCollider2D>();
+        c->SetRadius(0.05f);
+        c->SetIsTrigger(true);
+        go->AddComponent<EnterCounter>();
+        return go->transform();
+    }
+
+    Engine engine;
+    PhysicsWorld* world;
+    Transform* enemies;
+    Transform* shots;
+};
+
+// Keeps a walker on the map: past an edge it comes back in from the other side.
+void Walk(Transform* t, Vector3 step) {
+    Vector3 p = t->localPosition() + step;
+    if (p.x > kHalfWidth) p.x -= 2 * kHalfWidth;
+    if (p.x < -kHalfWidth) p.x += 2 * kHalfWidth;
+    if (p.y > kHalfHeight) p.y -= 2 * kHalfHeight;
+    if (p.y < -kHalfHeight) p.y += 2 * kHalfHeight;
+    t->SetLocalPosition(p);
+}
+
+// The turret's search with nothing moved since the last query.
+void BM_OverlapCircleNonAlloc(benchmark::State& state) {
+    Battle battle;
+    for (int i = 0; i < 2000; ++i) battle.AddEnemy(false);
+    battle.engine.Step();
+    Collider2D* buffer[64];
+    const int mask = LayerMask::GetMask({kEnemyLayer});
+    int found = 0;
+    Physics2D::OverlapCircleNonAlloc({0.f, 0.f}, kRange, buffer, mask);  // first call may grow scratch
+    const size_t before = g_allocations;
+    for (auto _ : state) {
+        found = Physics2D::OverlapCircleNonAlloc({0.f, 0.f}, kRange, buffer, mask);
+        benchmark::DoNotOptimize(buffer);
+    }
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_allocations - before),
+                                                  benchmark::Counter::kAvgIterations);
+    state.counters["found"] = found;
+}
+BENCHMARK(BM_OverlapCircleNonAlloc)->Unit(benchmark::kMicrosecond);
+
+// The same search after every enemy walked a step, as in a frame: the query moves the bodies.
+// The walk itself is timed too (it is the same in every frame with or without physics).
+void BM_OverlapCircleAfterAllMoved(benchmark::State& state) {
+    Battle battle;
+    std::vector<Transform*> walkers;
+    for (int i = 0; i < 2000; ++i) walkers.push_back(battle.AddEnemy(false));
+    battle.engine.Step();
+    Collider2D* buffer[64];
+    const int mask = LayerMask::GetMask({kEnemyLayer});
+    Physics2D::OverlapCircleNonAlloc({0.f, 0.f}, kRange, buffer, mask);
+    const size_t before = g_allocations;
+    float dir = 0.02f;
+    for (auto _ : state) {
+        for (Transform* w : walkers) Walk(w, {dir, -dir, 0.f});
+        benchmark::DoNotOptimize(Physics2D::OverlapCircleNonAlloc({0.f, 0.f}, kRange, buffer, mask));
+    }
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_allocations - before),
+                                                  benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_OverlapCircleAfterAllMoved)->Unit(benchmark::kMicrosecond);
+
+// The walk alone, to subtract from the figure above.
+void BM_WalkOnly(benchmark::State& state) {
+    Battle battle;
+    std::vector<Transform*> walkers;
+    for (int i = 0; i < 2000; ++i) walkers.push_back(battle.AddEnemy(false));
+    for (auto _ : state) {
+        for (Transform* w : walkers) Walk(w, {0.02f, -0.02f, 0.f});
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_WalkOnly)->Unit(benchmark::kMicrosecond);
+
+// One physics phase: 1,000 walking triggers and 500 small fast shots, all moved between phases
+// (the moves are not timed); every new pair is delivered to an enter handler on both sides.
+void BM_PhysicsStep(benchmark::State& state) {
+    Battle battle;
+    std::vector<Transform*> walkers, shots;
+    for (int i = 0; i < 1000; ++i) walkers.push_back(battle.AddEnemy(true));
+    for (int i = 0; i < 500; ++i) shots.push_back(battle.AddShot());
+    battle.engine.Step();
+    std::vector<Vector3> shotSteps;
+    for (size_t i = 0; i < shots.size(); ++i) {
+        const float a = Random::Range(0.f, 6.2831853f);
+        shotSteps.push_back({0.1f * std::cos(a), 0.1f * std::sin(a), 0.f});
+    }
+    // Settle the scratch storage before counting.
+    for (int i = 0; i < 10; ++i) battle.world->OnPhysics();
+    EnterCounter::enters = 0;
+    const size_t before = g_allocations;
+    size_t steps = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (Transform* w : walkers) Walk(w, {0.f, -0.01f, 0.f});
+        for (size_t i = 0; i < shots.size(); ++i) Walk(shots[i], shotSteps[i]);
+        state.ResumeTiming();
+        battle.world->OnPhysics();
+        ++steps;
+    }
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_allocations - before),
+                                                  benchmark::Counter::kAvgIterations);
+    state.counters["enterCalls"] = static_cast<double>(EnterCounter::enters) / static_cast<double>(steps);
+}
+BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
