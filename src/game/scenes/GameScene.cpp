@@ -1,5 +1,7 @@
 #include "game/scenes/GameScene.h"
 
+#include "game/scenes/SceneParts.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <exception>
@@ -55,29 +57,7 @@ using engine::GameObject;
 using engine::Transform;
 using engine::Vector3;
 
-// Scene data.
-constexpr int kMapCount = 10;          // backdrops, one per world (at least the configured worlds)
-constexpr int kAllyCount = 8;          // allies placed around the turret: the most a player can have
-constexpr float kAllyOrbitRadius = 1.6f;
-constexpr float kEnemyAttackRange = 0.9f;
-constexpr int kSpawnPointCount = 8;
-// Spawn points on an ellipse just inside the edge of the portrait map.
-constexpr float kSpawnHalfWidth = 3.2f;
-constexpr float kSpawnHalfHeight = 5.4f;
-
 GameObject* Child(const char* name, Transform* parent) { return engine::CreateGameObject(name, parent); }
-
-engine::ParticleSystem* OneShotEffect(const char* name, Transform* parent) {
-    auto* fx = Child(name, parent)->AddComponent<engine::ParticleSystem>();
-    fx->playOnAwake = false;
-    fx->looping = false;
-    fx->duration = 0.3f;
-    fx->emissionRate = 0.f;
-    fx->bursts = {{0.f, 16}};
-    fx->startLifetime = {0.25f, 0.45f};
-    fx->simulationSpace = engine::ParticleSystem::Space::World;
-    return fx;
-}
 
 // A full-screen panel of the canvas carrying a view. Views start hidden; the start-up shows the
 // ones a player sees first.
@@ -144,55 +124,6 @@ void BuildAudio() {
                         audio->rwPopupSfx,    audio->flyingCoinSfx, audio->swordAtkSfx};
 }
 
-void BuildWorld(GameManager* gm) {
-    GameObject* cameraGo = engine::CreateGameObject("Main Camera");
-    cameraGo->tag = "MainCamera";
-    cameraGo->transform()->SetPosition({0.f, 0.f, -10.f});
-    cameraGo->AddComponent<engine::Camera>();
-
-    Transform* maps = engine::CreateGameObject("Maps")->transform();
-    for (int i = 0; i < kMapCount; ++i) {
-        GameObject* map = Child(("Map " + std::to_string(i + 1)).c_str(), maps);
-        map->SetActive(false);
-        gm->mapList.emplace_back(map);
-    }
-
-    GameObject* turretGo = engine::CreateGameObject("Turret");
-    gm->turretController = turretGo->AddComponent<TurretController>();
-
-    auto* allies = engine::CreateGameObject("Allies")->AddComponent<FireballManager>();
-    for (int i = 0; i < kAllyCount; ++i) {
-        const float a = 2.f * std::numbers::pi_v<float> * static_cast<float>(i) / kAllyCount;
-        GameObject* ally = Child(("Fireball " + std::to_string(i + 1)).c_str(), allies->transform());
-        ally->transform()->SetPosition({kAllyOrbitRadius * std::cos(a), kAllyOrbitRadius * std::sin(a), 0.f});
-        auto* sprite = ally->AddComponent<engine::SpriteRenderer>();
-        sprite->visible = false;
-        auto* collider = ally->AddComponent<engine::CircleCollider2D>();
-        collider->SetIsTrigger(true);
-        collider->SetRadius(0.2f);
-        collider->SetEnabled(false);
-        allies->fireBallList.emplace_back(ally->AddComponent<Fireball>());
-    }
-    gm->fireBallManager = allies;
-
-    GameObject* generatorGo = engine::CreateGameObject("EnemyGenerator");
-    Transform* spawnPoints = Child("SpawnPoints", generatorGo->transform())->transform();
-    for (int i = 0; i < kSpawnPointCount; ++i) {
-        const float a = 2.f * std::numbers::pi_v<float> * static_cast<float>(i) / kSpawnPointCount;
-        Child(("SpawnPoint " + std::to_string(i + 1)).c_str(), spawnPoints)
-            ->transform()
-            ->SetPosition({kSpawnHalfWidth * std::cos(a), kSpawnHalfHeight * std::sin(a), 0.f});
-    }
-    gm->enemyGenerator = generatorGo->AddComponent<EnemyGenerator>();
-    gm->enemyAttackRange = kEnemyAttackRange;
-
-    Transform* effects = engine::CreateGameObject("Effects")->transform();
-    gm->clickFx = OneShotEffect("ClickFx", effects);
-    gm->upgradeTurretFx = OneShotEffect("UpgradeTurretFx", effects);
-    gm->gemsFx = OneShotEffect("GemsFx", effects);
-    gm->getCoinVfx = Child("CoinVfx", effects)->AddComponent<GetCoinVfx>();
-}
-
 }  // namespace
 
 std::filesystem::path AssetsDir() {
@@ -225,7 +156,12 @@ void BuildGameScene(engine::Scene& /*scene*/) {
     gm->configManager = config;
     gm->dataManager = engine::CreateGameObject("DataManager")->AddComponent<DataManager>();
     BuildAudio();
-    BuildWorld(gm);
+    BuildCamera();
+    BuildWaves(gm);
+    BuildTurret(gm);
+    BuildEnemies(gm);
+    BuildAllies(gm);
+    BuildRewards(gm);
     BuildViews(gm);
 }
 

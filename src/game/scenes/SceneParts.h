@@ -1,0 +1,23 @@
+#pragma once
+// The battle scene is assembled in parts, one per subsystem, in this order: camera, waves (maps,
+// spawner), turret (with its shots and the map's borders), enemies (types and templates),
+// allies, rewards (gifts, floating texts, coin effects), then the views.
+#include "engine/core/Engine.h"
+
+namespace game {
+
+class GameManager;
+
+void BuildCamera();
+void BuildWaves(GameManager* gm);
+void BuildTurret(GameManager* gm);
+void BuildEnemies(GameManager* gm);
+void BuildAllies(GameManager* gm);
+void BuildRewards(GameManager* gm);
+
+// A child object, the scene builders' shorthand.
+inline engine::GameObject* SceneChild(const char* name, engine::Transform* parent) {
+    return engine::CreateGameObject(name, parent);
+}
+
+}  // namespace game
