@@ -9,4 +9,6 @@ constexpr float kEnemyAttackRange = 0.9f;
 
 void BuildEnemies(GameManager* gm) { gm->enemyAttackRange = kEnemyAttackRange; }
 
+nlohmann::ordered_json DumpEnemiesAlive() { return nullptr; }
+
 }  // namespace game

@@ -188,6 +188,21 @@ void RegisterScenes() {
     field("remainRetrive", [](const GameManager& gm) { return gm.remainRetrive; });
     field("currentKilledEnemy", [](const GameManager& gm) { return gm.currentKilledEnemy; });
     field("currentKilledBoss", [](const GameManager& gm) { return gm.currentKilledBoss; });
+    dump.Add("currentWave", DumpCurrentWave);
+    dump.Add("currentTurnInWave", DumpCurrentTurnInWave);
+    dump.Add("turret", DumpTurret);
+    dump.Add("enemiesAlive", DumpEnemiesAlive);
+    dump.Add("views", [] {
+        json views = json::object();
+        const GameManager* gm = GameManager::instance;
+        if (!gm || !gm->uiManager) return json();
+        for (const auto& [name, view] : gm->uiManager->Views()) {
+            if (!view || !view->canvasGroup) continue;
+            const auto& g = *view->canvasGroup;
+            views[name] = {{"alpha", g.alpha}, {"interactable", g.interactable}, {"blocksRaycasts", g.blocksRaycasts}};
+        }
+        return views;
+    });
 }
 
 }  // namespace game

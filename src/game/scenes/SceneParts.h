@@ -2,6 +2,8 @@
 // The battle scene is assembled in parts, one per subsystem, in this order: camera, waves (maps,
 // spawner), turret (with its shots and the map's borders), enemies (types and templates),
 // allies, rewards (gifts, floating texts, coin effects), then the views.
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Engine.h"
 
 namespace game {
@@ -14,6 +16,12 @@ void BuildTurret(GameManager* gm);
 void BuildEnemies(GameManager* gm);
 void BuildAllies(GameManager* gm);
 void BuildRewards(GameManager* gm);
+
+// Fields of the automation `dump` line that the parts own; null while they have nothing to say.
+nlohmann::ordered_json DumpCurrentWave();
+nlohmann::ordered_json DumpCurrentTurnInWave();
+nlohmann::ordered_json DumpTurret();
+nlohmann::ordered_json DumpEnemiesAlive();
 
 // A child object, the scene builders' shorthand.
 inline engine::GameObject* SceneChild(const char* name, engine::Transform* parent) {

@@ -10,4 +10,6 @@ void BuildTurret(GameManager* gm) {
     gm->turretController = turretGo->AddComponent<TurretController>();
 }
 
+nlohmann::ordered_json DumpTurret() { return nullptr; }
+
 }  // namespace game

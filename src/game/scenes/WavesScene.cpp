@@ -36,4 +36,7 @@ void BuildWaves(GameManager* gm) {
     gm->enemyGenerator = generatorGo->AddComponent<EnemyGenerator>();
 }
 
+nlohmann::ordered_json DumpCurrentWave() { return nullptr; }
+nlohmann::ordered_json DumpCurrentTurnInWave() { return nullptr; }
+
 }  // namespace game

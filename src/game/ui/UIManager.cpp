@@ -23,3 +23,14 @@ void UIManager::InitView() {
 }
 
 }  // namespace game
+
+namespace game {
+
+std::vector<std::pair<std::string_view, BaseView*>> UIManager::Views() const {
+    return {{"gameView", gameView.get()},       {"retriveView", retriveView.get()}, {"resultView", resultView.get()},
+            {"homeView", homeView.get()},       {"factoryView", factoryView.get()}, {"storeView", storeView.get()},
+            {"rewardView", rewardView.get()},   {"homeTab", homeTab.get()},         {"settingView", settingView.get()},
+            {"notiView", notiView.get()},       {"tutView", tutView.get()},         {"twUpView", twUpView.get()}};
+}
+
+}  // namespace game

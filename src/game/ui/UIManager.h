@@ -1,4 +1,8 @@
 #pragma once
+#include <string_view>
+#include <utility>
+#include <vector>
+
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
@@ -16,6 +20,7 @@ class SettingView;
 class NotifyView;
 class TutView;
 class TWUpView;
+class BaseView;
 
 // Holds the one instance of every view of the battle scene; callers reach a view through it.
 class UIManager : public engine::Component {
@@ -35,6 +40,9 @@ public:
 
     // Writes the fixed labels of the views that show them from the start.
     void InitView();
+
+    // Every view by its field name, in field order (for automation and tests).
+    std::vector<std::pair<std::string_view, BaseView*>> Views() const;
 };
 
 }  // namespace game
