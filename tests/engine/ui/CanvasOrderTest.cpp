@@ -53,6 +53,15 @@ TEST_F(CanvasOrder, TheTopLayerIsChosenByModeThenSortingLayerThenOrderThenHierar
     }
 }
 
+// Objects kept across scene loads come after the active scene's in hierarchy order.
+TEST_F(CanvasOrder, AtEqualOrderALayerKeptAcrossLoadsIsAboveTheScenesLayers) {
+    Canvas* kept = Layer("Kept", 0);
+    Layer("Scene", 0);
+    EXPECT_EQ(Top(), "SceneImg");
+    DontDestroyOnLoad(kept->gameObject());
+    EXPECT_EQ(Top(), "KeptImg");
+}
+
 TEST_F(CanvasOrder, AnUnknownSortingLayerIsRefusedAndTheOldOneKept) {
     canvas->SetSortingLayerName("UI");
     try {

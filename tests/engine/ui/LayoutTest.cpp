@@ -3,6 +3,7 @@
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 
 namespace uitest {
@@ -157,6 +158,26 @@ TEST_F(Layouts, ASizeFitterGrowsTheContentToItsRows) {
     for (int i = 0; i < 40; ++i) label->text += "word ";  // far wider than 390 px: wraps
     e.Step();
     EXPECT_GT(container->size().y, withEmpty + 2 * 20.f);
+}
+
+TEST_F(Layouts, AHorizontalGroupPlacesChildrenLeftToRightCentredDown) {
+    GameObject* bar = UIFactory::CreateObject("TabBar", canvas->transform());
+    Place(bar, {0, 0}, {720, 120});
+    auto* row = bar->AddComponent<HorizontalLayoutGroup>();
+    row->spacing = 20.f;
+    row->childControlWidth = row->childControlHeight = false;
+    row->childForceExpandWidth = row->childForceExpandHeight = false;
+    row->childAlignment = TextAnchor::MiddleCenter;
+    std::vector<RectTransform*> tabs;
+    for (const char* name : {"Factory", "Home", "Store"}) {
+        tabs.push_back(RectTransform::Of(UIFactory::CreateObject(name, bar->transform())));
+        tabs.back()->sizeDelta = {200, 100};
+    }
+    e.Step();
+    // 3 x 200 + 2 x 20 = 640 wide, centred in 720.
+    EXPECT_EQ(tabs[0]->screenRect(), Rect(40, 10, 200, 100));
+    EXPECT_EQ(tabs[1]->screenRect(), Rect(260, 10, 200, 100));
+    EXPECT_EQ(tabs[2]->screenRect(), Rect(480, 10, 200, 100));
 }
 
 }  // namespace
