@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace desktop {
@@ -46,7 +47,24 @@ struct SpriteFrame {
 }  // namespace
 
 DrawListRasterizer::DrawListRasterizer(SDL_Renderer* renderer, FontService& fonts, engine::SpriteLibrary& sprites)
-    : renderer_(renderer), fonts_(fonts), textures_(renderer, sprites), texts_(renderer, fonts) {}
+    : renderer_(renderer), fonts_(fonts), textures_(renderer, sprites), texts_(renderer, fonts) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0)
+        SetBaking((info.flags & SDL_RENDERER_SOFTWARE) != 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0);
+}
+
+void DrawListRasterizer::SetBaking(bool on) {
+    bake_ = on;
+    texts_.SetTintOnRender(on);
+    if (!on) {
+        for (auto& [key, b] : bakes_) DropBake(b);
+        bakes_.clear();
+    }
+}
+
+DrawListRasterizer::~DrawListRasterizer() {
+    for (auto& [key, b] : bakes_) DropBake(b);
+}
 
 void DrawListRasterizer::Clear(const ViewTransform& view, engine::Color background, engine::Color bars) {
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -82,6 +100,7 @@ void DrawListRasterizer::Render(const engine::DrawList& list, const ViewTransfor
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     texts_.EndFrame();
+    EndBakeFrame();
 }
 
 void DrawListRasterizer::ApplyClip() {
@@ -181,25 +200,39 @@ void DrawListRasterizer::DrawSpriteCommand(const engine::DrawSprite& s) {
     if (s.dest.width == 0.f || s.dest.height == 0.f) return;
     if (s.fill != engine::FillMethod::None && !(s.fillAmount > 0.f)) return;
 
-    SDL_Texture* tex = nullptr;
-    int tw = 0, th = 0;
-    engine::SpriteBorder border;
+    SpriteSource src;
+    src.sliceScale = s.sliceScale > 0.f ? s.sliceScale : 1.f;
     if (!s.sprite.empty()) {
         const SpriteTextures::Entry& e = textures_.Get(s.sprite);
         if (!e.texture) return;
-        tex = e.texture;
-        tw = e.width;
-        th = e.height;
-        if (e.sprite) border = e.sprite->border;
+        src.texture = e.texture;
+        src.id = e.id;
+        src.width = e.width;
+        src.height = e.height;
+        if (e.sprite) {
+            src.border = e.sprite->border;
+            // Borders are in texels of an enlarged texture; their size on screen stays the same.
+            src.border.left *= e.scale, src.border.right *= e.scale, src.border.top *= e.scale,
+                src.border.bottom *= e.scale;
+            src.sliceScale /= static_cast<float>(e.scale);
+        }
     }
-    const SDL_Color color = ToSdl(s.color);
+    if (bake_ && src.texture && DrawBaked(s, src)) return;
+    DrawSpriteDirect(s, src, view_, ToSdl(s.color), SDL_BLENDMODE_BLEND);
+}
+
+void DrawListRasterizer::DrawSpriteDirect(const engine::DrawSprite& s, const SpriteSource& src,
+                                          const ViewTransform& view, SDL_Color color, SDL_BlendMode blend) {
+    SDL_Texture* tex = src.texture;
+    const int tw = src.width, th = src.height;
+    if (tex) SDL_SetTextureBlendMode(tex, blend);
 
     float turn = std::fmod(s.rotation, 360.f);
     if (turn < 0.f) turn += 360.f;
     const bool rotated = std::fabs(turn) > 1e-4f && std::fabs(turn - 360.f) > 1e-4f;
     const float rad = turn * std::numbers::pi_v<float> / 180.f;
     const float X0 = s.dest.XMin(), Y0 = s.dest.YMin(), W = std::fabs(s.dest.width), H = std::fabs(s.dest.height);
-    const SpriteFrame frame{view_, X0 + W / 2.f, X0 + s.pivot.x * W, Y0 + s.pivot.y * H,
+    const SpriteFrame frame{view, X0 + W / 2.f, X0 + s.pivot.x * W, Y0 + s.pivot.y * H,
                             rotated ? std::cos(rad) : 1.f, rotated ? std::sin(rad) : 0.f, s.flipX};
 
     std::vector<SDL_Vertex> verts;
@@ -222,28 +255,37 @@ void DrawListRasterizer::DrawSpriteCommand(const engine::DrawSprite& s) {
         const auto fan = RadialFan(engine::Rect(X0, Y0, W, H), s.fillAmount, s.fillFromEnd);
         for (const auto& p : fan) vertex(p.x, p.y, (p.x - X0) / W * std::max(tw, 1), (p.y - Y0) / H * std::max(th, 1));
         for (int i = 1; i + 1 < static_cast<int>(fan.size()); ++i) indices.insert(indices.end(), {0, i, i + 1});
+        if (!tex) SDL_SetRenderDrawBlendMode(renderer_, blend);
         drawGeometry();
+        if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         return;
     }
 
-    const auto pieces = LayoutPieces(s, tw, th, border);
+    std::vector<Piece> pieces;
+    if (src.sliceScale != s.sliceScale) {
+        engine::DrawSprite adjusted = s;
+        adjusted.sliceScale = src.sliceScale;
+        pieces = LayoutPieces(adjusted, tw, th, src.border);
+    } else {
+        pieces = LayoutPieces(s, tw, th, src.border);
+    }
     if (!rotated && !s.flipX) {
         if (!tex) {
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawBlendMode(renderer_, blend);
             SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
         } else {
             SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
             SDL_SetTextureAlphaMod(tex, color.a);
         }
         for (const Piece& p : pieces) {
-            const engine::Vector2 a = view_.ToOutput({p.x0, p.y0}), b = view_.ToOutput({p.x1, p.y1});
+            const engine::Vector2 a = view.ToOutput({p.x0, p.y0}), b = view.ToOutput({p.x1, p.y1});
             const SDL_FRect dst{a.x, a.y, b.x - a.x, b.y - a.y};
             if (!tex) {
                 SDL_RenderFillRectF(renderer_, &dst);
             } else if (IsWhole(p.u0) && IsWhole(p.v0) && IsWhole(p.u1) && IsWhole(p.v1)) {
                 const int u0 = static_cast<int>(std::lround(p.u0)), v0 = static_cast<int>(std::lround(p.v0));
-                const SDL_Rect src{u0, v0, static_cast<int>(std::lround(p.u1)) - u0, static_cast<int>(std::lround(p.v1)) - v0};
-                SDL_RenderCopyF(renderer_, tex, &src, &dst);
+                const SDL_Rect srcRect{u0, v0, static_cast<int>(std::lround(p.u1)) - u0, static_cast<int>(std::lround(p.v1)) - v0};
+                SDL_RenderCopyF(renderer_, tex, &srcRect, &dst);
             } else {
                 // A fill edge inside a texel: the source needs sub-texel coordinates.
                 const int base = static_cast<int>(verts.size());
@@ -255,18 +297,156 @@ void DrawListRasterizer::DrawSpriteCommand(const engine::DrawSprite& s) {
             }
         }
         drawGeometry();
-        return;
+    } else {
+        for (const Piece& p : pieces) {
+            const int base = static_cast<int>(verts.size());
+            vertex(p.x0, p.y0, p.u0, p.v0);
+            vertex(p.x1, p.y0, p.u1, p.v0);
+            vertex(p.x1, p.y1, p.u1, p.v1);
+            vertex(p.x0, p.y1, p.u0, p.v1);
+            indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        }
+        drawGeometry();
     }
+    if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+}
 
-    for (const Piece& p : pieces) {
-        const int base = static_cast<int>(verts.size());
-        vertex(p.x0, p.y0, p.u0, p.v0);
-        vertex(p.x1, p.y0, p.u1, p.v0);
-        vertex(p.x1, p.y1, p.u1, p.v1);
-        vertex(p.x0, p.y1, p.u0, p.v1);
-        indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+size_t DrawListRasterizer::BakeKeyHash::operator()(const BakeKey& k) const {
+    size_t h = std::hash<uint64_t>{}(k.texture);
+    auto mix = [&h](uint64_t v) { h ^= std::hash<uint64_t>{}(v) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+    auto bits = [](float f) { uint32_t u; std::memcpy(&u, &f, 4); return u; };
+    mix((uint64_t(bits(k.width)) << 32) | bits(k.height));
+    mix((uint64_t(uint32_t(k.rotation)) << 32) | bits(k.fillAmount));
+    mix((uint64_t(bits(k.sliceScale)) << 32) | (uint64_t(k.fill) << 8) | (k.fromEnd << 2) | (k.flip << 1) | k.sliced);
+    mix(k.color);
+    return h;
+}
+
+// In software rendering, scaling, turning, slicing or tinting a texture is several times slower per
+// pixel than copying it pixel for pixel (tinting about five times). A sprite drawn the same way
+// (size, turn, fill, slicing, tint: anything but its position) in two frames in a row is therefore
+// drawn once into a texture of its own and copied from there while it stays that way. One-off and
+// animated draws (a new size, angle or fade each frame) never pay for a bake.
+bool DrawListRasterizer::DrawBaked(const engine::DrawSprite& s, const SpriteSource& src) {
+    const float W = std::fabs(s.dest.width) * view_.scale, H = std::fabs(s.dest.height) * view_.scale;
+    float turn = std::fmod(s.rotation, 360.f);
+    if (turn < 0.f) turn += 360.f;
+    BakeKey key;
+    key.texture = src.id;
+    key.width = W;
+    key.height = H;
+    key.rotation = static_cast<int32_t>(std::lround(turn * 100.f)) % 36000;
+    key.fill = s.fill;
+    key.fillAmount = s.fill == engine::FillMethod::None ? 1.f : std::min(s.fillAmount, 1.f);
+    key.fromEnd = s.fillFromEnd;
+    key.flip = s.flipX;
+    key.sliced = s.sliced && src.border.any();
+    key.sliceScale = key.sliced ? src.sliceScale : 1.f;
+    const SDL_Color tint = ToSdl(s.color);
+    key.color = (uint32_t(tint.r) << 24) | (uint32_t(tint.g) << 16) | (uint32_t(tint.b) << 8) | tint.a;
+    // Already a plain copy: nothing to gain.
+    if (key.rotation == 0 && !key.flip && !key.sliced && key.fillAmount >= 1.f && key.color == 0xFFFFFFFF &&
+        std::lround(W) == src.width && std::lround(H) == src.height)
+        return false;
+
+    auto it = bakes_.find(key);
+    if (it == bakes_.end()) {
+        bakes_.emplace(key, Baked{nullptr, 0, 0, 0, 0, frame_, 0});
+        return false;
     }
-    drawGeometry();
+    Baked& b = it->second;
+    if (!b.texture) {
+        const bool drawnLastFrame = b.lastUsed + 1 == frame_;
+        b.lastUsed = frame_;
+        if (!drawnLastFrame || !Bake(s, src, key, b)) return false;
+    }
+    b.lastUsed = frame_;
+
+    // Where the sprite's centre lands: turned about the pivot, then through the view.
+    const float X0 = s.dest.XMin(), Y0 = s.dest.YMin(), w = std::fabs(s.dest.width), h = std::fabs(s.dest.height);
+    const float rad = key.rotation / 100.f * std::numbers::pi_v<float> / 180.f;
+    const SpriteFrame frame{view_, X0 + w / 2.f, X0 + s.pivot.x * w, Y0 + s.pivot.y * h, std::cos(rad), std::sin(rad), false};
+    const engine::Vector2 centre = frame(X0 + w / 2.f, Y0 + h / 2.f);
+    const SDL_Rect dst{static_cast<int>(std::lround(centre.x - b.centreX)), static_cast<int>(std::lround(centre.y - b.centreY)),
+                       b.width, b.height};
+    SDL_RenderCopy(renderer_, b.texture, nullptr, &dst);
+    return true;
+}
+
+bool DrawListRasterizer::Bake(const engine::DrawSprite& s, const SpriteSource& src, const BakeKey& key, Baked& out) {
+    const float rad = key.rotation / 100.f * std::numbers::pi_v<float> / 180.f;
+    const float c = std::fabs(std::cos(rad)), sn = std::fabs(std::sin(rad));
+    const bool turned = key.rotation != 0;
+    // A turned sprite needs its bounding box, with a pixel to spare on each side for filtering.
+    const int tw = turned ? static_cast<int>(std::ceil(key.width * c + key.height * sn)) + 2
+                          : static_cast<int>(std::lround(key.width));
+    const int th = turned ? static_cast<int>(std::ceil(key.width * sn + key.height * c)) + 2
+                          : static_cast<int>(std::lround(key.height));
+    if (tw <= 0 || th <= 0 || tw > 4096 || th > 4096) return false;
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, tw, th);
+    if (!tex) return false;
+
+    // Draw it tinted and unblended, centred in the texture, turned about its own centre.
+    engine::DrawSprite local = s;
+    local.dest = {0.f, 0.f, std::fabs(s.dest.width), std::fabs(s.dest.height)};
+    local.pivot = {0.5f, 0.5f};
+    local.rotation = key.rotation / 100.f;
+    ViewTransform at;
+    at.scale = view_.scale;
+    at.offsetX = turned ? tw / 2.f - key.width / 2.f : 0.f;
+    at.offsetY = turned ? th / 2.f - key.height / 2.f : 0.f;
+
+    SDL_SetRenderTarget(renderer_, tex);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 0);
+    SDL_RenderClear(renderer_);
+    DrawSpriteDirect(local, src, at, ToSdl(s.color), SDL_BLENDMODE_NONE);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    ApplyClip();
+
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+    out.texture = tex;
+    out.width = tw;
+    out.height = th;
+    out.centreX = turned ? tw / 2.f : key.width / 2.f;
+    out.centreY = turned ? th / 2.f : key.height / 2.f;
+    out.bytes = static_cast<size_t>(tw) * th * 4;
+    bakedBytes_ += out.bytes;
+    return true;
+}
+
+void DrawListRasterizer::EndBakeFrame() {
+    // Bakes not drawn for a while go, and the oldest go first when they take too much memory.
+    for (auto it = bakes_.begin(); it != bakes_.end();) {
+        if (frame_ - it->second.lastUsed > kBakeKeepFrames) {
+            DropBake(it->second);
+            it = bakes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    while (bakedBytes_ > bakeBudgetBytes) {
+        auto oldest = bakes_.end();
+        for (auto it = bakes_.begin(); it != bakes_.end(); ++it)
+            if (it->second.texture && (oldest == bakes_.end() || it->second.lastUsed < oldest->second.lastUsed)) oldest = it;
+        if (oldest == bakes_.end()) break;
+        DropBake(oldest->second);
+        bakes_.erase(oldest);
+    }
+    ++frame_;
+}
+
+size_t DrawListRasterizer::bakedCount() const {
+    size_t n = 0;
+    for (const auto& [key, b] : bakes_) n += b.texture != nullptr;
+    return n;
+}
+
+void DrawListRasterizer::DropBake(Baked& b) {
+    if (b.texture) SDL_DestroyTexture(b.texture);
+    bakedBytes_ -= b.bytes;
+    b = Baked{};
 }
 
 void DrawListRasterizer::DrawTextCommand(const engine::DrawText& t) {
@@ -274,7 +454,8 @@ void DrawListRasterizer::DrawTextCommand(const engine::DrawText& t) {
     const FontFace& face = fonts_.FaceFor(t.font);
     const int px = FontService::PixelSize(t.size * view_.scale);
     const int wrap = t.wrap ? std::max(1, static_cast<int>(std::floor(std::fabs(t.rect.width) * view_.scale))) : 0;
-    const TextCache::Entry& e = texts_.Get(t.text, face, px, wrap, t.align);
+    const SDL_Color c = ToSdl(t.color);
+    const TextCache::Entry& e = texts_.Get(t.text, face, px, wrap, t.align, c);
     if (!e.texture) return;
 
     const SDL_Rect box = ToPixelRect(view_, t.rect);
@@ -284,9 +465,10 @@ void DrawListRasterizer::DrawTextCommand(const engine::DrawText& t) {
     if (t.valign == engine::TextVAlign::Middle) y += (box.h - e.height) / 2;
     else if (t.valign == engine::TextVAlign::Bottom) y += box.h - e.height;
 
-    const SDL_Color c = ToSdl(t.color);
-    SDL_SetTextureColorMod(e.texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(e.texture, c.a);
+    if (!texts_.tintOnRender()) {
+        SDL_SetTextureColorMod(e.texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(e.texture, c.a);
+    }
     const SDL_FRect dst{float(x), float(y), float(e.width), float(e.height)};
     if (std::fabs(std::fmod(t.rotation, 360.f)) > 1e-4f) {
         // Turned about the layout box's centre; SDL counts degrees clockwise.

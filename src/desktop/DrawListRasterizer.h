@@ -1,6 +1,10 @@
 #pragma once
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
+#include <SDL2/SDL_blendmode.h>
+#include <SDL2/SDL_pixels.h>
 #include <SDL2/SDL_rect.h>
 
 #include "desktop/FontService.h"
@@ -12,6 +16,7 @@
 #include "engine/render/SpriteLibrary.h"
 
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace desktop {
 
@@ -24,6 +29,9 @@ class DrawListRasterizer {
 public:
     DrawListRasterizer(SDL_Renderer* renderer, FontService& fonts,
                        engine::SpriteLibrary& sprites = engine::SpriteLibrary::Shared());
+    ~DrawListRasterizer();
+    DrawListRasterizer(const DrawListRasterizer&) = delete;
+    DrawListRasterizer& operator=(const DrawListRasterizer&) = delete;
 
     // Fills the whole output with `bars`, then the viewport with `background`.
     void Clear(const ViewTransform& view, engine::Color background, engine::Color bars = engine::Color::Black());
@@ -33,6 +41,15 @@ public:
     TextCache& textCache() { return texts_; }
     SpriteTextures& spriteTextures() { return textures_; }
     SDL_Renderer* renderer() const { return renderer_; }
+
+    // Software renderers keep sprites drawn the same way frame after frame as ready-made textures,
+    // tint included, and render texts in their colour (on by default there; see DrawBaked). Off
+    // draws every sprite from its source each time and tints white texts when drawing them.
+    void SetBaking(bool on);
+    bool baking() const { return bake_; }
+    size_t bakedCount() const;
+    size_t bakedBytes() const { return bakedBytes_; }
+    size_t bakeBudgetBytes = size_t(64) << 20;
 
     // One textured piece of a sprite: a destination rectangle in the sprite's local logical space
     // and the matching source rectangle in texels.
@@ -49,7 +66,43 @@ public:
     static std::vector<engine::Vector2> RadialFan(const engine::Rect& dest, float amount, bool counterClockwise);
 
 private:
+    struct SpriteSource {
+        SDL_Texture* texture = nullptr;  // null: a plain rectangle
+        uint64_t id = 0;
+        int width = 0, height = 0;
+        engine::SpriteBorder border;
+        float sliceScale = 1.f;
+    };
+    struct BakeKey {
+        uint64_t texture = 0;
+        float width = 0, height = 0;  // output pixels
+        int32_t rotation = 0;         // hundredths of a degree
+        engine::FillMethod fill = engine::FillMethod::None;
+        float fillAmount = 1.f;
+        bool fromEnd = false, flip = false, sliced = false;
+        float sliceScale = 1.f;
+        uint32_t color = 0xFFFFFFFF;  // RGBA: the tint is baked in as well
+        friend bool operator==(const BakeKey&, const BakeKey&) = default;
+    };
+    struct BakeKeyHash {
+        size_t operator()(const BakeKey& k) const;
+    };
+    struct Baked {
+        SDL_Texture* texture = nullptr;  // null until drawn in two frames in a row
+        int width = 0, height = 0;
+        float centreX = 0, centreY = 0;  // where the sprite's centre is in the texture
+        uint64_t lastUsed = 0;
+        size_t bytes = 0;
+    };
+    static constexpr uint64_t kBakeKeepFrames = 60;
+
     void DrawSpriteCommand(const engine::DrawSprite& s);
+    void DrawSpriteDirect(const engine::DrawSprite& s, const SpriteSource& src, const ViewTransform& view,
+                          SDL_Color color, SDL_BlendMode blend);
+    bool DrawBaked(const engine::DrawSprite& s, const SpriteSource& src);
+    bool Bake(const engine::DrawSprite& s, const SpriteSource& src, const BakeKey& key, Baked& out);
+    void EndBakeFrame();
+    void DropBake(Baked& b);
     void DrawTextCommand(const engine::DrawText& t);
     void ApplyClip();
 
@@ -60,6 +113,10 @@ private:
     ViewTransform view_;
     std::vector<SDL_Rect> clips_;
     bool clipEmpty_ = false;
+    bool bake_ = false;
+    std::unordered_map<BakeKey, Baked, BakeKeyHash> bakes_;
+    size_t bakedBytes_ = 0;
+    uint64_t frame_ = 1;
 };
 
 }  // namespace desktop

@@ -242,7 +242,7 @@ std::vector<uint8_t> SoundSynth::EncodeWav(const std::vector<float>& samples, in
     out.reserve(44 + dataBytes);
     auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i))); };
     auto u16 = [&](uint16_t v) { out.push_back(uint8_t(v)); out.push_back(uint8_t(v >> 8)); };
-    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    auto tag = [&](const char* t) { for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(t[i])); };
     tag("RIFF");
     u32(36 + dataBytes);
     tag("WAVE");

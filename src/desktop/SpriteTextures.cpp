@@ -2,6 +2,10 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 #include "engine/log/Debug.h"
 
 namespace desktop {
@@ -24,7 +28,7 @@ void SpriteTextures::DropStale() {
     for (auto it = entries_.begin(); it != entries_.end();) {
         const engine::Sprite* now = library_.Find(it->first);
         const bool same = now ? (now == it->second.sprite && now->image.pixels.data() == it->second.pixels &&
-                                 now->image.width == it->second.width && now->image.height == it->second.height)
+                                 now->image.width == it->second.imageWidth && now->image.height == it->second.imageHeight)
                               : it->second.sprite && it->second.sprite->placeholder;
         if (same) {
             ++it;
@@ -43,11 +47,26 @@ const SpriteTextures::Entry& SpriteTextures::Get(std::string_view name) {
     Entry e;
     e.sprite = &sprite;
     e.pixels = sprite.image.pixels.data();
-    e.width = sprite.image.width;
-    e.height = sprite.image.height;
-    if (!sprite.image.empty() && sprite.image.pixels.size() >= static_cast<size_t>(e.width) * e.height * 4) {
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-            const_cast<uint8_t*>(e.pixels), e.width, e.height, 32, sprite.image.pitch(), SDL_PIXELFORMAT_RGBA32);
+    e.imageWidth = sprite.image.width;
+    e.imageHeight = sprite.image.height;
+    if (!sprite.image.empty() && sprite.image.pixels.size() >= static_cast<size_t>(e.imageWidth) * e.imageHeight * 4) {
+        constexpr int kMinSide = 8;
+        const int side = std::min(e.imageWidth, e.imageHeight);
+        e.scale = side < kMinSide ? (kMinSide + side - 1) / side : 1;
+        e.width = e.imageWidth * e.scale;
+        e.height = e.imageHeight * e.scale;
+        std::vector<uint8_t> enlarged;
+        const uint8_t* data = e.pixels;
+        if (e.scale > 1) {
+            enlarged.resize(static_cast<size_t>(e.width) * e.height * 4);
+            for (int y = 0; y < e.height; ++y)
+                for (int x = 0; x < e.width; ++x)
+                    std::memcpy(&enlarged[(static_cast<size_t>(y) * e.width + x) * 4],
+                                &e.pixels[(static_cast<size_t>(y / e.scale) * e.imageWidth + x / e.scale) * 4], 4);
+            data = enlarged.data();
+        }
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(data), e.width, e.height, 32,
+                                                                  e.width * 4, SDL_PIXELFORMAT_RGBA32);
         if (surface) {
             e.texture = SDL_CreateTextureFromSurface(renderer_, surface);
             SDL_FreeSurface(surface);
@@ -55,7 +74,7 @@ const SpriteTextures::Entry& SpriteTextures::Get(std::string_view name) {
         if (e.texture) {
             SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(e.texture, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-            ++uploads_;
+            e.id = ++uploads_;
         } else {
             engine::Debug::LogError("[SpriteTextures] cannot upload sprite \"{}\": {}", name, SDL_GetError());
         }

@@ -17,9 +17,13 @@ class SpriteTextures {
 public:
     struct Entry {
         SDL_Texture* texture = nullptr;
+        uint64_t id = 0;  // unique for every upload, so caches of drawn sprites can tell a replacement
         const engine::Sprite* sprite = nullptr;
         const uint8_t* pixels = nullptr;  // the image the texture was made from
-        int width = 0, height = 0;
+        int imageWidth = 0, imageHeight = 0;
+        // The texture is the image enlarged by a whole factor when it is tiny (see Get).
+        int scale = 1;
+        int width = 0, height = 0;  // of the texture
     };
 
     SpriteTextures(SDL_Renderer* renderer, engine::SpriteLibrary& library);
@@ -28,7 +32,9 @@ public:
     SpriteTextures& operator=(const SpriteTextures&) = delete;
 
     // The texture of the named sprite (the library's placeholder for an unknown name); an entry
-    // with a null texture when the image is empty or the upload failed.
+    // with a null texture when the image is empty or the upload failed. Images under 8 pixels on
+    // a side are uploaded enlarged (nearest pixel) to at least 8: SDL's software triangle filler
+    // samples smaller textures wrongly.
     const Entry& Get(std::string_view name);
     void Clear();
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <unordered_map>
 
+#include <SDL2/SDL_pixels.h>
+
 #include "desktop/FontService.h"
 #include "engine/render/DrawList.h"
 
@@ -13,9 +15,10 @@ struct SDL_Texture;
 namespace desktop {
 
 // Rendered texts of one SDL renderer. A text is rendered through SDL2_ttf once per (text, font,
-// pixel size, wrap width, alignment) and reused while it stays on screen; it is rendered in white
-// and tinted when drawn, so a colour or fade animation does not render it again. Entries not drawn
-// for `keepFrames` frames are dropped at the end of a frame.
+// pixel size, wrap width, alignment) and reused while it stays on screen. By default it is rendered
+// in white and tinted when drawn, so a colour or fade animation does not render it again; where
+// tinting is slow (software rendering) it is rendered in its colour instead, which then joins the
+// key. Entries not drawn for `keepFrames` frames are dropped at the end of a frame.
 class TextCache {
 public:
     struct Entry {
@@ -31,7 +34,11 @@ public:
 
     // The texture for the text; wrapWidth 0 keeps each line of the text whole.
     const Entry& Get(const std::string& text, const FontFace& face, int pixelSize, int wrapWidth,
-                     engine::TextAlign align);
+                     engine::TextAlign align, SDL_Color color = {255, 255, 255, 255});
+
+    // Render in the text's colour (drawn untinted) rather than white (tinted when drawn).
+    void SetTintOnRender(bool on) { tintOnRender_ = on; }
+    bool tintOnRender() const { return tintOnRender_; }
 
     // Ends a frame: drops what was not used for keepFrames frames.
     void EndFrame();
@@ -45,13 +52,14 @@ public:
 
 private:
     Entry Render(const std::string& text, const FontFace& face, int pixelSize, int wrapWidth,
-                 engine::TextAlign align);
+                 engine::TextAlign align, SDL_Color color);
 
     SDL_Renderer* renderer_;
     FontService& fonts_;
     std::unordered_map<std::string, Entry> entries_;
     uint64_t frame_ = 0;
     uint64_t renders_ = 0;
+    bool tintOnRender_ = false;
 };
 
 }  // namespace desktop

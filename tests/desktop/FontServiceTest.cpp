@@ -206,18 +206,13 @@ TEST_F(TextRendering, TextPixelsShowInsideItsBoxInItsColour) {
     EXPECT_NEAR(left - 100, 500 - right, 6);
 }
 
-TEST_F(TextRendering, SameTextIsRenderedOnceAndColourChangesReuseIt) {
+TEST_F(TextRendering, SameTextIsRenderedOnceUntilItChanges) {
     engine::DrawList list;
     list.Add(Label("Wave 12"));
     list.Add(Label("Wave 12"));
     offscreen.Render(list);
     offscreen.Render(list);
     EXPECT_EQ(cache().renders(), 1u);
-
-    engine::DrawList faded;
-    faded.Add(Label("Wave 12", engine::Color(1.f, 0.8f, 0.f, 0.5f)));
-    offscreen.Render(faded);
-    EXPECT_EQ(cache().renders(), 1u) << "a tint or fade does not render the text again";
 
     engine::DrawList changed;
     changed.Add(Label("Wave 13"));
@@ -228,6 +223,32 @@ TEST_F(TextRendering, SameTextIsRenderedOnceAndColourChangesReuseIt) {
     changed.Add(bigger);
     offscreen.Render(changed);
     EXPECT_EQ(cache().renders(), 3u) << "another size is another texture";
+}
+
+TEST_F(TextRendering, ColourIsRenderedInWhereTintingIsSlowAndTintedElsewhere) {
+    const struct {
+        bool baking;
+        uint64_t rendersAfterFade;
+    } modes[] = {{true, 2}, {false, 1}};
+    for (const auto& mode : modes) {
+        desktop::OffscreenRenderer out{720, 1280, Fonts(), library};
+        ASSERT_TRUE(out.rasterizer().baking()) << "software rendering bakes by default";
+        out.rasterizer().SetBaking(mode.baking);
+        engine::DrawList list;
+        list.Add(Label("HHHH", engine::Color::Red()));
+        out.Render(list);
+        engine::DrawList faded;
+        faded.Add(Label("HHHH", engine::Color(1.f, 0.f, 0.f, 0.5f)));
+        out.Render(faded);
+        EXPECT_EQ(out.rasterizer().textCache().renders(), mode.rendersAfterFade) << "baking " << mode.baking;
+        int halfRed = 0;
+        for (int y = 100; y < 200; ++y)
+            for (int x = 100; x < 500; ++x) {
+                const auto p = out.PixelAt(x, y);
+                if (p.r > 110 && p.r < 145 && p.g == 0) ++halfRed;
+            }
+        EXPECT_GT(halfRed, 200) << "half-transparent red over black, baking " << mode.baking;
+    }
 }
 
 TEST_F(TextRendering, TextsNoLongerDrawnAreDropped) {

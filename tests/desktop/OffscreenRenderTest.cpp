@@ -158,6 +158,39 @@ TEST_F(OffscreenRender, RotationTurnsCounterClockwiseAboutThePivot) {
     ExpectNear(At(450, 450), kBlack, 1, "nothing left where the sprite was");
 }
 
+TEST_F(OffscreenRender, TinySpritesTurnAndSliceLikeBigOnes) {
+    // 2 x 2 quarters, and a 3 x 3 panel with one-pixel borders.
+    engine::Sprite tiny;
+    tiny.name = "test.tiny";
+    tiny.image = Image(2, 2);
+    tiny.image.Set(0, 0, kRed), tiny.image.Set(1, 0, kGreen), tiny.image.Set(0, 1, kBlue), tiny.image.Set(1, 1, kWhite);
+    library.Add(tiny);
+    engine::Sprite panel;
+    panel.name = "test.tiny_panel";
+    panel.image = Image(3, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x) panel.image.Set(x, y, x == 1 && y == 1 ? kBlue : kRed);
+    panel.border = {1, 1, 1, 1};
+    library.Add(panel);
+    offscreen.rasterizer().spriteTextures().SetSmooth(false);
+
+    DrawList list;
+    DrawSprite turned = SpriteAt("test.tiny", {100, 100, 200, 200});
+    turned.rotation = 90.f;
+    list.Add(turned);
+    DrawSprite sliced = SpriteAt("test.tiny_panel", {400, 100, 200, 200});
+    sliced.sliced = true;
+    sliced.sliceScale = 10.f;
+    list.Add(sliced);
+    Draw(list);
+    EXPECT_EQ(At(150, 250), kRed);
+    EXPECT_EQ(At(150, 150), kGreen);
+    EXPECT_EQ(At(250, 250), kBlue);
+    EXPECT_EQ(At(250, 150), kWhite);
+    EXPECT_EQ(At(405, 105), kRed) << "corner";
+    EXPECT_EQ(At(412, 150), kBlue) << "the border stays 10 pixels wide";
+}
+
 TEST_F(OffscreenRender, FillAmountsClipTheSprite) {
     struct Case {
         const char* name;
@@ -307,6 +340,77 @@ TEST_F(OffscreenRender, ScreenshotIsAPngOfTheFrame) {
     EXPECT_FALSE(desktop::SaveScreenshot(list, bad, Color::Blue(), &error));
     EXPECT_NE(error.find(bad), std::string::npos) << error;
     std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// Software rendering keeps sprites that are drawn the same way frame after frame as ready-made
+// textures; what shows must not change when that happens.
+TEST_F(OffscreenRender, BakedSpritesLookLikeDirectlyDrawnOnes) {
+    library.Add(Panel());
+    DrawList list;
+    list.Add(Rectangle({0, 0, 720, 1280}, Color(0.1f, 0.2f, 0.3f, 1.f)));
+    DrawSprite turned = SpriteAt("test.quadrants", {60, 60, 180, 120});
+    turned.rotation = 30.f;
+    turned.color = Color(1.f, 0.5f, 0.5f, 0.8f);
+    list.Add(turned);
+    DrawSprite panel = SpriteAt("test.panel", {300, 60, 300, 160});
+    panel.sliced = true;
+    panel.sliceScale = 3.f;
+    list.Add(panel);
+    DrawSprite bar = SpriteAt("test.quadrants", {60, 400, 400, 60});
+    bar.fill = FillMethod::Horizontal;
+    bar.fillAmount = 0.37f;
+    list.Add(bar);
+    DrawSprite dial = SpriteAt("test.quadrants", {500, 400, 150, 150});
+    dial.fill = FillMethod::Radial360;
+    dial.fillAmount = 0.6f;
+    dial.flipX = true;
+    list.Add(dial);
+
+    desktop::OffscreenRenderer direct(720, 1280, desktop::FontService::Instance(), library);
+    direct.rasterizer().SetBaking(false);
+    direct.Render(list);
+    const Image expected = direct.ToImage();
+
+    Draw(list);
+    EXPECT_EQ(offscreen.rasterizer().bakedCount(), 0u) << "a sprite drawn once is not baked";
+    Draw(list);
+    Draw(list);
+    EXPECT_EQ(offscreen.rasterizer().bakedCount(), 4u);
+    const Image baked = offscreen.ToImage();
+
+    int differing = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 720; ++x) {
+            const Pixel a = expected.At(x, y), b = baked.At(x, y);
+            if (std::abs(a.r - b.r) > 48 || std::abs(a.g - b.g) > 48 || std::abs(a.b - b.b) > 48) ++differing;
+        }
+    // Baked copies land on whole pixels: only edge pixels may differ.
+    EXPECT_LT(differing, 600) << "of the " << 720 * 600 << " pixels compared";
+}
+
+TEST_F(OffscreenRender, ABakedSpriteFollowsItsTintAndItsReplacement) {
+    DrawList list;
+    DrawSprite s = SpriteAt("test.quadrants", {100, 100, 200, 200});
+    s.rotation = 180.f;
+    list.Add(s);
+    Draw(list);
+    Draw(list);
+    ASSERT_EQ(offscreen.rasterizer().bakedCount(), 1u);
+    ExpectNear(At(250, 250), kRed, 1, "turned half a circle: red bottom-right");
+
+    DrawList tinted;
+    s.color = Color(0.f, 0.f, 0.f, 1.f);
+    tinted.Add(s);
+    Draw(tinted);
+    EXPECT_EQ(At(250, 250), kBlack) << "a new tint is drawn at once, not from the old bake";
+
+    library.Add(Quadrants(kBlue));
+    Draw(list);
+    ExpectNear(At(250, 250), kBlue, 1, "the replaced sprite shows, not the old bake");
 }
 
 }  // namespace
