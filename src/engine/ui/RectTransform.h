@@ -19,6 +19,7 @@ namespace engine::ui {
 // The Transform's local position is kept in step: the UI passes write it from the anchored
 // position, and a local position written by anyone else (SetLocalPosition, SetParent keeping the
 // world position) is taken over as the new anchored position at the next pass or geometry query.
+// Before its first pass or query the anchored position decides (builders set it after adding).
 // Scale and rotation come from the Transform. The helpers below write the local position at once;
 // plain field writes reach the Transform at the next pass or geometry query.
 class RectTransform final : public UIBehaviour {
