@@ -28,7 +28,7 @@ const char* CommandLine::Usage() {
            "  --seed N          seed the random source (0 to 4294967295) for a repeatable run\n"
            "  --data-dir DIR    keep the saved settings and game.log in DIR\n"
            "                    (default $XDG_DATA_HOME/turret-defence, ~/.local/share/turret-defence)\n"
-           "  --dev             development build: developer keys and log lines\n"
+           "  --dev             a development build (sets the development-build flag)\n"
            "  --script FILE     run an automation script (- reads standard input); needs --headless\n"
            "  --screenshot FILE write a PNG of the last frame (rendered offscreen), then exit\n"
            "  --scene NAME      start in another scene (widgets: every UI widget kind)\n"

@@ -1,8 +1,9 @@
 // Entry point: reads the command line, prepares the data folder, the log and the saved settings,
 // and runs the game in a window or headless.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
-#include <iostream>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,11 +15,11 @@
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Debug.h"
+#include "engine/render/RenderHub.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/settings/DataDir.h"
 #include "engine/settings/PlayerPrefs.h"
 #include "engine/settings/SettingsStore.h"
-#include "engine/render/RenderHub.h"
 
 #if TD_HAS_DESKTOP
 #include "desktop/DesktopApp.h"
