@@ -157,8 +157,11 @@ BENCHMARK(BM_WalkOnly)->Unit(benchmark::kMicrosecond);
 
 // One physics phase: 1,000 walking triggers and 500 small fast shots, all moved between phases
 // (the moves are not timed); every new pair is delivered to an enter handler on both sides.
+// With the argument 1 the enemies' layer ignores itself, as a scene may set it up: enemies
+// then make contacts only with shots.
 void BM_PhysicsStep(benchmark::State& state) {
     Battle battle;
+    if (state.range(0)) Physics2D::IgnoreLayerCollision(kEnemyLayer, kEnemyLayer);
     std::vector<Transform*> walkers, shots;
     for (int i = 0; i < 1000; ++i) walkers.push_back(battle.AddEnemy(true));
     for (int i = 0; i < 500; ++i) shots.push_back(battle.AddShot());
@@ -185,7 +188,7 @@ void BM_PhysicsStep(benchmark::State& state) {
                                                   benchmark::Counter::kAvgIterations);
     state.counters["enterCalls"] = static_cast<double>(EnterCounter::enters) / static_cast<double>(steps);
 }
-BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

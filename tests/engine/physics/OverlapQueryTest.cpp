@@ -144,3 +144,24 @@ TEST_F(OverlapQuery, SeesWhatMovedOrChangedEarlierInTheFrame) {
 }
 
 }  // namespace
+
+namespace {
+// Colliders made before the physics world exists (a world added after the scene was built)
+// join it when it is added.
+TEST(OverlapQueryWorld, CollidersMadeBeforeTheWorldJoinIt) {
+    Engine engine;
+    if (PhysicsWorld::Current()) GTEST_SKIP() << "the engine makes its physics world itself";
+    GameObject* go = CreateGameObject("Early");
+    go->AddComponent<CircleCollider2D>();
+    auto* disabled = CreateGameObject("Disabled")->AddComponent<CircleCollider2D>();
+    disabled->SetEnabled(false);
+    EXPECT_EQ(Physics2D::OverlapPoint({0.f, 0.f}), nullptr);
+
+    engine.AddSystem(std::make_unique<PhysicsWorld>());
+    Collider2D* found[4];
+    ASSERT_EQ(Physics2D::OverlapCircleNonAlloc({0.f, 0.f}, 0.1f, found), 1);
+    EXPECT_EQ(found[0]->gameObject(), go);
+    disabled->SetEnabled(true);
+    EXPECT_EQ(Physics2D::OverlapCircleNonAlloc({0.f, 0.f}, 0.1f, found), 2);
+}
+}  // namespace
