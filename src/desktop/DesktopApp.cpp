@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/log/Debug.h"
 #include "engine/render/RenderHub.h"
+#include "engine/ui/TextMetrics.h"
 
 namespace desktop {
 
@@ -57,6 +58,8 @@ DesktopApp::DesktopApp(engine::Engine& engine, WindowOptions options) : engine_(
     hub->SetEnabled(true);
 
     engine::Application::Configure().headless = false;
+    // The UI lays text out with the same fonts it is drawn with.
+    engine::ui::SetTextMeasurer(&FontService::Instance());
     InstallUrlOpener();
     if (options_.audio) {
         InstallAudio();
@@ -67,6 +70,7 @@ DesktopApp::DesktopApp(engine::Engine& engine, WindowOptions options) : engine_(
 
 DesktopApp::~DesktopApp() {
     if (auto* hub = engine_.GetSystem<engine::RenderHub>()) hub->SetEnabled(false);
+    if (engine::ui::GetTextMeasurer() == &FontService::Instance()) engine::ui::SetTextMeasurer(nullptr);
     if (audioInstalled_) UninstallAudio();
     rasterizer_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);

@@ -154,6 +154,11 @@ TEST_F(Wrapping, LineFeedsBreakAndLongWordsAreCut) {
     }
     EXPECT_EQ(joined, "Supercalifragilisticexpialidocious");
     EXPECT_EQ(Wrap(kLatin, "W", 1), (std::vector<std::string>{"W"})) << "a line always takes a character";
+    // Broken UTF-8 still ends, and loses no byte.
+    const std::string broken = "ab\xff\xfe cd\xe4\xb8 ef";
+    std::string rejoined;
+    for (const auto& line : Wrap(kLatin, broken, 20)) rejoined += line;
+    EXPECT_EQ(rejoined.size() + 2, broken.size()) << "only the two spaces at the breaks go";
 }
 
 TEST(TextMeasure, WrappedBlockIsAsHighAsItsLines) {
