@@ -11,7 +11,7 @@
 #include "app/CommandLine.h"
 #include "app/HeadlessDriver.h"
 #include "app/Scenes.h"
-#include "app/Systems.h"
+#include "engine/core/StandardSystems.h"
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Debug.h"
@@ -101,7 +101,7 @@ int Run(const app::CommandLine& options) {
     int exitCode = 0;
     {
         engine::Engine engine(engineOptions);
-        app::InstallSystems(engine);
+        engine::InstallStandardSystems(engine);
         const std::vector<std::string> scenes = app::RegisterScenes();
         const std::string scene = options.scene ? *options.scene : app::DefaultScene();
         if (!scene.empty()) {

@@ -20,7 +20,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/text/LocalizationManager.h"
-#include "engine/tween/TweenSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GraphicRaycaster.h"
@@ -135,10 +134,6 @@ std::filesystem::path AssetsDir() {
 
 void BuildGameScene(engine::Scene& /*scene*/) {
     const std::filesystem::path assets = AssetsDir();
-    // The battle's timings (gold arriving, fades) run on value animations.
-    engine::Engine* engine = engine::Engine::Current();
-    if (!engine->GetSystem<engine::TweenSystem>()) engine->AddSystem(std::make_unique<engine::TweenSystem>());
-
     GameObject* configGo = engine::CreateGameObject("ConfigManager");
     auto* config = configGo->AddComponent<ConfigManager>();
     try {

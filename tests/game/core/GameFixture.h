@@ -7,6 +7,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/StandardSystems.h"
 #include "engine/io/TempDir.h"
 #include "engine/log/LogCapture.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -63,11 +64,7 @@ protected:
     }
 
     // The frame systems the application installs.
-    static void InstallSystems(engine::Engine& e) {
-        e.AddSystem(std::make_unique<engine::PhysicsWorld>());
-        e.AddSystem(std::make_unique<engine::TweenSystem>());
-        e.AddSystem(std::make_unique<engine::ui::EventSystem>());
-    }
+    static void InstallSystems(engine::Engine& e) { engine::InstallStandardSystems(e); }
 
     // What is on disk now, read through a store of its own.
     std::unique_ptr<engine::SettingsStore> OnDisk() const {
