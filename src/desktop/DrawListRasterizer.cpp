@@ -453,7 +453,9 @@ void DrawListRasterizer::DrawTextCommand(const engine::DrawText& t) {
     if (t.text.empty() || !(t.color.a > 0.f)) return;
     const FontFace& face = fonts_.FaceFor(t.font);
     const int px = FontService::PixelSize(t.size * view_.scale);
-    const int wrap = t.wrap ? std::max(1, static_cast<int>(std::floor(std::fabs(t.rect.width) * view_.scale))) : 0;
+    // A box without width (not laid out yet) does not wrap at all.
+    const float boxWidth = std::fabs(t.rect.width);
+    const int wrap = t.wrap && boxWidth >= 1.f ? std::max(1, static_cast<int>(std::floor(boxWidth * view_.scale))) : 0;
     const SDL_Color c = ToSdl(t.color);
     const TextCache::Entry& e = texts_.Get(t.text, face, px, wrap, t.align, c);
     if (!e.texture) return;

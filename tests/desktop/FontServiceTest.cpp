@@ -211,6 +211,45 @@ TEST_F(TextRendering, TextPixelsShowInsideItsBoxInItsColour) {
     EXPECT_NEAR(left - 100, 500 - right, 6);
 }
 
+// Rows and columns of the output that hold bright text pixels.
+struct Ink {
+    int left = 720, right = -1, top = 1280, bottom = -1;
+};
+Ink FindInk(const desktop::OffscreenRenderer& out) {
+    Ink ink;
+    for (int y = 0; y < 1280; y += 1)
+        for (int x = 0; x < 720; ++x)
+            if (out.PixelAt(x, y).g > 128) {
+                ink.left = std::min(ink.left, x), ink.right = std::max(ink.right, x);
+                ink.top = std::min(ink.top, y), ink.bottom = std::max(ink.bottom, y);
+            }
+    return ink;
+}
+
+TEST_F(TextRendering, WrappedTextStaysInsideItsBoxWidth) {
+    engine::DrawText t = Label("Upgrade the turret to beat the next wave of enemies", engine::Color::Green());
+    t.size = 30.f;
+    t.rect = {100, 100, 260, 400};
+    t.align = engine::TextAlign::Left;
+    t.valign = engine::TextVAlign::Top;
+    engine::DrawList list;
+    list.Add(t);
+    offscreen.Render(list);
+    const Ink wrapped = FindInk(offscreen);
+    EXPECT_GE(wrapped.left, 100);
+    EXPECT_LE(wrapped.right, 360);
+    EXPECT_GE(wrapped.top, 100);
+    EXPECT_GT(wrapped.bottom - wrapped.top, 3 * 30) << "several lines";
+
+    // A box with no width yet (not laid out) keeps the text on one line.
+    t.rect = {100, 600, 0, 50};
+    engine::DrawList unsized;
+    unsized.Add(t);
+    offscreen.Render(unsized);
+    const Ink line = FindInk(offscreen);
+    EXPECT_LT(line.bottom - line.top, 2 * 30);
+}
+
 TEST_F(TextRendering, SameTextIsRenderedOnceUntilItChanges) {
     engine::DrawList list;
     list.Add(Label("Wave 12"));
