@@ -102,10 +102,11 @@ void Tick(Scene& scene, int64_t frame) {
     }
 }
 
-void RenderFrames(benchmark::State& state, int changingTexts, bool smooth) {
+void RenderFrames(benchmark::State& state, int changingTexts, bool smooth, bool baking = true) {
     Scene scene = BuildScene(changingTexts);
     desktop::OffscreenRenderer offscreen(720, 1280);
     offscreen.rasterizer().spriteTextures().SetSmooth(smooth);
+    offscreen.rasterizer().SetBaking(baking);
     offscreen.Render(scene.list);  // uploads and first renders of the texts
     int64_t frame = 0;
     for (auto _ : state) {
@@ -125,6 +126,9 @@ void BM_Frame_TenTextsChange(benchmark::State& state) { RenderFrames(state, 10, 
 // The same with nearest-pixel sprite scaling.
 void BM_Frame_TenTextsChange_Nearest(benchmark::State& state) { RenderFrames(state, 10, false); }
 
+// Every sprite scaled, turned and tinted by SDL on every frame (what baking saves).
+void BM_Frame_TenTextsChange_NoBaking(benchmark::State& state) { RenderFrames(state, 10, true, false); }
+
 // Start-up cost of the synthesised sound effects and music.
 void BM_SynthesizeAllClips(benchmark::State& state) {
     for (auto _ : state)
@@ -135,6 +139,7 @@ void BM_SynthesizeAllClips(benchmark::State& state) {
 BENCHMARK(BM_Frame_CachedTexts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame_TenTextsChange)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame_TenTextsChange_Nearest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Frame_TenTextsChange_NoBaking)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SynthesizeAllClips)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
