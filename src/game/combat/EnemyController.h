@@ -1,0 +1,90 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "engine/math/Vector.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Template.h"
+
+namespace engine {
+class Animator;
+class BoxCollider2D;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+struct Enemy;
+struct EnemyConfig;
+class TurretController;
+
+// An enemy of the battle: made from its template by the generator, which calls InitEnemy. It walks
+// straight at the turret, stops within its attack range and strikes at a fixed interval, in melee
+// or with a shot. The turret's defences act on its own attack value, for the rest of its life.
+class EnemyController : public engine::Component {
+public:
+    enum class STATE : std::int32_t {
+        IDLE = 0,
+        ATTACK = 1,
+        MOVE = 2,
+        DIE = 3,
+    };
+    enum class TYPE : std::int32_t {
+        MELEE = 0,
+        RANGE = 1,
+    };
+
+    static constexpr float KILL_COIN_MULTIPLIER = 3.0f;
+
+    int enemyID = 0;  // position of this enemy's type in the configured enemy list
+    float HP = 0.f;
+    STATE currentState = STATE::IDLE;
+    bool isBoss = false;
+    TYPE currentType = TYPE::MELEE;
+    float moveSpeed = 0.f;    // one unit is 0.05 world units a second
+    float attackSpeed = 0.f;  // seconds between two attacks
+    float attack = 0.f;       // damage of the next attack, worn down by the turret's defences
+    float attackRange = 0.f;  // distance to the turret at which the enemy stops and attacks
+    float nextFire = 0.f;     // game time from which the next attack may start
+    // Templates live as long as the scene that uses them (the pool tells them apart by address).
+    const engine::Template* enemyProjectile = nullptr;  // shot of a ranged enemy
+    engine::Ref<engine::Transform> firePos;             // where that shot starts
+    const engine::Template* bloodFx = nullptr;          // death effect, from the pool
+    const engine::Template* giftItem = nullptr;         // kept for the scene; drops use the game manager's
+    const engine::Template* giftFLoatingTxt = nullptr;  // kept for the scene
+
+    void InitEnemy();
+    void Damage(float damage);
+    void Die();
+    void FaceToTurret();
+
+    void Update() override;
+
+private:
+    void LoadEnemyConfig();
+    void HPLeak();
+    void StartToAttack();
+    void Idle();
+    void Resume();
+    void Attack();
+    engine::Routine StopAttackIE();
+    std::int32_t GetKillCoinDrop() const;
+
+    // The walking speed of the type, slowed when the turret's slow upgrade is open and its test succeeds.
+    float WalkingSpeed() const;
+    // The type record, or null (logged) when enemyID is not in the configured list.
+    const Enemy* Type() const;
+
+    engine::Ref<engine::Animator> mAnimator;
+    engine::Vector2 moveDir{};  // unit direction of walking, fixed at spawn
+    float originalScaleX = 0.f;
+    std::int32_t baseKillCoin = 0;
+    float leakHPTimer = 0.f;
+    engine::Ref<engine::BoxCollider2D> col;
+    std::shared_ptr<const EnemyConfig> enemyConfig;
+    engine::Ref<TurretController> turret_;  // the turret walked at, taken at spawn
+};
+
+}  // namespace game
