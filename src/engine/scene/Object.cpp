@@ -6,6 +6,10 @@ namespace {
 int g_nextInstanceId = 1;
 }
 
+void ReleaseLife(LifeBlock* life) {
+    if (--life->refs == 0 && !life->object) delete life;
+}
+
 Object::Object() : instanceId_(g_nextInstanceId++) {}
 
 Object::~Object() {

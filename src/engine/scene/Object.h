@@ -13,6 +13,10 @@ struct LifeBlock {
     uint32_t refs = 0;
 };
 
+// Drops one reference; frees the block when it was the last and its object is gone. Out of line:
+// inlined, the compiler cannot see that two refs share one count and warns of a use after free.
+void ReleaseLife(LifeBlock* life);
+
 // Base of everything that can be destroyed: game objects and components.
 class Object {
 public:

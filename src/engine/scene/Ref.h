@@ -57,10 +57,7 @@ private:
         if (life_) ++life_->refs;
     }
     void Release() {
-        if (life_) {
-            if (--life_->refs == 0 && !life_->object) delete life_;
-            life_ = nullptr;
-        }
+        if (life_) ReleaseLife(std::exchange(life_, nullptr));
         ptr_ = nullptr;
     }
 
