@@ -22,6 +22,8 @@ public:
     // The labels follow the game manager's values; the widgets come with the battle screen.
     void RefreshCurrencyText() {}
     void RefreshSpeedText() {}
+    // The turret's hit-point bar and label; the widgets come with the battle screen.
+    void UpdateTurretHPSlider(float /*currentHP*/, float /*maxHP*/) {}
 };
 
 }  // namespace game
