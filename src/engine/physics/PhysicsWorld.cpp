@@ -210,18 +210,18 @@ int PhysicsWorld::OverlapCircle(Vector2 centre, float radius, int layerMask, std
     // pass does not branch on the outcome, which keeps the transform reads flowing.
     if (hits_.size() < live_.size()) hits_.resize(live_.size() + live_.size() / 2);
     const auto mask = static_cast<uint32_t>(layerMask);
-    Hit* out = hits_.data();
+    uint32_t* out = hits_.data();
     size_t found = 0;
     for (size_t i = 0; i < live_.size(); ++i) {
         Live& live = live_[i];
         Place(live, info_[i]);
-        out[found] = {live.order, static_cast<uint32_t>(i)};
+        out[found] = static_cast<uint32_t>(i);
         found += Touches(live, centre, radius) & ((live.layerBit & mask) != 0);
     }
     const size_t n = std::min(found, results.size());
-    const auto byOrder = [](const Hit& a, const Hit& b) { return a.order < b.order; };
+    const auto byOrder = [this](uint32_t a, uint32_t b) { return info_[a].order < info_[b].order; };
     std::partial_sort(out, out + n, out + found, byOrder);
-    for (size_t i = 0; i < n; ++i) results[i] = info_[out[i].slot].collider;
+    for (size_t i = 0; i < n; ++i) results[i] = info_[out[i]].collider;
     return static_cast<int>(n);
 }
 
@@ -258,11 +258,10 @@ void PhysicsWorld::Join(Collider2D* c) {
     Live live{};
     live.transform = c->transform();
     live.layerBit = LayerBit(c->layer());
-    live.order = c->GetInstanceID();
     live.cos = 1.f;
     live.reshape = true;
     live_.push_back(live);
-    info_.push_back({c, c->offset_, c->extent_, c->kind_ == Collider2D::Kind::Circle, true, true});
+    info_.push_back({c, c->GetInstanceID(), c->offset_, c->extent_, c->kind_ == Collider2D::Kind::Circle, true, true});
     if (c->filteredLayer_ != c->layer()) {
         c->filteredLayer_ = c->layer();
         c->fixture_->Refilter();

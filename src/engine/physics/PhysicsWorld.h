@@ -50,11 +50,11 @@ private:
     };
     // A collider in play: what every query reads, kept dense and apart from the colliders so
     // that a query reads the transforms and this list and nothing else until it has a hit...
-    struct Live {
+    // One cache line each.
+    struct alignas(64) Live {
         const Transform* transform;
         Placement placed;
         uint32_t layerBit;  // the object's layer as of the last physics phase, as a mask bit
-        int order;          // instance id: creation order
         // The world shape at `placed`: the points within `radius` of an oriented box (centre,
         // half extents, axes). A circle is a box of no size, a box has no radius.
         Vector2 centre;
@@ -66,16 +66,14 @@ private:
     // ... and what is needed only when it moved or changed.
     struct LiveInfo {
         Collider2D* collider;
+        int order;       // instance id: creation order
         Vector2 offset;  // unscaled
         Vector2 extent;  // box size or (radius, 0), unscaled
         bool circle;
         bool bodyStale;     // the Box2D body is not at `placed` yet
         bool fixtureStale;  // nor its fixture of this size
     };
-    struct Hit {
-        int order;
-        uint32_t slot;
-    };
+
     struct Enter {
         Collider2D* a;
         Collider2D* b;
@@ -105,7 +103,7 @@ private:
     std::vector<Live> live_;     // any order; each collider knows its slot
     std::vector<LiveInfo> info_; // beside live_, slot for slot
     std::vector<Enter> enters_;  // collected during the step, delivered after it
-    std::vector<Hit> hits_;      // query scratch, as long as live_ (grown, never shrunk)
+    std::vector<uint32_t> hits_; // query scratch: slots; as long as live_ (grown, never shrunk)
     std::array<uint32_t, 32> collides_;  // bit j of row i: layers i and j make contacts
 };
 
