@@ -16,7 +16,6 @@ class Transform;
 
 namespace game {
 
-struct Enemy;
 struct EnemyConfig;
 class TurretController;
 
@@ -74,8 +73,6 @@ private:
 
     // The walking speed of the type, slowed when the turret's slow upgrade is open and its test succeeds.
     float WalkingSpeed() const;
-    // The type record, or null (logged) when enemyID is not in the configured list.
-    const Enemy* Type() const;
 
     engine::Ref<engine::Animator> mAnimator;
     engine::Vector2 moveDir{};  // unit direction of walking, fixed at spawn

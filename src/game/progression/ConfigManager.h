@@ -17,13 +17,16 @@ class ConfigManager : public engine::Component {
 public:
     static constexpr const char* kTurretConfigFile = "turret_config.json";
     static constexpr const char* kTurretLockConfigFile = "turret_lock_config.json";
+    static constexpr const char* kEnemyConfigFile = "enemy_config.json";
+    static constexpr const char* kEnemyCommonConfigFile = "enemy_common_config.json";
 
     std::shared_ptr<const EnemyConfig> enemyConfig;
     std::shared_ptr<const EnemyCommonConfig> enemyCommonConfig;
     std::shared_ptr<const TurretConfig> turretConfig;
     std::shared_ptr<const TurretLockConfig> turretLockConfig;
 
-    // Reads turret_config.json and turret_lock_config.json from `configDir`. Throws
+    // Reads turret_config.json, turret_lock_config.json, enemy_config.json and
+    // enemy_common_config.json from `configDir`, in this order. Throws
     // engine::JsonError naming the file, the row and the field of the first fault; on a throw
     // nothing here changes.
     void Load(const std::filesystem::path& configDir);
