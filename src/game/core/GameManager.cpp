@@ -5,8 +5,10 @@
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/pool/ObjectPool.h"
 #include "engine/log/Debug.h"
 #include "engine/math/Numbers.h"
+#include "engine/math/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/settings/PlayerPrefs.h"
@@ -14,9 +16,11 @@
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/EventSystem.h"
+#include "game/combat/EnemyProjectile.h"
 #include "game/combat/FireballManager.h"
 #include "game/combat/TurretController.h"
 #include "game/core/GetCoinVfx.h"
+#include "game/core/GiftItem.h"
 #include "game/core/SaveKey.h"
 #include "game/platform/AdsControl.h"
 #include "game/platform/PeloraJointSdk.h"
@@ -167,6 +171,9 @@ void GameManager::LoadWorld() {
 }
 
 void GameManager::RemoveAllEnemies() {
+    // Shots still in flight go with the battle's enemies: a late one would hurt the turret at home
+    // or in the next battle.
+    EnemyProjectile::DestroyAll();
     if (enemyList.empty()) return;
     for (auto& enemy : enemyList)
         if (enemy && !enemy->IsDestroying()) engine::Destroy(enemy.get());
@@ -350,6 +357,105 @@ void GameManager::SubGoldBar(std::int32_t subGoldBar) {
 void GameManager::SubGem(std::int32_t subGem) {
     currentGem = engine::SatSub(currentGem, subGem);
     PlayerPrefs::SetInt(SaveKey::Gem, currentGem);
+    if (auto* gameView = ViewOf(uiManager, &UIManager::gameView)) gameView->RefreshCurrencyText();
+}
+
+// ---- Battle rewards and gifts ----
+
+void GameManager::GenGift(std::int32_t coinNum, std::int32_t goldNum, engine::Vector3 genPos) {
+    StartCoroutine(GenGiftIE(coinNum, goldNum, genPos));
+}
+
+namespace {
+
+// A gift of one kind from the pool, shown at once; it goes back by itself.
+void ShowGift(const engine::Template& giftItem, GiftItem::TYPE type, engine::Vector3 at) {
+    engine::GameObject* go = engine::ObjectPool::Spawn(giftItem, at, 0.f);
+    GiftItem* gift = go ? go->GetComponent<GiftItem>() : nullptr;
+    if (!gift) {
+        engine::Debug::LogError("[GameManager] the gift template \"{}\" has no GiftItem", giftItem.name());
+        return;
+    }
+    gift->type = type;
+    gift->InitItem();
+}
+
+void ShowFloatingText(const engine::Template& source, const std::string& content, FloatingText::TYPE type,
+                      engine::Vector3 at) {
+    engine::GameObject* go = engine::ObjectPool::Spawn(source, at, 0.f);
+    FloatingText* text = go ? go->GetComponent<FloatingText>() : nullptr;
+    if (!text) {
+        engine::Debug::LogError("[GameManager] the floating text template \"{}\" has no FloatingText", source.name());
+        return;
+    }
+    text->InitText(content, type);
+}
+
+}  // namespace
+
+// The coin is credited when the gift shows, whatever became of the battle meanwhile.
+engine::Routine GameManager::GenGiftIE(std::int32_t coinNum, std::int32_t goldNum, engine::Vector3 genPos) {
+    co_await engine::WaitForSeconds(0.4f);
+    ShowGift(giftItem, GiftItem::TYPE::COIN, genPos);
+    ShowFloatingText(giftFLoatingTxt, "+" + std::to_string(coinNum), FloatingText::TYPE::COIN, genPos);
+    goldInGame = engine::SatAdd(goldInGame, coinNum);
+    if (goldNum > 0) {
+        co_await engine::WaitForSeconds(0.5f);
+        const float a = engine::Random::Range(0.f, 0.1f);
+        const float b = engine::Random::Range(0.f, 0.1f);
+        const engine::Vector3 goldPos = genPos + engine::Vector3(a, b, 0.f);
+        ShowGift(giftItem, GiftItem::TYPE::GOLD, goldPos);
+        goldInGame = engine::SatAdd(goldInGame, goldNum);
+        ShowFloatingText(giftFLoatingTxt, "+" + std::to_string(goldNum), FloatingText::TYPE::GOLD, goldPos);
+    }
+    if (auto* gameView = ViewOf(uiManager, &UIManager::gameView)) gameView->RefreshCurrencyText();
+}
+
+void GameManager::SpawnFLoatingTxt(const std::string& mContent, FloatingText::TYPE mType, engine::Vector3 genPos) {
+    ShowFloatingText(giftFLoatingTxt, mContent, mType, genPos);
+}
+
+void GameManager::SpawnEffectTxt(const std::string& mContent, FloatingText::TYPE mType, engine::Vector3 genPos) {
+    ShowFloatingText(effectFLoatingTxt, mContent, mType, genPos);
+}
+
+// Coin for the wave reached, for every full hundred kills and for every boss; gems for every
+// full fifty kills. The rates are the resource rows 0 to 3, rounded.
+void GameManager::CalBonusReward() {
+    std::int32_t rate[4] = {0, 0, 0, 0};
+    if (!dataManager) {
+        engine::Debug::LogError("[GameManager] no data manager: the battle bonus is 0");
+    } else {
+        const auto& rows = dataManager->turretCoinUpgradeData;
+        if (rows.size() < 4)
+            engine::Debug::LogError("[GameManager] the resource list has {} rows, the bonus needs 4; the missing rates count 0",
+                                    rows.size());
+        for (std::size_t i = 0; i < 4 && i < rows.size(); ++i) rate[i] = engine::RoundToInt(rows[i].currentValue);
+    }
+    const std::int32_t wave = enemyGenerator ? enemyGenerator->currentWave : 0;
+    const std::int32_t kills = currentKilledEnemy;
+    const std::int32_t bosses = currentKilledBoss;
+
+    using engine::SatAdd;
+    using engine::SatMul;
+    const std::int32_t coin = SatAdd(SatAdd(SatMul(SatAdd(wave, 1), rate[0]), SatMul(kills / 100, rate[2])),
+                                     SatMul(bosses, rate[3]));
+    goldInGame = SatAdd(goldInGame, coin);
+    gemsInGame = SatAdd(gemsInGame, SatMul(kills / 50, rate[1]));
+}
+
+void GameManager::GetRWGameOver() {
+    MoreGoldBar(goldInGame);
+    MoreGems(gemsInGame);
+}
+
+void GameManager::GetRWGameOverX2() {
+    MoreGoldBar(engine::SatMul(2, goldInGame));
+    MoreGems(engine::SatMul(2, gemsInGame));
+}
+
+void GameManager::MoreX4Coin() {
+    goldInGame = engine::SatMul(4, goldInGame);
     if (auto* gameView = ViewOf(uiManager, &UIManager::gameView)) gameView->RefreshCurrencyText();
 }
 

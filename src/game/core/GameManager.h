@@ -1,12 +1,15 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "engine/math/Vector.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Template.h"
+#include "game/core/FloatingText.h"
 
 namespace engine {
 class ParticleSystem;
@@ -108,6 +111,17 @@ public:
     void MoreGoldBar(std::int32_t moreGoldBar);
     void SubGoldBar(std::int32_t subGoldBar);
     void SubGem(std::int32_t subGem);
+
+    // Battle rewards and gifts.
+    void GenGift(std::int32_t coinNum, std::int32_t goldNum, engine::Vector3 genPos);
+    // The drop of a kill; run on the game manager so that it outlives the enemy.
+    engine::Routine GenGiftIE(std::int32_t coinNum, std::int32_t goldNum, engine::Vector3 genPos);
+    void SpawnFLoatingTxt(const std::string& mContent, FloatingText::TYPE mType, engine::Vector3 genPos);
+    void SpawnEffectTxt(const std::string& mContent, FloatingText::TYPE mType, engine::Vector3 genPos);
+    void CalBonusReward();
+    void GetRWGameOver();
+    void GetRWGameOverX2();
+    void MoreX4Coin();
 
     // Language and fonts.
     void CheckSystemLang();
