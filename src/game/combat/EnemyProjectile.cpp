@@ -1,0 +1,56 @@
+#include "game/combat/EnemyProjectile.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/pool/ObjectPool.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/Transform.h"
+#include "game/combat/TurretController.h"
+
+namespace game {
+
+EnemyProjectile::~EnemyProjectile() { Unlist(); }
+
+void EnemyProjectile::Initial(engine::Vector3 direction, float speed, float mAttack) {
+    moveDirection = direction;
+    moveSpeed = speed;
+    attack = mAttack;
+}
+
+void EnemyProjectile::Awake() {
+    if (std::find(live_.begin(), live_.end(), this) == live_.end()) live_.push_back(this);
+}
+
+// A fixed step a frame, as the turret's shots.
+void EnemyProjectile::Update() { transform()->Translate(moveDirection * moveSpeed); }
+
+void EnemyProjectile::OnTriggerEnter2D(engine::Collider2D* other) {
+    if (!other->CompareTag("Tower")) return;
+    if (auto* turret = other->GetComponentInParent<TurretController>()) {
+        turret->Damage(attack);  // ignored by the turret itself once the battle is over
+        if (turret->HP > 0.f && projectileFx) engine::ObjectPool::Spawn(*projectileFx, transform()->position(), 0.f);
+    }
+    engine::Destroy(gameObject());
+}
+
+void EnemyProjectile::DestroyAll() {
+    // Destroy only marks the object; the list changes when the shots are deleted.
+    for (EnemyProjectile* shot : live_)
+        if (!shot->gameObject()->IsDestroying()) engine::Destroy(shot->gameObject());
+}
+
+std::size_t EnemyProjectile::LiveCount() {
+    return static_cast<std::size_t>(std::count_if(live_.begin(), live_.end(), [](const EnemyProjectile* shot) {
+        return !shot->gameObject()->IsDestroying();
+    }));
+}
+
+void EnemyProjectile::Unlist() {
+    auto it = std::find(live_.begin(), live_.end(), this);
+    if (it != live_.end()) live_.erase(it);
+}
+
+}  // namespace game
