@@ -1,35 +1,87 @@
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/math/Numbers.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/combat/CombatLayers.h"
 #include "game/combat/Fireball.h"
 #include "game/combat/FireballManager.h"
+#include "game/combat/TurretController.h"
 #include "game/core/GameManager.h"
+#include "game/progression/ConfigManager.h"
 #include "game/scenes/SceneParts.h"
 
 namespace game {
 
 namespace {
-constexpr int kAllyCount = 8;  // allies placed around the turret: the most a player can have
-constexpr float kAllyOrbitRadius = 1.6f;
+
+constexpr float kAllyOrbitRadius = 1.6f;  // just outside the ring where melee enemies stand
+constexpr float kAllyRadius = 0.2f;
+constexpr float kAllyHitFxLifetime = 0.3f;  // seconds of game time
+
+// As many allies as the ally count can reach: the ceiling configured for its row.
+int AllyCount(const GameManager* gm) {
+    const ConfigManager* config = gm->configManager.get();
+    if (!config || !config->turretConfig || config->turretConfig->SATELLITE.empty()) return 0;
+    return std::max(0, engine::RoundToInt(config->turretConfig->SATELLITE[0].maxValue));
+}
+
+// A spark where an ally touched an enemy that lives on; made directly and gone by itself.
+const engine::Template& AllyHitFx() {
+    static const engine::Template fx("AllyHitFx", [] {
+        engine::GameObject* go = engine::CreateGameObject("AllyHitFx");
+        auto* sparks = go->AddComponent<engine::ParticleSystem>();
+        sparks->playOnAwake = true;
+        sparks->looping = false;
+        sparks->duration = 0.15f;
+        sparks->emissionRate = 0.f;
+        sparks->bursts = {{0.f, 8}};
+        sparks->startLifetime = {0.15f, 0.25f};
+        sparks->startSpeed = {1.f, 2.5f};
+        sparks->startSize = {0.05f, 0.1f};
+        sparks->startColor = engine::Color::FromHexRGB(0x9ff6ff);
+        sparks->sprite = "particle_spark";
+        sparks->sortingLayerName = "Effect";
+        sparks->sortingOrder = 12;
+        sparks->simulationSpace = engine::ParticleSystem::Space::World;
+        engine::Destroy(go, kAllyHitFxLifetime);
+        return go;
+    });
+    return fx;
+}
+
 }  // namespace
 
 void BuildAllies(GameManager* gm) {
     auto* allies = engine::CreateGameObject("Allies")->AddComponent<FireballManager>();
-    for (int i = 0; i < kAllyCount; ++i) {
-        const float a = 2.f * std::numbers::pi_v<float> * static_cast<float>(i) / kAllyCount;
+    engine::GameObject* turret = gm->turretController ? gm->turretController->gameObject() : nullptr;
+    const engine::Vector3 centre = turret ? turret->transform()->position() : engine::Vector3{};
+    const int count = AllyCount(gm);
+    for (int i = 0; i < count; ++i) {
+        const float a = 2.f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(count);
         engine::GameObject* ally = SceneChild(("Fireball " + std::to_string(i + 1)).c_str(), allies->transform());
-        ally->transform()->SetPosition({kAllyOrbitRadius * std::cos(a), kAllyOrbitRadius * std::sin(a), 0.f});
+        ally->layer = CombatLayers::Ally;
+        ally->transform()->SetPosition(centre + engine::Vector3{kAllyOrbitRadius * std::cos(a),
+                                                                kAllyOrbitRadius * std::sin(a), 0.f});
+        ally->transform()->SetLocalScale({0.6f, 0.6f, 1.f});
         auto* sprite = ally->AddComponent<engine::SpriteRenderer>();
+        sprite->sprite = "ally_orb";
+        sprite->sortingLayerName = "Unit";
+        sprite->sortingOrder = 5;
         sprite->visible = false;
         auto* collider = ally->AddComponent<engine::CircleCollider2D>();
         collider->SetIsTrigger(true);
-        collider->SetRadius(0.2f);
+        collider->SetRadius(kAllyRadius / 0.6f);
         collider->SetEnabled(false);
-        allies->fireBallList.emplace_back(ally->AddComponent<Fireball>());
+        auto* ball = ally->AddComponent<Fireball>();
+        ball->target = turret;
+        ball->projectileFx = &AllyHitFx();
+        allies->fireBallList.emplace_back(ball);
     }
     gm->fireBallManager = allies;
 }
