@@ -1,14 +1,28 @@
+#include <cmath>
+#include <numbers>
 #include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/core/CoinFXTarget.h"
+#include "game/core/FloatingText.h"
+#include "game/core/FlyCoin.h"
 #include "game/core/GameManager.h"
 #include "game/core/GetCoinVfx.h"
+#include "game/core/GiftItem.h"
+#include "game/core/SortingLayerBaseOnYAxis.h"
 #include "game/scenes/SceneParts.h"
 
 namespace game {
 
 namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Transform;
+using engine::Vector3;
+
 engine::ParticleSystem* OneShotEffect(const char* name, engine::Transform* parent) {
     auto* fx = SceneChild(name, parent)->AddComponent<engine::ParticleSystem>();
     fx->playOnAwake = false;
@@ -20,6 +34,82 @@ engine::ParticleSystem* OneShotEffect(const char* name, engine::Transform* paren
     fx->simulationSpace = engine::ParticleSystem::Space::World;
     return fx;
 }
+
+// Floating texts by type: GOLD (element 0) deep gold, COIN (element 1) light yellow, CRIT
+// (element 2) red.
+const std::vector<Color> kFloatingColours = {
+    Color::FromHexRGB(0xffb22e),
+    Color::FromHexRGB(0xffe866),
+    Color::FromHexRGB(0xff4636),
+};
+
+// A floating text: the label stands a little above the point it is spawned at, so a number over
+// a drop does not hide the gift.
+GameObject* BuildFloatingText(const char* name, float fontSize) {
+    GameObject* go = engine::CreateGameObject(name);
+    GameObject* label = SceneChild("Text", go->transform());
+    label->transform()->SetLocalPosition({0.f, 0.3f, 0.f});
+    auto* text = label->AddComponent<WorldText>();
+    text->fontSize = fontSize;
+    auto* floating = go->AddComponent<FloatingText>();
+    floating->colorArr = kFloatingColours;
+    floating->contentText = text;
+    return go;
+}
+
+GameObject* BuildGift() {
+    GameObject* go = engine::CreateGameObject("GiftItem");
+    auto* sprite = go->AddComponent<engine::SpriteRenderer>();
+    sprite->sprite = "gift_coin";
+    sprite->sortingLayerName = "Effect";
+    go->transform()->SetLocalScale({0.8f, 0.8f, 1.f});
+    auto* gift = go->AddComponent<GiftItem>();
+    gift->spriteList = {"gift_coin", "gift_gold"};
+    // Gifts lower on the map draw over those above them, sorted where they fall.
+    go->AddComponent<SortingLayerBaseOnYAxis>()->type = SortingLayerBaseOnYAxis::TypeSorting::OneTime;
+    return go;
+}
+
+// The coin burst: coins leave from around the middle of the screen (where rewards are shown),
+// swing through a common bend and end on the gold counter at the top-left corner.
+constexpr int kBurstCoins = 8;
+constexpr Vector3 kBurstCentre{0.f, -0.4f, 0.f};
+constexpr float kBurstRadius = 0.45f;
+constexpr Vector3 kBend{-1.4f, 3.1f, 0.f};
+// Where the target stands until its first frame puts it on the screen's corner (the same point
+// with the scene's camera).
+constexpr Vector3 kCounterCorner{-3.1f, 5.9f, 0.f};
+
+void BuildCoinBurst(GameManager* gm, Transform* effects) {
+    GameObject* target = SceneChild("CoinFXTarget", effects);
+    target->transform()->SetPosition(kCounterCorner);
+    target->AddComponent<CoinFXTarget>();
+
+    GameObject* burstGo = SceneChild("CoinVfx", effects);
+    auto* burst = burstGo->AddComponent<GetCoinVfx>();
+    GameObject* bend = SceneChild("CoinPathBend", burstGo->transform());
+    bend->transform()->SetPosition(kBend);
+
+    for (int i = 0; i < kBurstCoins; ++i) {
+        const float angle = 2.f * std::numbers::pi_v<float> * static_cast<float>(i) / kBurstCoins;
+        GameObject* start = SceneChild(("CoinPathStart" + std::to_string(i)).c_str(), burstGo->transform());
+        start->transform()->SetPosition(kBurstCentre + Vector3(std::cos(angle), std::sin(angle), 0.f) * kBurstRadius);
+
+        GameObject* coinGo = SceneChild(("FlyCoin" + std::to_string(i)).c_str(), burstGo->transform());
+        coinGo->transform()->SetPosition(start->transform()->position());
+        coinGo->transform()->SetLocalScale({0.9f, 0.9f, 1.f});
+        auto* sprite = coinGo->AddComponent<engine::SpriteRenderer>();
+        sprite->sprite = "coin";
+        sprite->sortingLayerName = "UI";
+        sprite->sortingOrder = i;
+        auto* coin = coinGo->AddComponent<FlyCoin>();
+        coin->path = {start->transform(), bend->transform(), target->transform()};
+        coinGo->SetActive(false);  // shown only while it flies
+        burst->coinObjectList.push_back(coin);
+    }
+    gm->getCoinVfx = burst;
+}
+
 }  // namespace
 
 void BuildRewards(GameManager* gm) {
@@ -27,7 +117,12 @@ void BuildRewards(GameManager* gm) {
     gm->clickFx = OneShotEffect("ClickFx", effects);
     gm->upgradeTurretFx = OneShotEffect("UpgradeTurretFx", effects);
     gm->gemsFx = OneShotEffect("GemsFx", effects);
-    gm->getCoinVfx = SceneChild("CoinVfx", effects)->AddComponent<GetCoinVfx>();
+
+    gm->giftItem = engine::Template("GiftItem", [] { return BuildGift(); });
+    gm->giftFLoatingTxt = engine::Template("GiftFloatingText", [] { return BuildFloatingText("GiftFloatingText", 0.32f); });
+    gm->effectFLoatingTxt =
+        engine::Template("EffectFloatingText", [] { return BuildFloatingText("EffectFloatingText", 0.4f); });
+    BuildCoinBurst(gm, effects);
 }
 
 }  // namespace game
