@@ -13,6 +13,7 @@
 #include "engine/time/Time.h"
 #include "game/combat/EnemyController.h"
 #include "game/combat/EnemyTemplates.h"
+#include "game/combat/FireballManager.h"
 #include "game/combat/TurretController.h"
 #include "game/combat/TurretProjectile.h"
 #include "game/core/GameFixture.h"
@@ -49,13 +50,14 @@ protected:
         engine::Time::SetTimeScale(1.f);
     }
 
-    // A battle as the home view's button starts it, without the spawner's turns. The turret is
-    // reloaded from rows with every chance at 0, no regeneration and no shield; a test that
-    // changes rows calls Reload().
+    // A battle as the home view's button starts it, without the spawner's turns or allies. The
+    // turret is reloaded from rows with every chance at 0, no regeneration and no shield; a test
+    // that changes rows calls Reload().
     void StartBattle() {
         gm->InitGame();
         if (gm->enemyGenerator) gm->enemyGenerator->StopAllCoroutines();
         gm->RemoveAllEnemies();
+        if (gm->fireBallManager) gm->fireBallManager->ShowFireBall(0);  // allies would hit the test's enemies
         for (int row : {kDoubleChance, kMultiChance, kCritChance}) SetAtk(row, 0.0);
         for (int row : {kRegen, kDodge, kReturnChance, kLifeLeak, kShield, kShieldCd}) SetHp(row, 0.0);
         turret->nextFire = 0.f;  // kept across battles; an earlier case may have pushed it far
