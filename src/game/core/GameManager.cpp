@@ -175,8 +175,12 @@ void GameManager::RemoveAllEnemies() {
     // or in the next battle.
     EnemyProjectile::DestroyAll();
     if (enemyList.empty()) return;
-    for (auto& enemy : enemyList)
-        if (enemy && !enemy->IsDestroying()) engine::Destroy(enemy.get());
+    for (auto& enemy : enemyList) {
+        if (!enemy) continue;
+        // It goes at the end of the frame; a strike of it due before then must not land.
+        for (const auto& component : enemy->components()) component->StopAllCoroutines();
+        if (!enemy->IsDestroying()) engine::Destroy(enemy.get());
+    }
     enemyList.clear();
 }
 

@@ -200,5 +200,24 @@ TEST_F(ProjectileTest, AnEnemyShotInFlightWhenTheBattleEndsNeverReachesTheTurret
     }
 }
 
+// The same for a strike under way: an enemy removed with its battle in the very frame its blow
+// was due neither hits the turret nor fires a shot.
+TEST_F(ProjectileTest, AnEnemyRemovedWithItsBattleMidStrikeDeliversNothing) {
+    for (const int kind : {EnemyKind::Walker, EnemyKind::Shooter}) {
+        SCOPED_TRACE(kind);
+        StartQuietBattle();
+        Revive()->HideView();
+        EnemyController* enemy = Enemy({0.9f, 0.f, 0.f}, 1e6f, /*frozen=*/false, kind);
+        enemy->attack = 30.f;
+        ASSERT_TRUE(StepUntil([&] { return enemy->nextFire > 0.f; }, 120)) << "no strike began";
+        E().StepFrames(8);  // the blow lands on the next frame, 0.15 s after the strike began
+        gm->BackToHome();
+        E().StepSeconds(2.0);
+        EXPECT_EQ(turret->HP, turret->HPMax);
+        EXPECT_EQ(EnemyProjectile::LiveCount(), 0u);
+        EXPECT_EQ(gm->currentState, GAME_STATE::HOME_MENU);
+    }
+}
+
 }  // namespace
 }  // namespace game

@@ -336,6 +336,27 @@ TEST_F(TurretTest, TheRateOfFireFollowsTheSpeedRowAndTheGameSpeed) {
     }
 }
 
+TEST_F(TurretTest, TheTurretShootsDownEnemiesWalkingAtIt) {
+    StartBattle();
+    SetAtk(kAtk, 10.0);
+    SetAtk(kAtkSpeed, 4.0);
+    SetHp(kHp, 1000.0);
+    Reload();
+    const int killsBefore = gm->currentKilledEnemy;
+    std::vector<engine::Ref<EnemyController>> walkers;
+    for (int i = 0; i < 8; ++i) {
+        const float a = 2.f * std::numbers::pi_v<float> * static_cast<float>(i) / 8.f;
+        walkers.emplace_back(Enemy({3.2f * std::cos(a), 5.f * std::sin(a), 0.f}, 20.f, /*frozen=*/false));
+    }
+    ASSERT_TRUE(StepUntil([&] { return gm->currentKilledEnemy == killsBefore + 8; }, 60 * 60))
+        << gm->currentKilledEnemy - killsBefore << " of 8 killed";
+    E().Step();
+    for (const auto& w : walkers) EXPECT_FALSE(w) << "a dead enemy is removed";
+    EXPECT_GT(turret->HP, 0.f);
+    E().StepFrames(10);
+    EXPECT_EQ(turret->currentState, TurretController::STATE::WAIT);
+}
+
 // ---- Defeat and revival ----
 
 TEST_F(TurretTest, DefeatOpensTheReviveOfferOrTheResultAfterOneSecond) {
