@@ -30,7 +30,7 @@ base=${script%.td}
 [ -r "$script" ] || { echo "cannot read the script: $script" >&2; exit 2; }
 
 # Sanitizer builds: leaks inside third-party libraries are not ours to fix.
-export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")/.." && pwd)/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
