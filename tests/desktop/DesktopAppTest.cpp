@@ -35,8 +35,7 @@ protected:
         // No display and no sound card: SDL's offscreen video and dummy audio drivers.
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        // The software renderer: the offscreen driver's GL path loads the system's graphics
-        // driver, which the leak checker of the sanitizer builds cannot see past.
+        // The software renderer, as on a machine without a GPU, so every machine draws the same.
         setenv("SDL_RENDER_DRIVER", "software", 1);
     }
     void SetUp() override {
