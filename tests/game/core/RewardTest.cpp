@@ -189,15 +189,14 @@ TEST_F(RewardTest, DropsInFlightEachCreditTheirOwnCoinEvenAfterTheBattleHasEnded
 TEST_F(RewardTest, AClaimPaysTheBattleIntoTheBankedCoinAndGemsOnceOrTwiceAndKeepsTheCounters) {
     struct Case {
         const char* what;
-        void (GameManager::*claim)();
+        bool doubled;
         int coin, gems;
         int goldBarAfter, gemAfter;
     };
     const Case cases[] = {
-        {"plain", &GameManager::GetRWGameOver, 30, 4, 130, 14},
-        {"doubled", &GameManager::GetRWGameOverX2, 30, 4, 160, 18},
-        {"doubled past the largest balance stops there", &GameManager::GetRWGameOverX2, INT32_MAX / 2 + 10, 0,
-         INT32_MAX, 10},
+        {"plain", false, 30, 4, 130, 14},
+        {"doubled", true, 30, 4, 160, 18},
+        {"doubled past the largest balance stops there", true, INT32_MAX / 2 + 10, 0, INT32_MAX, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -205,7 +204,10 @@ TEST_F(RewardTest, AClaimPaysTheBattleIntoTheBankedCoinAndGemsOnceOrTwiceAndKeep
         gm->currentGem = 10;
         gm->goldInGame = c.coin;
         gm->gemsInGame = c.gems;
-        (gm->*c.claim)();
+        if (c.doubled)
+            gm->GetRWGameOverX2();
+        else
+            gm->GetRWGameOver();
         EXPECT_EQ(gm->currentGoldBar, c.goldBarAfter);
         EXPECT_EQ(gm->currentGem, c.gemAfter);
         EXPECT_EQ(store_->GetInt("GoldBar"), c.goldBarAfter);
