@@ -102,12 +102,15 @@ TEST_F(ProjectileTest, AKillingHitShowsNoHitEffectAndACriticalOneStillShowsItsLa
         const engine::Template& hitFx = HitFx();
         const int fxBefore = Spawned(hitFx);
         const int labelsBefore = Spawned(gm->effectFLoatingTxt);
-        EnemyController* enemy = Enemy({1.5f, 0.f, 0.f}, c.enemyHP);
+        const engine::Ref<EnemyController> enemy = Enemy({1.5f, 0.f, 0.f}, c.enemyHP);
         TurretProjectile* shot = Shot({0.5f, 0.f, 0.f}, {1.f, 0.f, 0.f}, 0.1f, 10.f, c.crit);
         ASSERT_TRUE(StepUntil([&] { return !InFlight(shot); }, 30));
         EXPECT_EQ(Spawned(hitFx) - fxBefore, c.hitEffects);
         EXPECT_EQ(Spawned(gm->effectFLoatingTxt) - labelsBefore, c.labels);
-        if (c.enemyHP <= 10.f) EXPECT_EQ(enemy->currentState, EnemyController::STATE::DIE);
+        if (c.enemyHP <= 10.f)
+            EXPECT_FALSE(enemy) << "killed and removed";
+        else
+            EXPECT_EQ(enemy->HP, c.enemyHP - 10.f);
         E().StepSeconds(1.0);  // effects and labels back in the pool
         gm->RemoveAllEnemies();
         E().Step();
