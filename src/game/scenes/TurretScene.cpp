@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include <charconv>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -170,7 +171,12 @@ void SetShotCollisions() {
 }
 
 // A float as its shortest decimal form, so the dump reads 2.7 rather than 2.700000047683716.
-double Shortest(float v) { return std::stod(fmt::format("{}", v)); }
+double Shortest(float v) {
+    const std::string text = fmt::format("{}", v);
+    double shortest = v;
+    std::from_chars(text.data(), text.data() + text.size(), shortest);
+    return shortest;
+}
 
 }  // namespace
 

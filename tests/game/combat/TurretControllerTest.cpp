@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/automation/DumpRegistry.h"
 #include "engine/math/Numbers.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/time/Time.h"
@@ -77,6 +78,20 @@ TEST_F(TurretTest, LoadingTakesEveryFigureFromTheUpgradeRows) {
     E().Step();
     EXPECT_FLOAT_EQ(turret->attackRange, 75.f * 1.35f / 25.f);
     EXPECT_FLOAT_EQ(turret->attackRangeSpr->localScale().y, 1.5f);
+}
+
+TEST_F(TurretTest, TheDumpLineCarriesTheTurretsFigures) {
+    StartBattle();
+    SetHp(kHp, 120.0);
+    SetHp(kShield, 15.0);
+    SetAtk(kAtk, 12.5);
+    SetAtk(kAtkSpeed, 4.0);
+    Reload();
+    turret->Damage(20.f);  // larger than the shield
+    const auto line = engine::DumpRegistry::Instance().Collect();
+    EXPECT_EQ(line["turret"].dump(),
+              R"({"HP":100.0,"HPMax":120.0,"ShieldHP":15.0,"ShieldHPMax":15.0,"attack":12.5,"attackRange":2.7,)"
+              R"("shootingRate":0.25,"currentState":0})");
 }
 
 TEST_F(TurretTest, AShieldUpgradeRefillsTheShieldAndAnEmptyOneStopsItsEffect) {
