@@ -2,33 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
-#include <string_view>
-
 #include <cmath>
 #include <limits>
 #include <ostream>
 #include <vector>
 
+#include "engine/CaseName.h"
 #include "engine/math/Random.h"
 
 namespace engine {
 namespace {
 
-// "a double narrows to 2.5" -> "ADoubleNarrowsTo25": a readable, valid test name for a case.
-std::string CaseName(std::string_view text) {
-    std::string name;
-    bool upper = true;
-    for (char c : text) {
-        if (std::isalnum(static_cast<unsigned char>(c))) {
-            name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
-            upper = false;
-        } else {
-            upper = true;
-        }
-    }
-    return name;
-}
+using testing::CaseName;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();

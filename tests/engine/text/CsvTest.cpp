@@ -3,30 +3,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cctype>
-#include <string_view>
-
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "engine/CaseName.h"
+
 namespace engine {
 namespace {
 
-// "a double narrows to 2.5" -> "ADoubleNarrowsTo25": a readable, valid test name for a case.
-std::string CaseName(std::string_view text) {
-    std::string name;
-    bool upper = true;
-    for (char c : text) {
-        if (std::isalnum(static_cast<unsigned char>(c))) {
-            name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
-            upper = false;
-        } else {
-            upper = true;
-        }
-    }
-    return name;
-}
+using testing::CaseName;
 
 using Cells = std::vector<std::vector<std::string>>;
 
