@@ -20,12 +20,6 @@ bool CsvRow::IsBlank() const {
     return std::all_of(cells.begin(), cells.end(), [](const std::string& c) { return c.empty(); });
 }
 
-CsvError::CsvError(std::string source, std::size_t line, std::string problem)
-    : std::runtime_error(fmt::format("{}:{}: {}", source, line, problem)),
-      source_(std::move(source)),
-      line_(line),
-      problem_(std::move(problem)) {}
-
 std::size_t FindInvalidUtf8(std::string_view text) {
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();

@@ -6,10 +6,11 @@
 // lone CR (not followed by LF) is data. Cells are not trimmed.
 
 #include <cstddef>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/text/SourceError.h"
 
 namespace engine {
 
@@ -22,18 +23,9 @@ struct CsvRow {
 };
 
 // A malformed file. what() reads "SOURCE:LINE: PROBLEM".
-class CsvError : public std::runtime_error {
+class CsvError : public SourceError {
 public:
-    CsvError(std::string source, std::size_t line, std::string problem);
-
-    const std::string& Source() const { return source_; }
-    std::size_t Line() const { return line_; }
-    const std::string& Problem() const { return problem_; }
-
-private:
-    std::string source_;
-    std::size_t line_;
-    std::string problem_;
+    using SourceError::SourceError;
 };
 
 // Every record of `text`, in order; a final line end does not start another record. Throws

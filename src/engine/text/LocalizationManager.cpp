@@ -122,13 +122,6 @@ void WarnOnce(State& state, std::string_view key, std::string_view problem) {
 
 }  // namespace
 
-LocalizationError::LocalizationError(std::string source, std::size_t line, std::string problem)
-    : std::runtime_error(line > 0 ? fmt::format("{}:{}: {}", source, line, problem)
-                                  : fmt::format("{}: {}", source, problem)),
-      source_(std::move(source)),
-      line_(line),
-      problem_(std::move(problem)) {}
-
 void LocalizationManager::LoadFromString(std::string_view text, std::string_view sourceName) {
     Table table = BuildTable(text, std::string(sourceName));
 

@@ -15,27 +15,19 @@
 
 #include <cstddef>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/text/SourceError.h"
 
 namespace engine {
 
 // A table that could not be loaded. what() reads "SOURCE:LINE: PROBLEM", or "SOURCE: PROBLEM"
 // with Line() 0 when the file could not be read at all.
-class LocalizationError : public std::runtime_error {
+class LocalizationError : public SourceError {
 public:
-    LocalizationError(std::string source, std::size_t line, std::string problem);
-
-    const std::string& Source() const { return source_; }
-    std::size_t Line() const { return line_; }
-    const std::string& Problem() const { return problem_; }
-
-private:
-    std::string source_;
-    std::size_t line_;
-    std::string problem_;
+    using SourceError::SourceError;
 };
 
 class LocalizationManager {
