@@ -276,6 +276,9 @@ void GameManager::LoadData() {
     if (auto* gameView = ViewOf(uiManager, &UIManager::gameView)) gameView->timer = Common::COUNT_DOWN_TIMER;
 
     currentWorld = PlayerPrefs::GetInt(SaveKey::World);
+    // Past the last world once it has been won, or a save from another list of worlds: the
+    // battles play a configured world.
+    if (enemyGenerator) currentWorld = enemyGenerator->WorldInRange(currentWorld);
     bestWave = PlayerPrefs::GetInt(SaveKey::BestWave);
 
     if (auto* tutView = ViewOf(uiManager, &UIManager::tutView)) {

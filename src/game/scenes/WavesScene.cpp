@@ -1,42 +1,150 @@
+#include <array>
 #include <cmath>
-#include <numbers>
+#include <exception>
 #include <string>
+#include <vector>
 
+#include "engine/app/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/log/Debug.h"
+#include "engine/math/Vector.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/combat/EnemyTemplates.h"
 #include "game/core/GameManager.h"
+#include "game/scenes/GameScene.h"
 #include "game/scenes/SceneParts.h"
 #include "game/waves/EnemyGenerator.h"
+#include "game/waves/LevelData.h"
 
 namespace game {
 
 namespace {
-constexpr int kMapCount = 10;  // backdrops, one per world (at least the configured worlds)
-constexpr int kSpawnPointCount = 8;
-// Spawn points on an ellipse just inside the edge of the portrait map.
-constexpr float kSpawnHalfWidth = 3.2f;
-constexpr float kSpawnHalfHeight = 5.4f;
+
+using engine::GameObject;
+using engine::Transform;
+using engine::Vector3;
+
+// What the camera shows around the turret at the origin: 7.2 x 12.8 world units.
+constexpr float kViewHalfWidth = 3.6f;
+constexpr float kViewHalfHeight = 6.4f;
+// Enemies appear on a ring just outside the view, so they walk in from every side.
+constexpr float kSpawnMargin = 0.6f;
+constexpr int kSpawnPointCount = 16;
+// A backdrop is 8.4 units high; mirrored copies above and below it fill the rest of the view. They
+// tuck a pixel under it, so no seam shows where they meet.
+constexpr float kBackdropHeight = 8.4f;
+constexpr float kBackdropOverlap = 0.02f;
+
+// The look of a world: its backdrop and the two props scattered over it.
+struct MapLook {
+    const char* backdrop;
+    std::array<const char*, 2> props;
+};
+constexpr std::array<MapLook, 5> kLooks{{
+    {"map_world_0", {"prop_tree", "prop_bush"}},
+    {"map_world_1", {"prop_cactus", "prop_rock"}},
+    {"map_world_2", {"prop_pine", "prop_ice"}},
+    {"map_world_3", {"prop_lava_rock", "prop_vent"}},
+    {"map_world_4", {"prop_crystal", "prop_obelisk"}},
+}};
+
+// Where props stand: towards the edges, clear of the turret's ring and of the range circle.
+struct PropSpot {
+    float x, y, scale;
+};
+constexpr std::array<PropSpot, 10> kPropSpots{{
+    {-2.9f, 3.6f, 1.f},  {2.7f, 3.2f, 0.9f},   {-2.6f, -3.3f, 0.85f}, {2.9f, -3.7f, 1.f},  {-3.1f, 0.4f, 0.8f},
+    {3.1f, -0.6f, 0.8f}, {-1.2f, 5.6f, 0.9f},  {1.5f, -5.7f, 0.9f},   {0.9f, 5.2f, 0.75f}, {-1.8f, -5.3f, 0.8f},
+}};
+
+engine::SpriteRenderer* Sprite(GameObject* go, const char* sprite, int order) {
+    auto* r = go->AddComponent<engine::SpriteRenderer>();
+    r->sprite = sprite;
+    r->sortingLayerName = "Map";
+    r->sortingOrder = order;
+    return r;
+}
+
+GameObject* BuildMap(int world, Transform* parent) {
+    const MapLook& look = kLooks[static_cast<std::size_t>(world) % kLooks.size()];
+    GameObject* map = SceneChild(("Map " + std::to_string(world + 1)).c_str(), parent);
+    Sprite(SceneChild("Ground", map->transform()), look.backdrop, 0);
+    for (const float side : {1.f, -1.f}) {
+        GameObject* edge = SceneChild(side > 0 ? "GroundAbove" : "GroundBelow", map->transform());
+        edge->transform()->SetLocalPosition({0.f, side * (kBackdropHeight - kBackdropOverlap), 0.f});
+        Sprite(edge, look.backdrop, -1)->flipY = true;
+    }
+    // Each world turns the same spots its own way, so no two maps look alike.
+    for (std::size_t i = 0; i < kPropSpots.size(); ++i) {
+        const PropSpot& spot = kPropSpots[(i + static_cast<std::size_t>(world) * 3) % kPropSpots.size()];
+        const float mirror = (world % 2 == 0) ? 1.f : -1.f;
+        GameObject* prop = SceneChild(("Prop " + std::to_string(i + 1)).c_str(), map->transform());
+        prop->transform()->SetLocalPosition({mirror * spot.x, spot.y, 0.f});
+        prop->transform()->SetLocalScale({spot.scale, spot.scale, 1.f});
+        // Props lower on the map stand in front of those above them.
+        Sprite(prop, look.props[i % 2], 100 - static_cast<int>(spot.y * 10.f));
+    }
+    map->SetActive(false);
+    return map;
+}
+
+// A point on the ring around the view, `t` of the way round (from the top middle, clockwise).
+Vector3 RingPoint(float t) {
+    const float w = 2.f * (kViewHalfWidth + kSpawnMargin);
+    const float h = 2.f * (kViewHalfHeight + kSpawnMargin);
+    float d = t * 2.f * (w + h) + w / 2.f;  // distance along the ring from the top-left corner
+    const float x0 = -w / 2.f, y0 = h / 2.f;
+    if (d < w) return {x0 + d, y0, 0.f};
+    d -= w;
+    if (d < h) return {-x0, y0 - d, 0.f};
+    d -= h;
+    if (d < w) return {-x0 - d, -y0, 0.f};
+    d -= w;
+    if (d < h) return {x0, -y0 + d, 0.f};
+    return {x0 + (d - h), y0, 0.f};
+}
+
+std::vector<EnemyInWorld> LoadLevelData() {
+    try {
+        return LevelData::LoadFile(AssetsDir() / "config" / LevelData::kFileName, EnemyTemplates());
+    } catch (const std::exception& e) {
+        // No battle can be played without its worlds: say what is wrong and stop.
+        engine::Debug::LogError(e.what());
+        engine::Application::Quit();
+        return {};
+    }
+}
+
 }  // namespace
 
 void BuildWaves(GameManager* gm) {
-    engine::Transform* maps = engine::CreateGameObject("Maps")->transform();
-    for (int i = 0; i < kMapCount; ++i) {
-        engine::GameObject* map = SceneChild(("Map " + std::to_string(i + 1)).c_str(), maps);
-        map->SetActive(false);
-        gm->mapList.emplace_back(map);
-    }
+    std::vector<EnemyInWorld> worlds = LoadLevelData();
 
-    engine::GameObject* generatorGo = engine::CreateGameObject("EnemyGenerator");
-    engine::Transform* spawnPoints = SceneChild("SpawnPoints", generatorGo->transform())->transform();
+    Transform* maps = engine::CreateGameObject("Maps")->transform();
+    for (int i = 0; i < static_cast<int>(worlds.size()); ++i) gm->mapList.emplace_back(BuildMap(i, maps));
+
+    GameObject* generatorGo = engine::CreateGameObject("EnemyGenerator");
+    Transform* spawnPoints = SceneChild("SpawnPoints", generatorGo->transform())->transform();
     for (int i = 0; i < kSpawnPointCount; ++i) {
-        const float a = 2.f * std::numbers::pi_v<float> * static_cast<float>(i) / kSpawnPointCount;
         SceneChild(("SpawnPoint " + std::to_string(i + 1)).c_str(), spawnPoints)
             ->transform()
-            ->SetPosition({kSpawnHalfWidth * std::cos(a), kSpawnHalfHeight * std::sin(a), 0.f});
+            ->SetPosition(RingPoint(static_cast<float>(i) / kSpawnPointCount));
     }
-    gm->enemyGenerator = generatorGo->AddComponent<EnemyGenerator>();
+    auto* generator = generatorGo->AddComponent<EnemyGenerator>();
+    generator->levelData = std::move(worlds);
+    gm->enemyGenerator = generator;
 }
 
-nlohmann::ordered_json DumpCurrentWave() { return nullptr; }
-nlohmann::ordered_json DumpCurrentTurnInWave() { return nullptr; }
+nlohmann::ordered_json DumpCurrentWave() {
+    const GameManager* gm = GameManager::instance;
+    if (!gm || !gm->enemyGenerator) return nullptr;
+    return gm->enemyGenerator->currentWave;
+}
+
+nlohmann::ordered_json DumpCurrentTurnInWave() {
+    const GameManager* gm = GameManager::instance;
+    if (!gm || !gm->enemyGenerator) return nullptr;
+    return gm->enemyGenerator->currentTurnInWave;
+}
 
 }  // namespace game
