@@ -141,6 +141,21 @@ struct Vector3 {
     }
 };
 
+// `v` turned counter-clockwise by `degrees` about the z axis (z is kept). No turn gives `v` back
+// exactly, without the rounding of a sine and cosine.
+inline Vector2 RotateAboutZ(Vector2 v, float degrees) {
+    if (degrees == 0.f) return v;
+    const float r = degrees * Mathf::Deg2Rad;
+    const float c = std::cos(r), s = std::sin(r);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+inline Vector3 RotateAboutZ(Vector3 v, float degrees) {
+    if (degrees == 0.f) return v;
+    const float r = degrees * Mathf::Deg2Rad;
+    const float c = std::cos(r), s = std::sin(r);
+    return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+}
+
 static_assert(std::is_trivially_copyable_v<Vector2>);
 static_assert(std::is_trivially_copyable_v<Vector3>);
 

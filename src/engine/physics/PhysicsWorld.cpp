@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <numbers>
 
 #include "engine/log/Debug.h"
 #include "engine/physics/Collider2D.h"
@@ -16,7 +15,6 @@
 namespace engine {
 
 namespace {
-constexpr float kDeg2Rad = std::numbers::pi_v<float> / 180.f;
 // Box2D cannot hold a box without area; a zero-sized one becomes this small instead.
 constexpr float kMinHalfExtent = 1e-5f;
 
@@ -24,13 +22,6 @@ Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->G
 
 // A layer outside 0..31 is on no mask.
 uint32_t LayerBit(int layer) { return layer >= 0 && layer < LayerMask::kLayerCount ? 1u << layer : 0u; }
-
-Vector3 Rotate(Vector3 v, float degrees) {
-    if (degrees == 0.f) return v;
-    const float r = degrees * kDeg2Rad;
-    const float c = std::cos(r), s = std::sin(r);
-    return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
-}
 }  // namespace
 
 // The Box2D world and the two callbacks it drives. The listener only records: game code never
@@ -69,7 +60,7 @@ struct PhysicsWorld::Box2D final : b2ContactFilter, b2ContactListener {
     Vector3 s = t->localScale();
     for (const Transform* a = t->parent(); a; a = a->parent()) {
         const Vector3 as = a->localScale();
-        p = a->localPosition() + Rotate(Vector3::Scale(as, p), a->localRotation());
+        p = a->localPosition() + RotateAboutZ(Vector3::Scale(as, p), a->localRotation());
         rotation += a->localRotation();
         s = Vector3::Scale(s, as);
     }
@@ -84,7 +75,7 @@ struct PhysicsWorld::Box2D final : b2ContactFilter, b2ContactListener {
 [[gnu::noinline]] void PhysicsWorld::Replace(Live& live, LiveInfo& info, const Placement& now) {
     const bool resize = live.reshape || now.scale != live.placed.scale;
     if (live.reshape || now.rotation != live.placed.rotation) {
-        const float radians = std::fmod(now.rotation, 360.f) * kDeg2Rad;
+        const float radians = std::fmod(now.rotation, 360.f) * Mathf::Deg2Rad;
         live.cos = std::cos(radians);
         live.sin = std::sin(radians);
     }
@@ -193,7 +184,7 @@ void PhysicsWorld::PutBody(const Live& live, LiveInfo& info) {
     }
     // Also brings the fixture's broad-phase box up to date after a change of shape.
     c->body_->SetTransform(b2Vec2(live.placed.position.x, live.placed.position.y),
-                           std::fmod(live.placed.rotation, 360.f) * kDeg2Rad);
+                           std::fmod(live.placed.rotation, 360.f) * Mathf::Deg2Rad);
     info.bodyStale = false;
 }
 

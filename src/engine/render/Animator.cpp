@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/Mathf.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
@@ -10,8 +11,8 @@
 namespace engine {
 
 namespace {
-constexpr float kTwoPi = 6.28318530717959f;
-constexpr float kPi = 3.14159265358979f;
+constexpr float kPi = Mathf::PI;
+constexpr float kTwoPi = 2.f * Mathf::PI;
 }  // namespace
 
 void Animator::AddState(State state) {

@@ -12,7 +12,7 @@ using namespace palette;
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
+constexpr float kPi = Mathf::PI;
 constexpr float kLine = 3.f;
 
 Vector2 Polar(Vector2 from, float degrees, float length) {

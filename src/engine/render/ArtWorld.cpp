@@ -11,7 +11,7 @@ using namespace palette;
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
+constexpr float kPi = Mathf::PI;
 
 void Glow(Canvas& c, Vector2 at, float r, Color colour) {
     c.Fill(Circle(at, r), Paint::Radial(at, r, colour, colour.WithAlpha(0.f)));

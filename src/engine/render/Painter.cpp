@@ -6,7 +6,7 @@
 namespace engine::art {
 
 namespace {
-constexpr float kDegToRad = 3.14159265358979f / 180.f;
+constexpr float kDegToRad = Mathf::Deg2Rad;
 
 float Len(Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 float Clamp01(float v) { return v < 0.f ? 0.f : (v > 1.f ? 1.f : v); }

@@ -16,19 +16,12 @@ using Registry = render_detail::Registry<ParticleSystem>;
 
 namespace {
 constexpr float kMinDuration = 0.05f;  // keeps a looping cycle from spinning on a tiny duration
-constexpr float kDegToRad = 3.14159265358979f / 180.f;
 
 uint64_t SplitMix(uint64_t x) {
     x += 0x9e3779b97f4a7c15ull;
     x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
     x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
     return x ^ (x >> 31);
-}
-
-Vector2 Rotate(Vector2 v, float degrees) {
-    const float r = degrees * kDegToRad;
-    const float c = std::cos(r), s = std::sin(r);
-    return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 }  // namespace
 
@@ -88,11 +81,11 @@ void ParticleSystem::EmitOne() {
     if (shape == Shape::Circle) {
         const float a = Unit() * 360.f;
         const float r = emitFromEdge ? radius : radius * std::sqrt(Unit());
-        direction = Rotate({1.f, 0.f}, a);
+        direction = RotateAboutZ(Vector2{1.f, 0.f}, a);
         offset = direction * r;
     } else {
-        offset = Rotate({1.f, 0.f}, facing) * Random::RangeFromUnit(-radius, radius, Unit());
-        direction = Rotate({0.f, 1.f}, facing + Random::RangeFromUnit(-angle, angle, Unit()));
+        offset = RotateAboutZ(Vector2{1.f, 0.f}, facing) * Random::RangeFromUnit(-radius, radius, Unit());
+        direction = RotateAboutZ(Vector2{0.f, 1.f}, facing + Random::RangeFromUnit(-angle, angle, Unit()));
     }
     Particle p;
     p.position = simulationSpace == Space::World ? t->position().XY() + offset : offset;

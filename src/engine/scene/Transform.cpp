@@ -2,34 +2,22 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "engine/core/Engine.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
 
-namespace {
-constexpr float kDeg2Rad = std::numbers::pi_v<float> / 180.f;
-
-Vector3 Rotate(Vector3 v, float degrees) {
-    if (degrees == 0.f) return v;
-    const float r = degrees * kDeg2Rad;
-    const float c = std::cos(r), s = std::sin(r);
-    return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
-}
-}  // namespace
-
 Vector3 Transform::TransformPoint(Vector3 local) const {
     Vector3 p = local;
     for (const Transform* t = this; t; t = t->parent_)
-        p = t->localPosition_ + Rotate(Vector3::Scale(t->localScale_, p), t->localRotation_);
+        p = t->localPosition_ + RotateAboutZ(Vector3::Scale(t->localScale_, p), t->localRotation_);
     return p;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
-    p = Rotate(p - localPosition_, -localRotation_);
+    p = RotateAboutZ(p - localPosition_, -localRotation_);
     auto safeDiv = [](float a, float b) { return b == 0.f ? 0.f : a / b; };
     return {safeDiv(p.x, localScale_.x), safeDiv(p.y, localScale_.y), safeDiv(p.z, localScale_.z)};
 }
@@ -54,16 +42,16 @@ Vector3 Transform::lossyScale() const {
     return s;
 }
 
-Vector3 Transform::right() const { return Rotate({1.f, 0.f, 0.f}, rotation()); }
-Vector3 Transform::up() const { return Rotate({0.f, 1.f, 0.f}, rotation()); }
+Vector3 Transform::right() const { return RotateAboutZ(Vector3{1.f, 0.f, 0.f}, rotation()); }
+Vector3 Transform::up() const { return RotateAboutZ(Vector3{0.f, 1.f, 0.f}, rotation()); }
 
 void Transform::SetRight(Vector3 direction) {
     if (direction.x == 0.f && direction.y == 0.f) return;
-    SetRotation(std::atan2(direction.y, direction.x) / kDeg2Rad);
+    SetRotation(std::atan2(direction.y, direction.x) / Mathf::Deg2Rad);
 }
 
 void Transform::RotateAround(Vector3 point, float degrees) {
-    SetPosition(point + Rotate(position() - point, degrees));
+    SetPosition(point + RotateAboutZ(position() - point, degrees));
     localRotation_ += degrees;
 }
 
