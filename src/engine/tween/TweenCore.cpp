@@ -29,15 +29,17 @@ int RoundToNearestInt(double v) {
     return static_cast<int>(r);
 }
 
-// Runs user code of an animation. An exception is logged and ends the animation.
-template <class F> bool Guarded(TweenCore& core, F&& f) {
+// Runs user code of an animation; returns whether the animation still runs. An exception is
+// logged (`unknown` names one that is not a std::exception) and ends the animation.
+template <class F> bool Guarded(TweenCore& core, F&& f,
+                                const char* unknown = "[Tween] unknown exception in a value animation callback") {
     try {
         f();
         return !core.finished();
     } catch (const std::exception& e) {
         Debug::LogException(e);
     } catch (...) {
-        Debug::LogException("[Tween] unknown exception in a value animation callback");
+        Debug::LogException(unknown);
     }
     core.Stop();
     return false;
@@ -206,13 +208,7 @@ void TweenCore::Finish(Phase how) {
     if (how != Phase::Completed || !onComplete) return;
     std::function<void()> callback = std::move(onComplete);
     onComplete = nullptr;
-    try {
-        callback();
-    } catch (const std::exception& e) {
-        Debug::LogException(e);
-    } catch (...) {
-        Debug::LogException("[Tween] unknown exception in a value animation's completion");
-    }
+    Guarded(*this, callback, "[Tween] unknown exception in a value animation's completion");
 }
 
 }  // namespace engine

@@ -7,6 +7,28 @@
 
 namespace engine {
 
+namespace {
+
+// Ends every running animation `matches` picks (completing it or stopping it) and returns how many
+// there were. Completion callbacks may add animations; those are left alone.
+template <class Match>
+int EndMatching(const std::vector<std::shared_ptr<TweenCore>>& tweens, bool complete, Match&& matches) {
+    int count = 0;
+    const size_t n = tweens.size();
+    for (size_t i = 0; i < n; ++i) {
+        TweenCore* t = tweens[i].get();
+        if (t->finished() || !matches(*t)) continue;
+        ++count;
+        if (complete)
+            t->Complete();
+        else
+            t->Stop();
+    }
+    return count;
+}
+
+}  // namespace
+
 TweenSystem::TweenSystem() : lastTime_(Time::timeAsDouble()), lastRealTime_(Time::unscaledTimeAsDouble()) {}
 
 TweenSystem::~TweenSystem() {
@@ -46,33 +68,11 @@ void TweenSystem::OnAnimations() {
 
 int TweenSystem::Kill(const Object* target, bool complete) {
     if (!target) return 0;
-    int count = 0;
-    const size_t n = tweens_.size();
-    for (size_t i = 0; i < n; ++i) {
-        TweenCore* t = tweens_[i].get();
-        if (t->finished() || !t->MatchesTarget(target)) continue;
-        ++count;
-        if (complete)
-            t->Complete();
-        else
-            t->Stop();
-    }
-    return count;
+    return EndMatching(tweens_, complete, [target](const TweenCore& t) { return t.MatchesTarget(target); });
 }
 
 int TweenSystem::KillAll(bool complete) {
-    int count = 0;
-    const size_t n = tweens_.size();
-    for (size_t i = 0; i < n; ++i) {
-        TweenCore* t = tweens_[i].get();
-        if (t->finished()) continue;
-        ++count;
-        if (complete)
-            t->Complete();
-        else
-            t->Stop();
-    }
-    return count;
+    return EndMatching(tweens_, complete, [](const TweenCore&) { return true; });
 }
 
 bool TweenSystem::IsTweening(const Object* target) const {
