@@ -8,6 +8,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/routine/Routine.h"
 #include "game/combat/CombatLayers.h"
 #include "game/combat/Fireball.h"
 #include "game/combat/FireballManager.h"
@@ -31,6 +32,21 @@ int AllyCount(const GameManager* gm) {
     return std::max(0, engine::RoundToInt(config->turretConfig->SATELLITE[0].maxValue));
 }
 
+// Removes its object a while after it was made.
+class RemoveAfter : public engine::Component {
+public:
+    float seconds = 0.3f;
+
+    // Started as the object is made, so the wait begins with it.
+    void Awake() override { StartCoroutine(RemoveIE(seconds)); }
+
+private:
+    engine::Routine RemoveIE(float wait) {
+        co_await engine::WaitForSeconds(wait);
+        engine::Destroy(gameObject());
+    }
+};
+
 // A spark where an ally touched an enemy that lives on; made directly and gone by itself.
 const engine::Template& AllyHitFx() {
     static const engine::Template fx("AllyHitFx", [] {
@@ -49,7 +65,7 @@ const engine::Template& AllyHitFx() {
         sparks->sortingLayerName = "Effect";
         sparks->sortingOrder = 12;
         sparks->simulationSpace = engine::ParticleSystem::Space::World;
-        engine::Destroy(go, kAllyHitFxLifetime);
+        go->AddComponent<RemoveAfter>()->seconds = kAllyHitFxLifetime;
         return go;
     });
     return fx;
