@@ -15,6 +15,16 @@ SDL_Color ToSdl(engine::Color c) { return {c.R8(), c.G8(), c.B8(), c.A8()}; }
 
 bool IsWhole(float v) { return std::fabs(v - std::round(v)) < 1e-3f; }
 
+// A rotation in degrees brought into [0, 360).
+float Turn(float degrees) {
+    float turn = std::fmod(degrees, 360.f);
+    if (turn < 0.f) turn += 360.f;
+    return turn;
+}
+
+// A baked rotation (hundredths of a degree) in radians.
+float BakedRadians(int32_t hundredths) { return hundredths / 100.f * std::numbers::pi_v<float> / 180.f; }
+
 SDL_Rect ToPixelRect(const ViewTransform& view, const engine::Rect& r) {
     const engine::Vector2 a = view.ToOutput({r.XMin(), r.YMin()});
     const engine::Vector2 b = view.ToOutput({r.XMax(), r.YMax()});
@@ -227,8 +237,7 @@ void DrawListRasterizer::DrawSpriteDirect(const engine::DrawSprite& s, const Spr
     const int tw = src.width, th = src.height;
     if (tex) SDL_SetTextureBlendMode(tex, blend);
 
-    float turn = std::fmod(s.rotation, 360.f);
-    if (turn < 0.f) turn += 360.f;
+    const float turn = Turn(s.rotation);
     const bool rotated = std::fabs(turn) > 1e-4f && std::fabs(turn - 360.f) > 1e-4f;
     const float rad = turn * std::numbers::pi_v<float> / 180.f;
     const float X0 = s.dest.XMin(), Y0 = s.dest.YMin(), W = std::fabs(s.dest.width), H = std::fabs(s.dest.height);
@@ -240,6 +249,15 @@ void DrawListRasterizer::DrawSpriteDirect(const engine::DrawSprite& s, const Spr
     auto vertex = [&](float x, float y, float u, float v) {
         const engine::Vector2 p = frame(x, y);
         verts.push_back({{p.x, p.y}, color, {tw > 0 ? u / tw : 0.f, th > 0 ? v / th : 0.f}});
+    };
+    // A piece as two triangles; its source may start or end inside a texel.
+    auto quad = [&](const Piece& p) {
+        const int base = static_cast<int>(verts.size());
+        vertex(p.x0, p.y0, p.u0, p.v0);
+        vertex(p.x1, p.y0, p.u1, p.v0);
+        vertex(p.x1, p.y1, p.u1, p.v1);
+        vertex(p.x0, p.y1, p.u0, p.v1);
+        indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     };
     auto drawGeometry = [&] {
         if (verts.empty()) return;
@@ -287,27 +305,13 @@ void DrawListRasterizer::DrawSpriteDirect(const engine::DrawSprite& s, const Spr
                 const SDL_Rect srcRect{u0, v0, static_cast<int>(std::lround(p.u1)) - u0, static_cast<int>(std::lround(p.v1)) - v0};
                 SDL_RenderCopyF(renderer_, tex, &srcRect, &dst);
             } else {
-                // A fill edge inside a texel: the source needs sub-texel coordinates.
-                const int base = static_cast<int>(verts.size());
-                vertex(p.x0, p.y0, p.u0, p.v0);
-                vertex(p.x1, p.y0, p.u1, p.v0);
-                vertex(p.x1, p.y1, p.u1, p.v1);
-                vertex(p.x0, p.y1, p.u0, p.v1);
-                indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+                quad(p);  // a fill edge inside a texel
             }
         }
-        drawGeometry();
     } else {
-        for (const Piece& p : pieces) {
-            const int base = static_cast<int>(verts.size());
-            vertex(p.x0, p.y0, p.u0, p.v0);
-            vertex(p.x1, p.y0, p.u1, p.v0);
-            vertex(p.x1, p.y1, p.u1, p.v1);
-            vertex(p.x0, p.y1, p.u0, p.v1);
-            indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-        }
-        drawGeometry();
+        for (const Piece& p : pieces) quad(p);
     }
+    drawGeometry();
     if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
 }
 
@@ -329,8 +333,7 @@ size_t DrawListRasterizer::BakeKeyHash::operator()(const BakeKey& k) const {
 // animated draws (a new size, angle or fade each frame) never pay for a bake.
 bool DrawListRasterizer::DrawBaked(const engine::DrawSprite& s, const SpriteSource& src) {
     const float W = std::fabs(s.dest.width) * view_.scale, H = std::fabs(s.dest.height) * view_.scale;
-    float turn = std::fmod(s.rotation, 360.f);
-    if (turn < 0.f) turn += 360.f;
+    const float turn = Turn(s.rotation);
     BakeKey key;
     key.texture = src.id;
     key.width = W;
@@ -364,7 +367,7 @@ bool DrawListRasterizer::DrawBaked(const engine::DrawSprite& s, const SpriteSour
 
     // Where the sprite's centre lands: turned about the pivot, then through the view.
     const float X0 = s.dest.XMin(), Y0 = s.dest.YMin(), w = std::fabs(s.dest.width), h = std::fabs(s.dest.height);
-    const float rad = key.rotation / 100.f * std::numbers::pi_v<float> / 180.f;
+    const float rad = BakedRadians(key.rotation);
     const SpriteFrame frame{view_, X0 + w / 2.f, X0 + s.pivot.x * w, Y0 + s.pivot.y * h, std::cos(rad), std::sin(rad), false};
     const engine::Vector2 centre = frame(X0 + w / 2.f, Y0 + h / 2.f);
     const SDL_Rect dst{static_cast<int>(std::lround(centre.x - b.centreX)), static_cast<int>(std::lround(centre.y - b.centreY)),
@@ -374,7 +377,7 @@ bool DrawListRasterizer::DrawBaked(const engine::DrawSprite& s, const SpriteSour
 }
 
 bool DrawListRasterizer::Bake(const engine::DrawSprite& s, const SpriteSource& src, const BakeKey& key, Baked& out) {
-    const float rad = key.rotation / 100.f * std::numbers::pi_v<float> / 180.f;
+    const float rad = BakedRadians(key.rotation);
     const float c = std::fabs(std::cos(rad)), sn = std::fabs(std::sin(rad));
     const bool turned = key.rotation != 0;
     // A turned sprite needs its bounding box, with a pixel to spare on each side for filtering.
