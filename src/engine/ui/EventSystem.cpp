@@ -5,15 +5,9 @@
 #include "engine/input/Input.h"
 #include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/UIPass.h"
+#include "engine/ui/UIQuery.h"
 
 namespace engine::ui {
-
-namespace {
-UIFrame& CastFrame() {
-    static UIFrame frame;
-    return frame;
-}
-}  // namespace
 
 EventSystem* EventSystem::current() {
     Engine* e = Engine::Current();
@@ -21,10 +15,7 @@ EventSystem* EventSystem::current() {
 }
 
 void EventSystem::RaycastAll(Vector2 screenPoint, std::vector<RaycastResult>& results) const {
-    results.clear();
-    UIFrame& frame = CastFrame();
-    frame.Build();
-    frame.Raycast(screenPoint, results);
+    UIQuery::RaycastAll(screenPoint, results);
 }
 
 RaycastResult EventSystem::RaycastTop(Vector2 screenPoint) const {

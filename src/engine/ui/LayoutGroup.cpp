@@ -41,10 +41,7 @@ float LayoutGroup::StartOffset(int axis, float requiredWithoutPadding) const {
 }
 
 void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos) {
-    child->anchorMin = child->anchorMax = {0.f, 1.f};
-    const float size = At(child->sizeDelta, axis);
-    At(child->anchoredPosition, axis) =
-        axis == 0 ? pos + size * child->pivot.x : -pos - size * (1.f - child->pivot.y);
+    SetChildAlongAxis(child, axis, pos, At(child->sizeDelta, axis));
 }
 
 void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos, float size) {

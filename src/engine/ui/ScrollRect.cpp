@@ -70,39 +70,32 @@ void ScrollRect::EnsureClip() {
         v->gameObject()->AddComponent<RectMask2D>();
 }
 
-float ScrollRect::verticalNormalizedPosition() const {
+namespace {
+float MinOn(const Rect& r, int axis) { return axis == 0 ? r.XMin() : r.YMin(); }
+float SizeOn(const Rect& r, int axis) { return axis == 0 ? r.width : r.height; }
+}  // namespace
+
+float ScrollRect::NormalizedPosition(int axis) const {
     Rect view, bounds;
     if (!Bounds(view, bounds)) return 0.f;
-    const float hidden = bounds.height - view.height;
-    if (hidden <= 0.001f) return view.YMin() > bounds.YMin() + 0.001f ? 1.f : 0.f;
-    return (view.YMin() - bounds.YMin()) / hidden;
+    const float hidden = SizeOn(bounds, axis) - SizeOn(view, axis);
+    if (hidden <= 0.001f) return MinOn(view, axis) > MinOn(bounds, axis) + 0.001f ? 1.f : 0.f;
+    return (MinOn(view, axis) - MinOn(bounds, axis)) / hidden;
 }
 
-void ScrollRect::SetVerticalNormalizedPosition(float value) {
+void ScrollRect::SetNormalizedPosition(int axis, float value) {
     Rect view, bounds;
     if (!Bounds(view, bounds)) return;
-    const float hidden = bounds.height - view.height;
+    const float hidden = SizeOn(bounds, axis) - SizeOn(view, axis);
     if (hidden <= 0.f) return;
-    const float wantMin = view.YMin() - Mathf::Clamp01(value) * hidden;
-    MoveContent({0.f, wantMin - bounds.YMin()});
+    const float move = MinOn(view, axis) - Mathf::Clamp01(value) * hidden - MinOn(bounds, axis);
+    MoveContent(axis == 0 ? Vector2{move, 0.f} : Vector2{0.f, move});
 }
 
-float ScrollRect::horizontalNormalizedPosition() const {
-    Rect view, bounds;
-    if (!Bounds(view, bounds)) return 0.f;
-    const float hidden = bounds.width - view.width;
-    if (hidden <= 0.001f) return view.XMin() > bounds.XMin() + 0.001f ? 1.f : 0.f;
-    return (view.XMin() - bounds.XMin()) / hidden;
-}
-
-void ScrollRect::SetHorizontalNormalizedPosition(float value) {
-    Rect view, bounds;
-    if (!Bounds(view, bounds)) return;
-    const float hidden = bounds.width - view.width;
-    if (hidden <= 0.f) return;
-    const float wantMin = view.XMin() - Mathf::Clamp01(value) * hidden;
-    MoveContent({wantMin - bounds.XMin(), 0.f});
-}
+float ScrollRect::verticalNormalizedPosition() const { return NormalizedPosition(1); }
+void ScrollRect::SetVerticalNormalizedPosition(float value) { SetNormalizedPosition(1, value); }
+float ScrollRect::horizontalNormalizedPosition() const { return NormalizedPosition(0); }
+void ScrollRect::SetHorizontalNormalizedPosition(float value) { SetNormalizedPosition(0, value); }
 
 void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {}
 

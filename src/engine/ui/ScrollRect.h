@@ -54,6 +54,9 @@ public:
 private:
     // Content and view bounds in the viewport's local space.
     bool Bounds(Rect& view, Rect& contentBounds) const;
+    // The normalised position along one axis (0: x, 1: y).
+    float NormalizedPosition(int axis) const;
+    void SetNormalizedPosition(int axis, float value);
     void MoveContent(Vector2 deltaInView);
     Vector2 pointerStart_{};
     Vector2 contentStart_{};

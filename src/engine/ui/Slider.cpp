@@ -44,8 +44,8 @@ void Slider::Update() {
 }
 
 void Slider::UpdateVisuals() {
-    const int axis = (direction == Direction::LeftToRight || direction == Direction::RightToLeft) ? 0 : 1;
-    const bool reverse = direction == Direction::RightToLeft || direction == Direction::TopToBottom;
+    const int axis = valueAxis();
+    const bool reverse = reversed();
     const float n = normalizedValue();
     if (RectTransform* fill = fillRect.get()) {
         Vector2 lo{0.f, 0.f}, hi{1.f, 1.f};
@@ -87,15 +87,14 @@ void Slider::UpdateDrag(const PointerEventData& e) {
     if (!track)
         if (RectTransform* f = fillRect.get()) track = f->parentRect();
     if (!track) track = RectTransform::Of(gameObject());
-    const int axis = (direction == Direction::LeftToRight || direction == Direction::RightToLeft) ? 0 : 1;
+    const int axis = valueAxis();
     const Rect r = track->rect();
     const float length = axis == 0 ? r.width : r.height;
     Vector2 local;
     if (length <= 0.f || !track->ScreenToLocal(e.position, local)) return;
     const float along = axis == 0 ? (local.x - r.x) : (local.y - r.y);
     const float v = Mathf::Clamp01(along / length);
-    const bool reverse = direction == Direction::RightToLeft || direction == Direction::TopToBottom;
-    SetNormalizedValue(reverse ? 1.f - v : v);
+    SetNormalizedValue(reversed() ? 1.f - v : v);
 }
 
 }  // namespace engine::ui

@@ -43,6 +43,10 @@ private:
     void Set(float v, bool notify);
     float Clamp(float v) const;
     bool MayDrag() const { return isActiveAndEnabled() && IsInteractable(); }
+    // 0 for the horizontal directions, 1 for the vertical ones.
+    int valueAxis() const { return direction == Direction::LeftToRight || direction == Direction::RightToLeft ? 0 : 1; }
+    // The value grows from the right or from the top.
+    bool reversed() const { return direction == Direction::RightToLeft || direction == Direction::TopToBottom; }
     void UpdateDrag(const PointerEventData& e);
     float value_ = 0.f;
 };

@@ -17,8 +17,6 @@ namespace engine::ui {
 
 namespace {
 
-Vector2 XY(Vector3 v) { return {v.x, v.y}; }
-
 // The root canvases that draw, in hierarchy order (active scene first, then the objects kept
 // across loads; roots in creation order; then sibling order). A canvas below a disabled canvas
 // does not draw; one below an enabled canvas is reached through it.
@@ -193,19 +191,19 @@ void UIFrame::Walk(GameObject* go, const WalkState& p) {
         if (canvas->renderMode != RenderMode::WorldSpace) {
             s.m = UIMatrix::Translate({kReferenceWidth / 2.f, kReferenceHeight / 2.f});
         } else {
-            s.m = UIMatrix::TRS(rt->anchoredPosition, t->localRotation(), XY(t->localScale()));
+            s.m = UIMatrix::TRS(rt->anchoredPosition, t->localRotation(), t->localScale().XY());
         }
         s.size = rt->size();
         s.pivot = rt->pivot;
         s.isRect = true;
     } else if (rt) {
         rt->SyncWith(p.size, p.pivot, p.isRect);
-        s.m = p.m * UIMatrix::TRS(XY(t->localPosition()), t->localRotation(), XY(t->localScale()));
+        s.m = p.m * UIMatrix::TRS(t->localPosition().XY(), t->localRotation(), t->localScale().XY());
         s.size = rt->SizeIn(p.size, p.isRect);
         s.pivot = rt->pivot;
         s.isRect = true;
     } else {
-        s.m = p.m * UIMatrix::TRS(XY(t->localPosition()), t->localRotation(), XY(t->localScale()));
+        s.m = p.m * UIMatrix::TRS(t->localPosition().XY(), t->localRotation(), t->localScale().XY());
         s.size = s.pivot = {};
         s.isRect = false;
     }
