@@ -22,7 +22,8 @@ namespace game {
 namespace {
 
 constexpr float kAllyOrbitRadius = 1.6f;  // just outside the ring where melee enemies stand
-constexpr float kAllyRadius = 0.2f;
+constexpr float kAllyScale = 0.9f;
+constexpr float kAllyRadius = 0.2f;  // world units
 constexpr float kAllyHitFxLifetime = 0.3f;  // seconds of game time
 
 // As many allies as the ally count can reach: the ceiling configured for its row.
@@ -84,7 +85,7 @@ void BuildAllies(GameManager* gm) {
         ally->layer = CombatLayers::Ally;
         ally->transform()->SetPosition(centre + engine::Vector3{kAllyOrbitRadius * std::cos(a),
                                                                 kAllyOrbitRadius * std::sin(a), 0.f});
-        ally->transform()->SetLocalScale({0.6f, 0.6f, 1.f});
+        ally->transform()->SetLocalScale({kAllyScale, kAllyScale, 1.f});
         auto* sprite = ally->AddComponent<engine::SpriteRenderer>();
         sprite->sprite = "ally_orb";
         sprite->sortingLayerName = "Unit";
@@ -92,7 +93,7 @@ void BuildAllies(GameManager* gm) {
         sprite->visible = false;
         auto* collider = ally->AddComponent<engine::CircleCollider2D>();
         collider->SetIsTrigger(true);
-        collider->SetRadius(kAllyRadius / 0.6f);
+        collider->SetRadius(kAllyRadius / kAllyScale);
         collider->SetEnabled(false);
         auto* ball = ally->AddComponent<Fireball>();
         ball->target = turret;
