@@ -19,21 +19,14 @@ constexpr int kMaxChannels = 256;
 
 int ToMixVolume(float v) { return static_cast<int>(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME + 0.5f); }
 
-struct SynthesisedClip {
-    std::vector<uint8_t> wav;
-    double seconds = 0;
-};
-
 // Every clip as a WAV file in memory, made on first use and kept for the process, so reopening the
 // device (tests, a driver change) does not synthesise again.
-const std::map<std::string, SynthesisedClip, std::less<>>& Clips() {
+const std::map<std::string, std::vector<uint8_t>, std::less<>>& Clips() {
     static const auto clips = [] {
-        std::map<std::string, SynthesisedClip, std::less<>> out;
+        std::map<std::string, std::vector<uint8_t>, std::less<>> out;
         const auto started = std::chrono::steady_clock::now();
-        for (const std::string& name : SoundSynth::ClipNames()) {
-            const std::vector<float> samples = SoundSynth::Synthesize(name);
-            out[name] = {SoundSynth::EncodeWav(samples), static_cast<double>(samples.size()) / SoundSynth::kSampleRate};
-        }
+        for (const std::string& name : SoundSynth::ClipNames())
+            out[name] = SoundSynth::EncodeWav(SoundSynth::Synthesize(name));
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
         engine::Debug::Log("[MixerDevice] {} clips synthesised in {:.0f} ms", out.size(), ms);
         return out;
@@ -63,8 +56,8 @@ bool MixerDevice::Open() {
     const char* driver = SDL_GetCurrentAudioDriver();
     driver_ = driver ? driver : "";
     channelCount_ = Mix_AllocateChannels(kInitialChannels);
-    for (const auto& [name, clip] : Clips()) {
-        Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(clip.wav.data(), static_cast<int>(clip.wav.size())), 1);
+    for (const auto& [name, wav] : Clips()) {
+        Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
         if (!chunk) {
             engine::Debug::LogError("[MixerDevice] cannot load the synthesised clip \"{}\": {}", name, Mix_GetError());
             continue;
@@ -93,12 +86,6 @@ void MixerDevice::Close() {
 bool MixerDevice::HasClip(std::string_view name) {
     const auto& names = SoundSynth::ClipNames();
     return std::find(names.begin(), names.end(), name) != names.end();
-}
-
-double MixerDevice::ClipSeconds(std::string_view name) {
-    if (!HasClip(name)) return 0;
-    auto it = Clips().find(name);
-    return it == Clips().end() ? 0 : it->second.seconds;
 }
 
 void MixerDevice::GrowChannels() {

@@ -26,8 +26,6 @@ public:
 
     // Whether a clip of that name exists (known without a device too).
     static bool HasClip(std::string_view name);
-    // Length of a clip in seconds (0 for an unknown name).
-    static double ClipSeconds(std::string_view name);
 
     // Starts the clip on `channel`, halting what played there (-1: any free channel). Returns the
     // channel, or -1 when nothing plays (no device, unknown clip, no free channel).

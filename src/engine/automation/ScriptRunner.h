@@ -4,7 +4,6 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/math/Vector.h"
 
@@ -61,7 +60,6 @@ public:
     int exitCode() const { return failures_ > 0 ? 1 : 0; }
 
 private:
-    using Args = std::vector<std::string_view>;
     void Execute(std::string_view command, std::string_view rest);
 
     void Wait(std::string_view rest);

@@ -85,7 +85,6 @@ public:
     // Build scope: creation hooks of objects made inside wait until the outermost scope ends.
     void BeginBuild() { ++buildDepth_; }
     void EndBuild();
-    bool building() const { return buildDepth_ > 0; }
 
     // Used by GameObject, Component and Scene.
     void RegisterComponent(Component* c);

@@ -9,8 +9,6 @@ class RectTransform;
 // cast, so this is for code that reads positions right after changing a container.
 struct LayoutRebuilder {
     static void ForceRebuildLayoutImmediate(RectTransform* root);
-    // Nothing to do: every layout is rebuilt each frame. Kept for the engine's calling style.
-    static void MarkLayoutForRebuild(RectTransform*) {}
 };
 
 }  // namespace engine::ui
