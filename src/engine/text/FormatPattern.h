@@ -1,11 +1,12 @@
 #pragma once
 
 // Format patterns from the localisation table: positional placeholders "{0}", "{1}", ... filled
-// through fmt ("{{" and "}}" are literal braces, "{0:>4}" takes an fmt format spec). Numbers take
-// fmt's default form: integers in plain decimal, floats in the shortest round-trip form.
+// through fmt ("{{" and "}}" are literal braces, "{0:>4}" takes fmt's alignment, width and
+// precision options). Numbers take fmt's default form: integers in plain decimal, floats in the
+// shortest round-trip form.
 //
 // The pattern is data, so it is checked at run time: a malformed pattern (an unclosed brace, a
-// placeholder without an argument, a spec that does not fit the argument) does not throw; it
+// placeholder without an argument, options that do not fit the argument) does not throw; it
 // logs an error and gives the pattern back unchanged.
 
 #include <string>

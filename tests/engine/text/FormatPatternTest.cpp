@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MalformedPattern{"placeholder without an argument", "{0} of {2}"},
                       MalformedPattern{"named placeholder", "Wave {wave}"},
                       MalformedPattern{"stray closing brace", "Wave 0}"},
-                      MalformedPattern{"spec that does not fit the argument", "{1:d}"},
+                      MalformedPattern{"options that do not fit the argument", "{1:d}"},
                       MalformedPattern{"automatic and manual indexing mixed", "{} {0}"},
                       MalformedPattern{"Chinese pattern with a broken placeholder", "第{0波"}),
     [](const auto& info) { return CaseName(info.param.name); });
