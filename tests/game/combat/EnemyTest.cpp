@@ -14,6 +14,7 @@
 #include "engine/time/Time.h"
 #include "game/combat/EnemyFixture.h"
 #include "game/combat/EnemyProjectile.h"
+#include "game/scenes/SceneParts.h"
 #include "game/settings/AudioManager.h"
 
 namespace game {
@@ -323,6 +324,21 @@ TEST_F(EnemyTest, DeathCountsPaysHealsByTheBaseHitPointsAndHappensOnce) {
     Spawn({-3.f, 0.f, 0.f})->Damage(1000.f);
     EXPECT_FLOAT_EQ(turret->HP, turret->HPMax);
     EXPECT_EQ(gm->currentKilledBoss, 1) << "a walker is no boss";
+}
+
+TEST_F(EnemyTest, TheDumpCountsTheEnemiesStillFighting) {
+    UseType(Type(10.f, 1.f));
+    EXPECT_EQ(DumpEnemiesAlive(), 0);
+    EnemyController* first = Spawn({-3.f, 0.f, 0.f});
+    Spawn({3.f, 0.f, 0.f});
+    Spawn({0.f, 3.f, 0.f});
+    EXPECT_EQ(DumpEnemiesAlive(), 3);
+    first->Damage(100.f);
+    EXPECT_EQ(DumpEnemiesAlive(), 2) << "a dying enemy no longer counts, before it is gone";
+    E().Step();
+    EXPECT_EQ(DumpEnemiesAlive(), 2);
+    gm->RemoveAllEnemies();
+    EXPECT_EQ(DumpEnemiesAlive(), 0);
 }
 
 // ---- The templates ----
