@@ -1,33 +1,19 @@
 // Cost of the 2D physics the battle leans on. Targets: one OverlapCircleNonAlloc among 2,000
 // colliders in at most 20 us and without allocating; one physics phase with 1,000 moving
-// triggers and 500 small ones. Allocations are counted by the global operator new below and
-// reported per iteration ("allocs").
+// triggers and 500 small ones. Allocations are counted by the global operator new (see
+// AllocationCounter.h) and reported per iteration ("allocs").
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
+#include <cmath>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "engine/core/Engine.h"
+#include "engine/math/Numbers.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsWorld.h"
-
-namespace {
-size_t g_allocations = 0;
-}
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 using namespace engine;
@@ -36,7 +22,7 @@ constexpr int kEnemyLayer = 8;
 constexpr int kShotLayer = 9;
 // A portrait battle map in world units, and the turret's range (100 range units).
 constexpr float kHalfWidth = 10.f, kHalfHeight = 18.f;
-constexpr float kRange = 100.f * 1.35f / 25.f;
+constexpr float kRange = RangeUnitsToWorld(100.f);
 
 struct EnterCounter : Component {
     static inline size_t enters = 0;
@@ -111,13 +97,12 @@ void BM_OverlapCircleNonAlloc(benchmark::State& state) {
     const int mask = LayerMask::GetMask({kEnemyLayer});
     int found = 0;
     Physics2D::OverlapCircleNonAlloc({0.f, 0.f}, kRange, buffer, mask);  // first call may grow scratch
-    const size_t before = g_allocations;
+    const size_t before = bench::Allocations();
     for (auto _ : state) {
         found = Physics2D::OverlapCircleNonAlloc({0.f, 0.f}, kRange, buffer, mask);
         benchmark::DoNotOptimize(buffer);
     }
-    state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_allocations - before),
-                                                  benchmark::Counter::kAvgIterations);
+    state.counters["allocs"] = bench::AllocationsPerIteration(before);
     state.counters["found"] = found;
 }
 BENCHMARK(BM_OverlapCircleNonAlloc)->Unit(benchmark::kMicrosecond);
@@ -132,14 +117,13 @@ void BM_OverlapCircleAfterAllMoved(benchmark::State& state) {
     Collider2D* buffer[64];
     const int mask = LayerMask::GetMask({kEnemyLayer});
     Physics2D::OverlapCircleNonAlloc({0.f, 0.f}, kRange, buffer, mask);
-    const size_t before = g_allocations;
+    const size_t before = bench::Allocations();
     float dir = 0.02f;
     for (auto _ : state) {
         for (Transform* w : walkers) Walk(w, {dir, -dir, 0.f});
         benchmark::DoNotOptimize(Physics2D::OverlapCircleNonAlloc({0.f, 0.f}, kRange, buffer, mask));
     }
-    state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_allocations - before),
-                                                  benchmark::Counter::kAvgIterations);
+    state.counters["allocs"] = bench::AllocationsPerIteration(before);
 }
 BENCHMARK(BM_OverlapCircleAfterAllMoved)->Unit(benchmark::kMicrosecond);
 
@@ -174,7 +158,7 @@ void BM_PhysicsStep(benchmark::State& state) {
     // Settle the scratch storage before counting.
     for (int i = 0; i < 10; ++i) battle.world->OnPhysics();
     EnterCounter::enters = 0;
-    const size_t before = g_allocations;
+    const size_t before = bench::Allocations();
     size_t steps = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -184,8 +168,7 @@ void BM_PhysicsStep(benchmark::State& state) {
         battle.world->OnPhysics();
         ++steps;
     }
-    state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_allocations - before),
-                                                  benchmark::Counter::kAvgIterations);
+    state.counters["allocs"] = bench::AllocationsPerIteration(before);
     state.counters["enterCalls"] = static_cast<double>(EnterCounter::enters) / static_cast<double>(steps);
 }
 BENCHMARK(BM_PhysicsStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
