@@ -1,0 +1,59 @@
+// Start-up cost of the procedural art: SpriteLibrary::BuildAll draws every sprite of the game (UI,
+// icons, world, enemies, the five maps) from a fresh library. The sprites are made once, at
+// start-up, so this is time the player waits before the first frame.
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "engine/render/SpriteLibrary.h"
+
+namespace {
+
+using engine::SpriteLibrary;
+
+// The whole set, as the application builds it at start-up.
+void BM_BuildAll(benchmark::State& state) {
+    size_t sprites = 0, pixels = 0;
+    double reportedMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto library = std::make_unique<SpriteLibrary>();  // registers the generators, draws nothing
+        state.ResumeTiming();
+        reportedMs += library->BuildAll();
+        state.PauseTiming();
+        sprites = library->builtCount();
+        pixels = 0;
+        for (const std::string& name : library->Names()) {
+            const engine::Sprite* s = library->Find(name);
+            pixels += static_cast<size_t>(s->image.width) * static_cast<size_t>(s->image.height);
+        }
+        library.reset();
+        state.ResumeTiming();
+    }
+    state.counters["sprites"] = static_cast<double>(sprites);
+    state.counters["Mpixels"] = static_cast<double>(pixels) / 1e6;
+    // BuildAll's own clock, as the start-up log reports it.
+    state.counters["reportedMs"] = reportedMs / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_BuildAll)->Unit(benchmark::kMillisecond);
+
+// The five maps alone: the largest images, drawn pixel by pixel from noise.
+void BM_BuildMaps(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto library = std::make_unique<SpriteLibrary>();
+        state.ResumeTiming();
+        for (int world = 0; world < 5; ++world)
+            benchmark::DoNotOptimize(library->Find("map_world_" + std::to_string(world)));
+        state.PauseTiming();
+        library.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BuildMaps)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
