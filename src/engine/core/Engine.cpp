@@ -30,8 +30,7 @@ Engine::Engine(Options options) : options_(options) {
 }
 
 Engine::~Engine() {
-    for (Scene* s : {active_.get(), persistent_.get()})
-        while (!s->objects().empty()) DestroyNow(s->objects().back()->transform()->root()->gameObject());
+    for (Scene* s : {active_.get(), persistent_.get()}) DestroyAllIn(*s);
     routines_.Clear();
     systems_.clear();
     SceneManager::Reset();
@@ -247,8 +246,7 @@ void Engine::DestroyNow(GameObject* go) {
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         GameObject* g = *it;
         for (auto& s : systems_) s->OnObjectDeleted(g);
-        std::unique_ptr<GameObject> owned = g->scene()->Remove(g);
-        owned.reset();
+        g->scene()->Remove(g);  // the returned owner deletes it here
     }
 }
 
@@ -274,8 +272,12 @@ void Engine::KeepAcrossLoads(GameObject* go) {
     MoveToScene(root, persistent_.get());
 }
 
+void Engine::DestroyAllIn(Scene& scene) {
+    while (!scene.objects().empty()) DestroyNow(scene.objects().back()->transform()->root()->gameObject());
+}
+
 void Engine::ReplaceActiveScene(std::unique_ptr<Scene> scene) {
-    while (!active_->objects().empty()) DestroyNow(active_->objects().back()->transform()->root()->gameObject());
+    DestroyAllIn(*active_);
     active_ = std::move(scene);
 }
 
@@ -284,26 +286,31 @@ GameObject* CreateGameObject(std::string name, Transform* parent) {
     return scene->CreateGameObject(std::move(name), parent);
 }
 
-GameObject* Instantiate(const Template& t, Transform* parent) {
-    Engine* e = Engine::Current();
-    e->BeginBuild();
-    GameObject* go = t.Build();
-    if (go && parent) go->transform()->SetParent(parent, false);
-    e->EndBuild();
-    return go;
-}
-
-GameObject* Instantiate(const Template& t, Vector3 position, float rotation, Transform* parent) {
+namespace {
+// Builds the template's tree in one build scope, places it, and only then runs its creation hooks.
+template <class Place>
+GameObject* BuildPlaced(const Template& t, Transform* parent, Place&& place) {
     Engine* e = Engine::Current();
     e->BeginBuild();
     GameObject* go = t.Build();
     if (go) {
         if (parent) go->transform()->SetParent(parent, false);
-        go->transform()->SetPosition(position);
-        go->transform()->SetRotation(rotation);
+        place(go->transform());
     }
     e->EndBuild();
     return go;
+}
+}  // namespace
+
+GameObject* Instantiate(const Template& t, Transform* parent) {
+    return BuildPlaced(t, parent, [](Transform*) {});
+}
+
+GameObject* Instantiate(const Template& t, Vector3 position, float rotation, Transform* parent) {
+    return BuildPlaced(t, parent, [&](Transform* transform) {
+        transform->SetPosition(position);
+        transform->SetRotation(rotation);
+    });
 }
 
 void Destroy(Object* object, float delay) {

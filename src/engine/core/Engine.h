@@ -107,6 +107,7 @@ public:
 private:
     void RunStarts();
     void RunUpdates();
+    void DestroyAllIn(Scene& scene);
     void ProcessDestroyQueue();
     void DispatchLifecycle();
     template <class F> void ForEachActiveComponent(F&& f);

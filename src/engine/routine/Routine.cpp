@@ -99,12 +99,17 @@ void RoutineScheduler::Finish(RoutineTask& task) {
     root.destroy();
 }
 
+void RoutineScheduler::StopTask(RoutineTask& task) {
+    // A routine that stops itself while it runs is finished when it next suspends.
+    task.stopped = true;
+    if (!task.running) Finish(task);
+}
+
 void RoutineScheduler::Stop(uint64_t id) {
     if (id == 0) return;
     for (auto& t : tasks_) {
         if (t->id == id && t->root) {
-            t->stopped = true;
-            if (!t->running) Finish(*t);
+            StopTask(*t);
             return;
         }
     }
@@ -113,10 +118,7 @@ void RoutineScheduler::Stop(uint64_t id) {
 void RoutineScheduler::StopAll(const void* owner) {
     for (size_t i = 0; i < tasks_.size(); ++i) {
         RoutineTask& t = *tasks_[i];
-        if (t.owner == owner && t.root) {
-            t.stopped = true;
-            if (!t.running) Finish(t);
-        }
+        if (t.owner == owner && t.root) StopTask(t);
     }
 }
 
@@ -149,10 +151,7 @@ void RoutineScheduler::ResumeDue() {
 }
 
 void RoutineScheduler::Clear() {
-    for (auto& t : tasks_) {
-        t->stopped = true;
-        if (!t->running) Finish(*t);
-    }
+    for (auto& t : tasks_) StopTask(*t);
     std::erase_if(tasks_, [](const std::unique_ptr<RoutineTask>& t) { return !t->root && !t->running; });
     dead_ = 0;
 }

@@ -125,6 +125,7 @@ public:
 
 private:
     void Run(RoutineTask& task);
+    void StopTask(RoutineTask& task);
     void Finish(RoutineTask& task);
     uint64_t nextId_ = 1;
     std::vector<std::unique_ptr<RoutineTask>> tasks_;
