@@ -24,7 +24,7 @@ SpriteLibrary& SpriteLibrary::Shared() {
 double SpriteLibrary::BuildAll() {
     const auto start = std::chrono::steady_clock::now();
     for (const auto& [name, generator] : generators_)
-        if (!built_.contains(name)) Find(name);
+        if (!built_.contains(name)) Generate(name, generator);
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -32,11 +32,14 @@ const Sprite* SpriteLibrary::Find(std::string_view name) {
     if (name == kPlaceholderName) return &Placeholder();
     if (auto it = built_.find(name); it != built_.end()) return it->second.get();
     auto g = generators_.find(name);
-    if (g == generators_.end()) return nullptr;
-    auto sprite = std::make_unique<Sprite>(g->second());
-    sprite->name = std::string(name);
+    return g == generators_.end() ? nullptr : Generate(g->first, g->second);
+}
+
+const Sprite* SpriteLibrary::Generate(const std::string& name, const Generator& generator) {
+    auto sprite = std::make_unique<Sprite>(generator());
+    sprite->name = name;
     const Sprite* raw = sprite.get();
-    built_.emplace(std::string(name), std::move(sprite));
+    built_.emplace(name, std::move(sprite));
     ++version_;
     return raw;
 }

@@ -76,6 +76,8 @@ public:
 
 private:
     const Sprite& Placeholder();
+    // Runs the generator of a name not built yet and keeps its sprite.
+    const Sprite* Generate(const std::string& name, const Generator& generator);
     struct Hash {
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
