@@ -67,6 +67,13 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
             if (inlineValue) error = name + " takes no value, got '" + *inlineValue + "'";
             target = true;
         };
+        // A value that must not be empty; `missing` says what the option wants.
+        auto text = [&](std::optional<std::string>& target, std::string_view missing) {
+            if (auto v = value()) {
+                if (v->empty()) error = name + " needs " + std::string(missing);
+                else target = *v;
+            }
+        };
 
         if (arg == "--help" || arg == "-h") {
             flag(c.help);
@@ -87,25 +94,13 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
                 else error = "--seed needs a whole number from 0 to 4294967295, got '" + *v + "'";
             }
         } else if (arg == "--data-dir") {
-            if (auto v = value()) {
-                if (v->empty()) error = "--data-dir needs a folder, got an empty value";
-                else c.dataDir = *v;
-            }
+            text(c.dataDir, "a folder, got an empty value");
         } else if (arg == "--script") {
-            if (auto v = value()) {
-                if (v->empty()) error = "--script needs a file, or - for standard input";
-                else c.script = *v;
-            }
+            text(c.script, "a file, or - for standard input");
         } else if (arg == "--screenshot") {
-            if (auto v = value()) {
-                if (v->empty()) error = "--screenshot needs a file name";
-                else c.screenshot = *v;
-            }
+            text(c.screenshot, "a file name");
         } else if (arg == "--scene") {
-            if (auto v = value()) {
-                if (v->empty()) error = "--scene needs a scene name";
-                else c.scene = *v;
-            }
+            text(c.scene, "a scene name");
         } else {
             error = "unknown option '" + std::string(args[i]) + "' (see --help)";
         }
