@@ -15,13 +15,12 @@
 #include "engine/log/Debug.h"
 #include "engine/settings/PlayerPrefs.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIGeometry.h"
 #include "engine/ui/UIQuery.h"
 
 namespace engine {
 namespace {
 
-constexpr float kScreenWidth = 720.f;
-constexpr float kScreenHeight = 1280.f;
 // One simulated day: a longer wait is a typo, not a test.
 constexpr double kMaxWaitSeconds = 86400.0;
 constexpr long long kMaxFrames = 86400LL * 60;
@@ -193,10 +192,10 @@ void ScriptRunner::TapAt(std::string_view rest) {
     if (words.size() != 2) Fail("usage: tap-at X Y");
     const double x = ParseDouble(words[0], "tap-at X");
     const double y = ParseDouble(words[1], "tap-at Y");
-    if (x < 0 || x > kScreenWidth || y < 0 || y > kScreenHeight)
+    if (x < 0 || x > ui::kReferenceWidth || y < 0 || y > ui::kReferenceHeight)
         Fail("tap-at " + std::string(words[0]) + " " + std::string(words[1]) +
              " is outside the 720 x 1280 screen (origin top-left)");
-    TapPointer({static_cast<float>(x), kScreenHeight - static_cast<float>(y)});
+    TapPointer(ui::DrawToScreenPoint({static_cast<float>(x), static_cast<float>(y)}));
 }
 
 void ScriptRunner::Key(std::string_view rest) {

@@ -26,7 +26,6 @@ namespace {
 
 using namespace engine::ui;
 
-constexpr float kScreenHeight = 1280.f;
 // The operating-system font with Chinese glyphs (the default Latin font has none).
 constexpr const char* kChineseFont = "Noto Sans CJK SC";
 
@@ -34,7 +33,7 @@ constexpr const char* kChineseFont = "Noto Sans CJK SC";
 // parent that covers the screen.
 RectTransform* PlaceTopLeft(GameObject* go, float left, float top, float width, float height) {
     RectTransform* rt = RectTransform::Of(go);
-    rt->Place({0.f, 0.f}, {left, kScreenHeight - top - height}, {width, height});
+    rt->Place({0.f, 0.f}, {left, kReferenceHeight - top - height}, {width, height});
     return rt;
 }
 
