@@ -7,10 +7,12 @@
 // before drawing). Target at 1,000 enemies: at most 1 ms a frame on one core in a release build,
 // and no allocation in a frame where nothing spawns or dies. Allocations are counted by the
 // global operator new below; routines started in a frame are counted from the handles the
-// scheduler gives out, and a frame that makes or destroys objects (enemy shots, allies' hit
-// sparks) spawns or kills.
+// scheduler gives out, and a frame that makes, destroys or takes from the pool an object (enemy
+// shots, allies' hit sparks, turret shots and their hit effects) spawns or kills. Frames are
+// sorted into quiet ones (none of that), routine ones (no spawn, but a routine started: every
+// strike and every ally's rest starts one) and spawn ones.
 //
-//   bench_combat [frames [enemies...]]   a table for 100, 1,000 and 10,000 enemies by default
+//   bench_combat [frames [enemies...]]   by default 100, 1,000 and 10,000 enemies, then 1,000 melee ones
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -110,6 +112,7 @@ struct SilentHaptics final : engine::HapticsBackend {
 
 struct Figures {
     int enemies = 0;
+    bool shooters = true;
     double meanUs = 0, medianUs = 0, p95Us = 0, maxUs = 0;
     std::size_t frames = 0;
     std::size_t quietFrames = 0;        // nothing made or destroyed, no routine started
@@ -117,7 +120,7 @@ struct Figures {
     std::size_t routineFrames = 0;      // no spawn, but routines started
     std::size_t routinesStarted = 0;
     std::size_t routineAllocations = 0;
-    std::size_t spawnFrames = 0;        // an object was made or destroyed (enemy shots, allies' sparks)
+    std::size_t spawnFrames = 0;        // an object was made, destroyed or taken from the pool
     std::size_t spawnAllocations = 0;
     std::size_t liveEnemies = 0, shotsInFlight = 0, enemyShots = 0;
 };
@@ -135,10 +138,12 @@ void MakeEnemiesTough(GameManager& gm) {
     gm.configManager->enemyConfig = std::move(types);
 }
 
-int KindOf(int i) {
+// Five in a hundred are bosses, twenty shooters, twenty-five runners, the rest walkers; without
+// shooters, walkers take their place.
+int KindOf(int i, bool withShooters) {
     switch (i % 20) {
         case 0: return EnemyKind::Boss;
-        case 1: case 2: case 3: case 4: return EnemyKind::Shooter;
+        case 1: case 2: case 3: case 4: return withShooters ? EnemyKind::Shooter : EnemyKind::Walker;
         case 5: case 6: case 7: case 8: case 9: return EnemyKind::Runner;
         default: return EnemyKind::Walker;
     }
@@ -163,9 +168,10 @@ void FireOutward(TurretController& turret, int i) {
     go->GetComponent<TurretProjectile>()->Initial(dir, 0.1f, 0.f, false);
 }
 
-Figures Run(int enemies, int frames) {
+Figures Run(int enemies, int frames, bool withShooters) {
     Figures f;
     f.enemies = enemies;
+    f.shooters = withShooters;
     const std::filesystem::path dataDir = TempDataDir();
     {
         auto store = engine::SettingsStore::OpenInDir(dataDir);
@@ -196,7 +202,7 @@ Figures Run(int enemies, int frames) {
         const float melee = gm.enemyAttackRange * 0.95f;
         const auto& types = gm.configManager->enemyConfig->enemyList;
         for (int i = 0; i < enemies; ++i) {
-            const int kind = KindOf(i);
+            const int kind = KindOf(i, withShooters);
             const float a = engine::Random::Range(0.f, 2.f * std::numbers::pi_v<float>);
             float r;
             if (i % 2 == 0) {
@@ -208,6 +214,16 @@ Figures Run(int enemies, int frames) {
             SpawnEnemy(gm, kind, {r * std::cos(a), r * std::sin(a), 0.f});
         }
         auto* probe = engine::CreateGameObject("Probe")->AddComponent<Probe>();
+        // Taking an instance from the pool is a spawn too: the turret's shots and their hit effect.
+        engine::GameObject* sample = engine::ObjectPool::Spawn(turret.turretProjectile, {0.f, -20.f, 0.f}, 0.f);
+        const engine::Template* shotHit = sample->GetComponent<TurretProjectile>()->projectileFx;
+        engine::ObjectPool::Despawn(sample);
+        auto pooledOut = [&turret, shotHit] {
+            engine::ObjectPool* pool = engine::ObjectPool::Current();
+            int out = pool->InstanceCount(turret.turretProjectile) - pool->InactiveCount(turret.turretProjectile);
+            if (shotHit) out += pool->InstanceCount(*shotHit) - pool->InactiveCount(*shotHit);
+            return out;
+        };
 
         // The shots leave over the warm-up, a few a frame, as a turret fires them.
         constexpr int kShotsPerFrame = kShotsInFlight / (kWarmUpFrames / 2);
@@ -221,6 +237,7 @@ Figures Run(int enemies, int frames) {
         for (int i = 0; i < frames; ++i) {
             const int objectsBefore = Probe::NextObjectId();
             const std::size_t inSceneBefore = e.activeScene().objects().size();
+            const int pooledBefore = pooledOut();
             const std::uint64_t idBefore = probe->NextRoutineId();
             const std::size_t allocBefore = g_allocations;
             const auto t0 = std::chrono::steady_clock::now();
@@ -231,7 +248,9 @@ Figures Run(int enemies, int frames) {
             const int made = Probe::NextObjectId() - objectsBefore - 1;
             us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
 
-            if (made > 0 || e.activeScene().objects().size() != inSceneBefore) {
+            // Shots going back to the pool can hide one taken out in the same frame; taking needs
+            // an instance that was back, so any change counts.
+            if (made > 0 || e.activeScene().objects().size() != inSceneBefore || pooledOut() != pooledBefore) {
                 ++f.spawnFrames;
                 f.spawnAllocations += allocs;
             } else if (started > 0) {
@@ -275,15 +294,24 @@ int main(int argc, char** argv) {
     std::printf("bench_combat: %d measured frames of 1/60 s after %d warm-up frames; %d turret shots in flight, "
                 "%d allies\n",
                 frames, kWarmUpFrames, kShotsInFlight, kAllies);
-    std::printf("%8s %9s %9s %9s %9s | %6s %6s | %18s | %26s | %16s\n", "enemies", "mean us", "median", "p95",
+    std::printf("%14s %9s %9s %9s %9s | %6s %6s | %18s | %26s | %16s\n", "enemies", "mean us", "median", "p95",
                 "max", "alive", "shots", "quiet frames/allocs", "routine frames/starts/allocs", "spawn frames/allocs");
     std::vector<int> sizes;
     for (int i = 2; i < argc; ++i) sizes.push_back(std::max(1, std::atoi(argv[i])));
     if (sizes.empty()) sizes = {100, 1000, 10000};
-    for (int n : sizes) {
-        const Figures f = Run(n, frames);
-        std::printf("%8d %9.1f %9.1f %9.1f %9.1f | %6zu %6zu | %8zu / %-7zu | %8zu / %6zu / %-8zu | %6zu / %-7zu\n",
-                    f.enemies, f.meanUs, f.medianUs, f.p95Us, f.maxUs, f.liveEnemies, f.shotsInFlight,
+    // Shooters fire a new shot object nearly every frame of a large battle; without them most frames
+    // spawn nothing, which is where the allocation count says something.
+    struct Row {
+        int enemies;
+        bool shooters;
+    };
+    std::vector<Row> rows;
+    for (int n : sizes) rows.push_back({n, true});
+    if (argc <= 2) rows.push_back({1000, false});
+    for (const Row& row : rows) {
+        const Figures f = Run(row.enemies, frames, row.shooters);
+        std::printf("%6d %-7s %9.1f %9.1f %9.1f %9.1f | %6zu %6zu | %8zu / %-7zu | %8zu / %6zu / %-8zu | %6zu / %-7zu\n",
+                    f.enemies, f.shooters ? "" : "melee", f.meanUs, f.medianUs, f.p95Us, f.maxUs, f.liveEnemies, f.shotsInFlight,
                     f.quietFrames, f.quietAllocations, f.routineFrames, f.routinesStarted, f.routineAllocations,
                     f.spawnFrames, f.spawnAllocations);
         std::fflush(stdout);
