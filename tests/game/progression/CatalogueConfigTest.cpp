@@ -104,6 +104,9 @@ protected:
     BrokenConfig() {
         catalogue = engine::Json::ParseFile(AuthoredConfigDir() / ConfigManager::kTurretConfigFile);
         locks = engine::Json::ParseFile(AuthoredConfigDir() / ConfigManager::kTurretLockConfigFile);
+        // The enemy records load from the same folder; they stay as authored here.
+        for (const char* file : {ConfigManager::kEnemyConfigFile, ConfigManager::kEnemyCommonConfigFile})
+            std::filesystem::copy_file(AuthoredConfigDir() / file, dir / file);
     }
 
     // The message of the load's failure, or "" when it loads.
