@@ -205,14 +205,6 @@ const FontFace& FontService::DefaultFace() {
     return *default_;
 }
 
-bool FontService::SetDefaultFont(std::string_view key) {
-    if (key.empty()) return false;
-    auto face = ResolveCached(key).face;
-    if (!face) return false;
-    default_ = face;
-    return true;
-}
-
 const FontFace& FontService::FaceFor(std::string_view key) {
     if (key.empty()) return DefaultFace();
     const Resolved& r = ResolveCached(key);

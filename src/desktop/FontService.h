@@ -48,8 +48,6 @@ public:
     // The face used for an empty key and for keys that name nothing: DejaVu Sans, else whatever
     // fontconfig gives for sans-serif.
     const FontFace& DefaultFace();
-    // Makes `key` the default (false, and nothing changes, when it names no font).
-    bool SetDefaultFont(std::string_view key);
 
     // The face a key is drawn with: Resolve(key), else the default.
     const FontFace& FaceFor(std::string_view key);

@@ -52,15 +52,6 @@ Canvas* Canvas::rootCanvas() {
     return root;
 }
 
-Canvas* Canvas::sortingCanvas() {
-    if (overrideSorting) return this;
-    Transform* p = transform()->parent();
-    Canvas* above = p ? Of(p->gameObject()) : nullptr;
-    return above ? above->sortingCanvas() : this;
-}
-
-bool Canvas::drawsAsOverlay() { return rootCanvas()->renderMode == RenderMode::ScreenSpaceOverlay; }
-
 void Canvas::Awake() {
     RectTransform::Of(gameObject());
     DriveRootRect();

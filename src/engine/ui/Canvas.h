@@ -39,11 +39,8 @@ public:
 
     // True when no enabled canvas is above this one.
     bool isRootCanvas() const;
+    // The topmost enabled canvas at or above this one.
     Canvas* rootCanvas();
-    // The canvas whose order this one draws in: itself when root or overriding, else its parent's.
-    Canvas* sortingCanvas();
-    // Whether this canvas draws above the camera and world layers.
-    bool drawsAsOverlay();
 
     // The nearest enabled canvas on `go` or above it, or null.
     static Canvas* Of(const GameObject* go);
