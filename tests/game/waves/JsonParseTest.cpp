@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "engine/io/TempDir.h"
 #include "engine/log/LogCapture.h"
 #include "engine/scene/Template.h"
+#include "game/combat/EnemyTemplates.h"
 #include "game/waves/JsonParse.h"
 
 namespace game {
@@ -173,6 +176,24 @@ TEST_F(JsonParseTest, AnUnreadableFileStopsOnlyTheTool) {
     EXPECT_TRUE(broken.mWorld.listEnemyWave.empty());
     EXPECT_TRUE(log.Contains(engine::LogLevel::Exception, file.string() + ":1:"));
     e.StepFrames(3);
+}
+
+// The example shipped in assets/worlds/ reads without a fault with the scene's enemy templates.
+TEST_F(JsonParseTest, TheExampleWorldFileReads) {
+    const char* env = std::getenv("TD_ASSETS_DIR");
+    const std::filesystem::path example =
+        std::filesystem::path(env && *env ? env : TD_SOURCE_DIR "/assets") / "worlds" / "GameConfig.json";
+    JsonParse* tool = engine::CreateGameObject("WorldTool")->AddComponent<JsonParse>();
+    tool->fileName = example.string();
+    for (const engine::Template& t : EnemyTemplates()) tool->enemyList.push_back(&t);
+    e.Step();
+    EXPECT_EQ(log.Count(engine::LogLevel::Exception), 0u) << (log.Lines().empty() ? "" : log.Lines().back());
+    EXPECT_EQ(tool->mWorld.listEnemyWave.size(), 5u);
+    EXPECT_EQ(tool->mWorld.startCoin, 20);
+    ASSERT_FALSE(tool->mWorld.listEnemyWave.empty());
+    const Turn& last = tool->mWorld.listEnemyWave.back().listEnemyTurn.back();
+    ASSERT_EQ(last.listUnit.size(), 1u);
+    EXPECT_EQ(last.listUnit[0], &EnemyTemplates()[EnemyKind::Boss]);
 }
 
 }  // namespace

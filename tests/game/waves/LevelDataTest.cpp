@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -31,8 +32,8 @@ int Count(const Wave& wave, const engine::Template& kind) {
 }
 
 // The shipped worlds: at least five of 10 to 30 waves; the first waves are gentle and the waves
-// grow (bosses aside); a boss closes every fifth wave and the last; each world brings more enemies, at a quicker
-// pace, than the one before.
+// grow; a boss closes every fifth wave and the last, in the wave's last turn; each world brings
+// more enemies, at a quicker pace, than the one before.
 TEST(AuthoredLevelData, WorldsGrowHarderWithBossesAtTheMilestones) {
     const std::vector<EnemyInWorld> worlds = LevelData::LoadFile(AuthoredLevelData(), EnemyTemplates());
     ASSERT_GE(worlds.size(), 5u);
@@ -48,16 +49,20 @@ TEST(AuthoredLevelData, WorldsGrowHarderWithBossesAtTheMilestones) {
         EXPECT_GE(waves, 10u);
         EXPECT_LE(waves, 30u);
         std::size_t enemies = 0, spawns = 0;
+        std::vector<std::size_t> regular;
         double pauses = 0;
         for (std::size_t i = 0; i < waves; ++i) {
             const Wave& wave = world.listEnemyWave[i];
             const bool milestone = (i + 1) % 5 == 0 || i + 1 == waves;
             EXPECT_EQ(Count(wave, boss) > 0, milestone) << "wave " << i + 1;
-            if (i > 0) {
-                const Wave& before = world.listEnemyWave[i - 1];
-                EXPECT_GE(wave.EnemyCount() - Count(wave, boss), before.EnemyCount() - Count(before, boss))
-                    << "wave " << i + 1;
+            if (milestone) {
+                const Turn& last = wave.listEnemyTurn.back();
+                EXPECT_TRUE(std::find(last.listUnit.begin(), last.listUnit.end(), &boss) != last.listUnit.end())
+                    << "wave " << i + 1 << ": the boss comes in the last turn";
             }
+            // Bosses and their escorts aside, every wave brings at least as many as the one before.
+            regular.push_back(wave.EnemyCount() - (milestone ? wave.listEnemyTurn.back().listUnit.size() : 0));
+            if (i > 0) EXPECT_GE(regular[i], regular[i - 1]) << "wave " << i + 1;
             enemies += wave.EnemyCount();
             for (const Turn& t : wave.listEnemyTurn) {
                 pauses += (t.minInterval + t.maxInterval) / 2.0 * static_cast<double>(t.listUnit.size());

@@ -1,0 +1,236 @@
+// Ten minutes of game time of a world's battles, headless at time scale 1, as the game runs them:
+// the battle scene "Game" with every frame system (physics, value animations, UI; nothing is drawn
+// headless), the spawner playing the authored waves, the turret, its allies, the coin drops and
+// their floating numbers. The turret follows a fixed upgrade plan: the permanent levels of a player
+// some days in (attack and hit points at level 10, rate of fire and regeneration at 5), and in
+// battle it buys the next upgrade of a fixed list the moment the battle coin affords it. A won
+// battle goes home and starts again; a fall (which the plan should not see in world 1) is counted
+// and revived.
+//
+// Target for world 1: at least 500 times faster than real time on one core, that is ten minutes
+// of game time in 1.2 s or less (release build).
+//
+//   bench_battle [--seconds S] [--world N] [--factory L] [--no-upgrades] [--seed N]
+//
+// --factory sets the permanent levels (L for attack and hit points, L / 2 for the other two);
+// --no-upgrades fights on the starting values alone, to see how far each world gets without help.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/StandardSystems.h"
+#include "engine/log/Debug.h"
+#include "engine/math/Numbers.h"
+#include "engine/math/Random.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/settings/PlayerPrefs.h"
+#include "engine/settings/SettingsStore.h"
+#include "engine/time/Time.h"
+#include "game/combat/FireballManager.h"
+#include "game/combat/TurretController.h"
+#include "game/core/GameManager.h"
+#include "game/progression/DataManager.h"
+#include "game/scenes/GameScene.h"
+#include "game/waves/EnemyGenerator.h"
+
+namespace {
+
+using namespace game;
+using TYPE = UpgradeItemModel::TYPE;
+
+struct Options {
+    double seconds = 600.0;
+    int world = 0;  // from 0
+    bool upgrades = true;
+    int factory = 10;  // permanent levels of attack and hit points (half as many of rate and regeneration)
+    std::uint32_t seed = 7;
+};
+
+// The rows the plan buys, over and over, in this order: mostly damage and rate of fire, some hit
+// points and regeneration, and reach.
+struct Purchase {
+    TYPE type;
+    std::size_t row;
+};
+const std::vector<Purchase> kPlan = {
+    {TYPE::ATK, 0}, {TYPE::ATK, 2}, {TYPE::HP, 0}, {TYPE::ATK, 0}, {TYPE::HP, 1}, {TYPE::ATK, 0},
+    {TYPE::ATK, 2}, {TYPE::HP, 0},  {TYPE::ATK, 0}, {TYPE::ATK, 1}, {TYPE::HP, 0}, {TYPE::ATK, 0},
+};
+
+struct Battle {
+    int waves = 0;  // waves completed (the wave count after a win)
+    bool won = false;
+    int falls = 0;
+    std::string fellIn;  // the waves (from 1) the turret fell in
+    std::int32_t kills = 0, bosses = 0, coin = 0, purchases = 0;
+    double seconds = 0;
+};
+
+std::filesystem::path TempDataDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "bench-battle-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    return pattern;
+}
+
+// An in-battle purchase as the board makes it: the coin goes, the level rises, the turret (or
+// the allies) take the new value.
+bool Buy(GameManager& gm, const Purchase& p) {
+    UpgradeItemModel& row = gm.dataManager->GetList(p.type).at(p.row);
+    if (gm.goldInGame < row.upgradeCoin || row.currentValue >= row.nextValue) return false;
+    gm.goldInGame -= row.upgradeCoin;
+    row.UpInGameLevel();
+    TurretController& turret = *gm.turretController;
+    switch (p.type) {
+        case TYPE::ATK: turret.UpdateAttack(); break;
+        case TYPE::HP:
+            turret.UpdateHP();
+            turret.UpdateShieldHP();
+            break;
+        case TYPE::SATELLITE:
+            gm.fireBallManager->ShowFireBall(engine::RoundToInt(gm.dataManager->turretSatelliteUpgradeData[0].currentValue));
+            break;
+        case TYPE::COIN: break;
+    }
+    return true;
+}
+
+Options Parse(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto next = [&] { return i + 1 < argc ? argv[++i] : ""; };
+        if (a == "--seconds") o.seconds = std::max(1.0, std::atof(next()));
+        else if (a == "--world") o.world = std::max(1, std::atoi(next())) - 1;
+        else if (a == "--no-upgrades") o.upgrades = false;
+        else if (a == "--factory") o.factory = std::max(0, std::atoi(next()));
+        else if (a == "--seed") o.seed = static_cast<std::uint32_t>(std::strtoul(next(), nullptr, 10));
+        else {
+            std::fprintf(stderr, "usage: bench_battle [--seconds S] [--world N] [--factory L] [--no-upgrades] [--seed N]\n");
+            std::exit(2);
+        }
+    }
+    return o;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Options o = Parse(argc, argv);
+    engine::Debug::SetStderrEnabled(false);
+    const std::filesystem::path dataDir = TempDataDir();
+    std::vector<Battle> battles;
+    long frames = 0;
+    double wallSeconds = 0, worstFrameUs = 0;
+    {
+        auto store = engine::SettingsStore::OpenInDir(dataDir);
+        engine::PlayerPrefs::Use(store.get());
+        if (o.upgrades) {
+            // Permanent levels bought in the factory, saved under the rows' names before the scene reads them.
+            engine::PlayerPrefs::SetInt("ATK", o.factory);
+            engine::PlayerPrefs::SetInt("HP", o.factory);
+            engine::PlayerPrefs::SetInt("ATK_SPEED", o.factory / 2);
+            engine::PlayerPrefs::SetInt("REGEN", o.factory / 2);
+        }
+        engine::Engine::Options engineOptions;
+        engineOptions.seed = o.seed;
+        engineOptions.seedGiven = true;
+        engine::Engine e(engineOptions);
+        engine::InstallStandardSystems(e);
+        RegisterScenes();
+        engine::SceneManager::LoadSceneNow(kGameSceneName);
+        e.Step();
+        GameManager& gm = *GameManager::instance;
+        EnemyGenerator& generator = *gm.enemyGenerator;
+        if (o.world >= static_cast<int>(generator.levelData.size())) {
+            std::fprintf(stderr, "bench_battle: there are %zu worlds\n", generator.levelData.size());
+            return 2;
+        }
+        engine::Time::SetTimeScale(1.f);
+
+        // Each battle as the result view ends one: home (in-battle levels back to 0), then a new battle.
+        auto start = [&] {
+            if (gm.currentState != GAME_STATE::HOME_MENU) gm.BackToHome();
+            gm.currentWorld = o.world;
+            gm.InitGame();
+            battles.push_back({});
+        };
+        auto finish = [&](Battle& b, bool won) {
+            b.won = won;
+            b.waves = generator.currentWave;
+            b.kills = gm.currentKilledEnemy;
+            b.bosses = gm.currentKilledBoss;
+        };
+        start();
+        std::size_t next = 0;
+        double battleStart = 0;
+        const long total = std::lround(o.seconds * 60.0);
+        const auto t0 = std::chrono::steady_clock::now();
+        for (long i = 0; i < total; ++i) {
+            const auto f0 = std::chrono::steady_clock::now();
+            e.Step();
+            worstFrameUs = std::max(worstFrameUs,
+                                    std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - f0).count());
+            Battle& b = battles.back();
+            b.coin = std::max(b.coin, gm.goldInGame);
+            if (o.upgrades) {
+                while (Buy(gm, kPlan[next])) {
+                    ++b.purchases;
+                    next = (next + 1) % kPlan.size();
+                }
+            }
+            if (gm.currentState == GAME_STATE::GAME_OVER) {
+                ++b.falls;
+                b.fellIn += (b.fellIn.empty() ? "" : ",") + std::to_string(generator.currentWave + 1);
+                if (!o.upgrades) {  // alone the turret's battle ends where it falls
+                    finish(b, false);
+                    b.seconds = engine::Time::timeAsDouble() - battleStart;
+                    battleStart = engine::Time::timeAsDouble();
+                    next = 0;
+                    start();
+                } else {
+                    gm.Retrive();
+                }
+            } else if (gm.currentState == GAME_STATE::WIN) {
+                finish(b, true);
+                b.seconds = engine::Time::timeAsDouble() - battleStart;
+                battleStart = engine::Time::timeAsDouble();
+                next = 0;
+                start();
+            }
+        }
+        wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        frames = total;
+        Battle& last = battles.back();
+        finish(last, false);
+        last.seconds = engine::Time::timeAsDouble() - battleStart;
+        engine::PlayerPrefs::Use(nullptr);
+    }
+    std::filesystem::remove_all(dataDir);
+
+    const double gameSeconds = static_cast<double>(frames) / 60.0;
+    const std::string plan = o.upgrades ? "factory level " + std::to_string(o.factory) + " and the in-battle plan"
+                                        : "no upgrades";
+    std::printf("bench_battle: world %d, %.0f s of game time (%ld frames of 1/60 s) at time scale 1, %s\n",
+                o.world + 1, gameSeconds, frames, plan.c_str());
+    std::printf("%7s %6s %6s %6s %6s %7s %9s %10s %8s  %s\n", "battle", "result", "waves", "kills", "bosses", "falls",
+                "purchases", "max coin", "seconds", "fell in waves");
+    for (std::size_t i = 0; i < battles.size(); ++i) {
+        const Battle& b = battles[i];
+        const bool running = i + 1 == battles.size();
+        std::printf("%7zu %6s %6d %6d %6d %7d %9d %10d %8.1f  %s\n", i + 1, running ? "on" : (b.won ? "won" : "fell"),
+                    b.waves, b.kills, b.bosses, b.falls, b.purchases, b.coin, b.seconds, b.fellIn.c_str());
+    }
+    std::printf("wall time %.3f s, %.1f us a frame (worst %.0f us), %.0f times faster than real time (target: 500, "
+                "1.2 s)\n",
+                wallSeconds, wallSeconds * 1e6 / static_cast<double>(frames), worstFrameUs, gameSeconds / wallSeconds);
+    return 0;
+}
