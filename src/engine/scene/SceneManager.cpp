@@ -15,6 +15,12 @@ struct SceneManager::State {
     std::vector<std::shared_ptr<AsyncOperation>> async;
 };
 
+namespace {
+void LogNotRegistered(const std::string& name) {
+    Debug::LogError("Scene '" + name + "' couldn't be loaded because it has not been registered");
+}
+}  // namespace
+
 SceneManager::State& SceneManager::state() {
     static State s;
     return s;
@@ -26,7 +32,7 @@ bool SceneManager::HasScene(const std::string& name) { return state().builders.c
 
 void SceneManager::LoadScene(const std::string& name) {
     if (!HasScene(name)) {
-        Debug::LogError("Scene '" + name + "' couldn't be loaded because it has not been registered");
+        LogNotRegistered(name);
         return;
     }
     state().pendingLoad = name;
@@ -36,7 +42,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
     auto op = std::make_shared<AsyncOperation>();
     op->scene_ = name;
     if (!HasScene(name)) {
-        Debug::LogError("Scene '" + name + "' couldn't be loaded because it has not been registered");
+        LogNotRegistered(name);
         op->done_ = true;
         return op;
     }
@@ -62,7 +68,7 @@ void SceneManager::RemoveSceneLoaded(int token) {
 void SceneManager::LoadSceneNow(const std::string& name) {
     auto it = state().builders.find(name);
     if (it == state().builders.end()) {
-        Debug::LogError("Scene '" + name + "' couldn't be loaded because it has not been registered");
+        LogNotRegistered(name);
         return;
     }
     Engine* e = Engine::Current();

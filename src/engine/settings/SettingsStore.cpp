@@ -211,6 +211,13 @@ std::filesystem::path MoveAside(const std::filesystem::path& file) {
 
 const char* TextData(std::string_view text) { return text.data() ? text.data() : ""; }
 
+// The value under `key` when it is a T; null when the key is missing or holds another type.
+template <class T, class Cache>
+const T* Find(const Cache& cache, std::string_view key) {
+    auto it = cache.find(key);
+    return it == cache.end() ? nullptr : std::get_if<T>(&it->second);
+}
+
 }  // namespace
 
 SettingsStore::SettingsStore() = default;
@@ -358,22 +365,19 @@ std::optional<SettingValue> SettingsStore::Get(std::string_view key) const {
 
 std::int32_t SettingsStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
     std::lock_guard lock(mutex_);
-    auto it = cache_.find(key);
-    const auto* value = it == cache_.end() ? nullptr : std::get_if<std::int32_t>(&it->second);
+    const auto* value = Find<std::int32_t>(cache_, key);
     return value ? *value : defaultValue;
 }
 
 float SettingsStore::GetFloat(std::string_view key, float defaultValue) const {
     std::lock_guard lock(mutex_);
-    auto it = cache_.find(key);
-    const auto* value = it == cache_.end() ? nullptr : std::get_if<float>(&it->second);
+    const auto* value = Find<float>(cache_, key);
     return value ? *value : defaultValue;
 }
 
 std::string SettingsStore::GetString(std::string_view key, std::string_view defaultValue) const {
     std::lock_guard lock(mutex_);
-    auto it = cache_.find(key);
-    const auto* value = it == cache_.end() ? nullptr : std::get_if<std::string>(&it->second);
+    const auto* value = Find<std::string>(cache_, key);
     return value ? *value : std::string(defaultValue);
 }
 
