@@ -49,9 +49,11 @@ void Engine::StepSeconds(double seconds) {
 void Engine::Step(double realDelta) {
     // 1 events
     Input::BeginFrame();
-    auto posted = std::move(posted_);
-    posted_.clear();
-    for (auto& fn : posted) fn();
+    // Each queue swaps with a batch kept between frames: handlers may queue more for the next
+    // frame, and neither side gives its storage back to the heap.
+    postedBatch_.swap(posted_);
+    for (auto& fn : postedBatch_) fn();
+    postedBatch_.clear();
     for (auto& s : systems_) s->OnEvents();
     DispatchLifecycle();
     // 2 time
@@ -86,9 +88,8 @@ template <class F> void Engine::ForEachActiveComponent(F&& f) {
 }
 
 void Engine::DispatchLifecycle() {
-    auto events = std::move(lifecycle_);
-    lifecycle_.clear();
-    for (int ev : events) {
+    lifecycleBatch_.swap(lifecycle_);
+    for (int ev : lifecycleBatch_) {
         switch (ev) {
             case kFocusOn:
             case kFocusOff:
@@ -111,6 +112,7 @@ void Engine::DispatchLifecycle() {
                 break;
         }
     }
+    lifecycleBatch_.clear();
 }
 
 void Engine::EndBuild() {
@@ -166,9 +168,8 @@ void Engine::DeactivateComponent(Component* c) {
 }
 
 void Engine::RunStarts() {
-    auto pending = std::move(pendingStart_);
-    pendingStart_.clear();
-    for (auto& ref : pending) {
+    startBatch_.swap(pendingStart_);
+    for (auto& ref : startBatch_) {
         Component* c = ref.get();
         if (!c) continue;
         c->startQueued_ = false;
@@ -176,6 +177,7 @@ void Engine::RunStarts() {
         c->started_ = true;
         c->Start();
     }
+    startBatch_.clear();
 }
 
 void Engine::RunUpdates() {
@@ -183,7 +185,7 @@ void Engine::RunUpdates() {
     const size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && c->enabledCalled_) c->Update();
+        if (c && c->started_ && c->enabledCalled_ && !c->noUpdate_) c->Update();
     }
     iteratingComponents_ = false;
     if (deletedComponents_ > 64 && deletedComponents_ * 2 > components_.size()) {
@@ -202,11 +204,10 @@ void Engine::QueueDestroy(Object* o, float delay) {
 void Engine::ProcessDestroyQueue() {
     const double now = Time::timeAsDouble();
     // Destroy hooks may destroy more; keep going until nothing due is left.
-    for (int pass = 0; pass < 16; ++pass) {
+    for (int pass = 0; pass < 16 && !destroyQueue_.empty(); ++pass) {
         bool any = false;
-        auto queue = std::move(destroyQueue_);
-        destroyQueue_.clear();
-        for (auto& item : queue) {
+        destroyBatch_.swap(destroyQueue_);
+        for (auto& item : destroyBatch_) {
             Object* o = item.object.get();
             if (!o) continue;
             if (item.at > now + 1e-9 && !o->destroying_) {
@@ -219,6 +220,7 @@ void Engine::ProcessDestroyQueue() {
             else if (auto* c = dynamic_cast<Component*>(o))
                 DestroyComponentNow(c);
         }
+        destroyBatch_.clear();
         if (!any) break;
     }
 }

@@ -123,6 +123,7 @@ private:
     size_t deletedComponents_ = 0;
     bool iteratingComponents_ = false;
     std::vector<Ref<Component>> pendingStart_;
+    std::vector<Ref<Component>> startBatch_;
     std::vector<Ref<Component>> pendingBuild_;
     int buildDepth_ = 0;
 
@@ -131,9 +132,12 @@ private:
         double at;
     };
     std::vector<PendingDestroy> destroyQueue_;
+    std::vector<PendingDestroy> destroyBatch_;
 
     std::vector<std::function<void()>> posted_;
+    std::vector<std::function<void()>> postedBatch_;
     std::vector<int> lifecycle_;  // encoded events: focus/pause with value, quit
+    std::vector<int> lifecycleBatch_;
     bool quitRequested_ = false;
 };
 

@@ -64,10 +64,55 @@ void WaitUntil::await_suspend(Routine::Handle h) noexcept {
 
 RoutineScheduler::~RoutineScheduler() { Clear(); }
 
+namespace {
+
+// Free lists of coroutine frames by size class (multiples of 64 bytes up to 4 KiB); larger frames
+// go to the heap directly. Routines live on the frame thread only, so no locking.
+constexpr std::size_t kFrameGrain = 64;
+constexpr std::size_t kFrameClasses = 64;
+
+struct FreeFrame {
+    FreeFrame* next;
+};
+
+FreeFrame* g_freeFrames[kFrameClasses] = {};
+
+std::size_t FrameClass(std::size_t size) { return (size + kFrameGrain - 1) / kFrameGrain; }
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    const std::size_t c = FrameClass(size);
+    if (c >= kFrameClasses) return ::operator new(size);
+    if (FreeFrame* f = g_freeFrames[c]) {
+        g_freeFrames[c] = f->next;
+        return f;
+    }
+    return ::operator new(c * kFrameGrain);
+}
+
+void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept {
+    const std::size_t c = FrameClass(size);
+    if (c >= kFrameClasses) {
+        ::operator delete(p, size);
+        return;
+    }
+    auto* f = static_cast<FreeFrame*>(p);
+    f->next = g_freeFrames[c];
+    g_freeFrames[c] = f;
+}
+
 uint64_t RoutineScheduler::Start(const void* owner, Routine routine) {
     Routine::Handle root = routine.Release();
     if (!root) return 0;
-    auto task = std::make_unique<RoutineTask>();
+    std::unique_ptr<RoutineTask> task;
+    if (spare_.empty()) {
+        task = std::make_unique<RoutineTask>();
+    } else {
+        task = std::move(spare_.back());
+        spare_.pop_back();
+        *task = RoutineTask{};
+    }
     task->id = nextId_++;
     task->owner = owner;
     task->root = root;
@@ -144,16 +189,24 @@ void RoutineScheduler::ResumeDue() {
         // The predicate may have stopped this very routine.
         if (due && t.root) Run(t);
     }
-    if (dead_ > 32 && dead_ * 2 > tasks_.size()) {
-        std::erase_if(tasks_, [](const std::unique_ptr<RoutineTask>& t) { return !t->root && !t->running; });
-        dead_ = 0;
+    if (dead_ > 32 && dead_ * 2 > tasks_.size()) Compact();
+}
+
+void RoutineScheduler::Compact() {
+    size_t kept = 0;
+    for (size_t i = 0; i < tasks_.size(); ++i) {
+        if (!tasks_[i]->root && !tasks_[i]->running)
+            spare_.push_back(std::move(tasks_[i]));
+        else
+            tasks_[kept++] = std::move(tasks_[i]);
     }
+    tasks_.resize(kept);
+    dead_ = 0;
 }
 
 void RoutineScheduler::Clear() {
     for (auto& t : tasks_) StopTask(*t);
-    std::erase_if(tasks_, [](const std::unique_ptr<RoutineTask>& t) { return !t->root && !t->running; });
-    dead_ = 0;
+    Compact();
 }
 
 size_t RoutineScheduler::count() const {

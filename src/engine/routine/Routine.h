@@ -32,6 +32,11 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+
+        // Coroutine frames come from per-size free lists, so starting a routine in the middle of
+        // a battle (every strike, every rest) does not reach the heap once the lists are warm.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* p, std::size_t size) noexcept;
     };
 
     Routine() = default;
@@ -127,8 +132,11 @@ private:
     void Run(RoutineTask& task);
     void StopTask(RoutineTask& task);
     void Finish(RoutineTask& task);
+    // Moves finished tasks out of the list into the spares, keeping the order of the rest.
+    void Compact();
     uint64_t nextId_ = 1;
     std::vector<std::unique_ptr<RoutineTask>> tasks_;
+    std::vector<std::unique_ptr<RoutineTask>> spare_;  // finished tasks, reused by Start
     size_t dead_ = 0;
 };
 

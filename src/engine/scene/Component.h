@@ -49,7 +49,9 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
+    // The base hook only notes that this component has no per-frame work, so the frame skips it
+    // from then on. An override must therefore never call Component::Update().
+    virtual void Update() { noUpdate_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter2D(Collider2D* /*other*/) {}
@@ -67,6 +69,7 @@ private:
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool startQueued_ = false;
     bool hasRoutines_ = false;
+    bool noUpdate_ = false;
     size_t updateSlot_ = SIZE_MAX;  // index in the engine's creation-order list
 };
 

@@ -1,5 +1,8 @@
 #include "engine/scene/GameObject.h"
 
+#include <algorithm>
+#include <array>
+
 #include "engine/core/Engine.h"
 
 namespace engine {
@@ -45,9 +48,21 @@ void GameObject::RefreshActive() {
         // A hook may have switched this object again; the nested call has done the work then.
         if (activeInHierarchy_ != now) return;
     }
-    std::vector<Transform*> children = transform_->children();
-    for (Transform* child : children)
-        if (child->parent() == transform_) child->gameObject()->RefreshActive();
+    // Hooks may reparent children meanwhile: walk a copy, on the stack for the usual few.
+    const std::vector<Transform*>& live = transform_->children();
+    constexpr size_t kInline = 32;
+    std::array<Transform*, kInline> inlineCopy;
+    std::vector<Transform*> heapCopy;
+    Transform* const* children = inlineCopy.data();
+    const size_t count = live.size();
+    if (count <= kInline) {
+        std::copy(live.begin(), live.end(), inlineCopy.begin());
+    } else {
+        heapCopy = live;
+        children = heapCopy.data();
+    }
+    for (size_t i = 0; i < count; ++i)
+        if (children[i]->parent() == transform_) children[i]->gameObject()->RefreshActive();
 }
 
 }  // namespace engine
