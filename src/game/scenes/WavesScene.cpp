@@ -72,6 +72,7 @@ GameObject* BuildMap(int world, Transform* parent) {
     for (const float side : {1.f, -1.f}) {
         GameObject* edge = SceneChild(side > 0 ? "GroundAbove" : "GroundBelow", map->transform());
         edge->transform()->SetLocalPosition({0.f, side * (kBackdropHeight - kBackdropOverlap), 0.f});
+        edge->transform()->SetLocalScale({1.02f, 1.f, 1.f});  // and a little past the view's sides
         Sprite(edge, look.backdrop, -1)->flipY = true;
     }
     // Each world turns the same spots its own way, so no two maps look alike.
