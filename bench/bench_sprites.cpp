@@ -1,6 +1,7 @@
-// Start-up cost of the procedural art: SpriteLibrary::BuildAll draws every sprite of the game (UI,
-// icons, world, enemies, the five maps) from a fresh library. The sprites are made once, at
-// start-up, so this is time the player waits before the first frame.
+// Cost of the procedural art: SpriteLibrary::BuildAll draws every sprite of the game (UI, icons,
+// world, enemies, the five maps) from a fresh library. Each sprite is made once per process, when
+// it is first shown (or all at once by BuildAll), so this is what the first frames, or a start-up
+// that builds them ahead, pay in all.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>

@@ -35,8 +35,8 @@ struct Sprite {
 };
 
 // Every sprite of the game, drawn by our own code (see Art*.cpp) and looked up by name. Each
-// name has a generator; BuildAll runs them all at start-up, and a name asked for before that is
-// generated on first use. Frame-thread only.
+// name has a generator, run when the sprite is first asked for; BuildAll runs every one not run
+// yet, for a caller that would rather pay for all of them at once. Frame-thread only.
 class SpriteLibrary {
 public:
     using Generator = std::function<Sprite()>;
