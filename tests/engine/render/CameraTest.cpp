@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "engine/ExpectNear.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 
 using namespace engine;
+using engine::testing::ExpectNear;
 
 namespace {
 
@@ -14,12 +16,6 @@ Camera* MakeCamera(Vector3 position, float orthographicSize, const char* tag = "
     Camera* cam = go->AddComponent<Camera>();
     cam->orthographicSize = orthographicSize;
     return cam;
-}
-
-void ExpectNear(Vector3 actual, Vector3 expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
 }
 
 }  // namespace
@@ -44,7 +40,7 @@ TEST(Camera, ScreenAndWorldPointsConvertBothWays) {
     for (const Case& c : cases) {
         Engine e;
         Camera* cam = MakeCamera(c.cameraPosition, c.size);
-        SCOPED_TRACE(testing::Message() << "camera size " << c.size << " screen " << c.screen.x << "," << c.screen.y);
+        SCOPED_TRACE(::testing::Message() << "camera size " << c.size << " screen " << c.screen.x << "," << c.screen.y);
         ExpectNear(cam->ScreenToWorldPoint(c.screen), c.world);
         ExpectNear(cam->WorldToScreenPoint(c.world), c.screen);
     }

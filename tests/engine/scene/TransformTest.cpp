@@ -1,16 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "engine/ExpectNear.h"
 #include "engine/core/Engine.h"
 
 using namespace engine;
-
-namespace {
-void ExpectNear(Vector3 a, Vector3 b) {
-    EXPECT_NEAR(a.x, b.x, 1e-4f);
-    EXPECT_NEAR(a.y, b.y, 1e-4f);
-    EXPECT_NEAR(a.z, b.z, 1e-4f);
-}
-}  // namespace
+using engine::testing::ExpectNear;
 
 TEST(Transform, WorldAndLocalThroughAParentWithRotationAndScale) {
     Engine e;
