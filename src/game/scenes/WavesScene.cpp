@@ -105,21 +105,20 @@ Vector3 RingPoint(float t) {
     return {x0 + (d - h), y0, 0.f};
 }
 
-std::vector<EnemyInWorld> LoadLevelData() {
-    try {
-        return LevelData::LoadFile(AssetsDir() / "config" / LevelData::kFileName, EnemyTemplates());
-    } catch (const std::exception& e) {
-        // No battle can be played without its worlds: say what is wrong and stop.
-        engine::Debug::LogError(e.what());
-        engine::Application::Quit();
-        return {};
-    }
-}
-
 }  // namespace
 
 void BuildWaves(GameManager* gm) {
-    std::vector<EnemyInWorld> worlds = LoadLevelData();
+    std::vector<EnemyInWorld> worlds;
+    try {
+        worlds = LevelData::LoadFile(AssetsDir() / "config" / LevelData::kFileName, EnemyTemplates());
+    } catch (const std::exception& e) {
+        // No battle can be played without its worlds: say what is wrong and stop. The game manager
+        // does not start either: on the way out it would save the values it never loaded over the
+        // player's saved progress.
+        engine::Debug::LogError(e.what());
+        engine::Application::Quit();
+        gm->SetEnabled(false);
+    }
 
     Transform* maps = engine::CreateGameObject("Maps")->transform();
     for (int i = 0; i < static_cast<int>(worlds.size()); ++i) gm->mapList.emplace_back(BuildMap(i, maps));

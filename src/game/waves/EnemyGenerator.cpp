@@ -55,8 +55,9 @@ void ShowProgress(View* view, float progress) {
 }  // namespace
 
 int EnemyGenerator::WorldInRange(int world) const {
-    if (levelData.empty() || world < 0) return 0;
-    return std::min(world, static_cast<int>(levelData.size()) - 1);
+    // Without worlds (a level file that failed to load) there is no range: the saved world stays.
+    if (levelData.empty()) return world;
+    return std::clamp(world, 0, static_cast<int>(levelData.size()) - 1);
 }
 
 void EnemyGenerator::InitLevel() {

@@ -32,6 +32,7 @@ public:
     engine::Routine ShowGameOver();
 
     // `world` if it is a configured world; else the nearest one (the last after the last was won).
+    // With no worlds at all, `world` as it is.
     int WorldInRange(int world) const;
 
     int EnemyGenInWave() const { return enemyGenInWave; }

@@ -2,14 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "engine/io/File.h"
+#include "engine/io/TempDir.h"
+#include "engine/log/LogCapture.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/time/Time.h"
 #include "game/core/GameManager.h"
 #include "game/core/SaveKey.h"
+#include "game/scenes/GameScene.h"
 #include "game/ui/ResultView.h"
 #include "game/ui/UIManager.h"
 #include "game/waves/WavesFixture.h"
@@ -226,6 +232,41 @@ TEST_F(EnemyGeneratorTest, AStoredWorldOutsideTheConfiguredOnesIsBroughtIntoRang
         gm->InitGame();
         EXPECT_EQ(gm->enemyGenerator->currentWorld, c.loaded);
     }
+}
+
+// A broken level file stops the game with one error naming the file, the place and the field; a
+// battle asked for anyway starts nothing and reads nothing past the (empty) worlds, and the saved
+// world is kept as it was.
+TEST_F(EnemyGeneratorTest, ABrokenLevelFileIsNamedAndTheGameStops) {
+    engine::testing::TempDir assets;
+    std::filesystem::copy(AssetsDir(), assets.Path(), std::filesystem::copy_options::recursive);
+    const std::filesystem::path levels = assets / "config" / "level_data.json";
+    std::string text = engine::File::ReadAllText(levels).Value();
+    const std::string first = "\"enemy\": \"Walker\"";
+    ASSERT_NE(text.find(first), std::string::npos);
+    text.replace(text.find(first), first.size(), "\"enemy\": \"Walkr\"");
+    engine::File::WriteAllText(levels, text);
+
+    Close();
+    engine::SettingsStore::OpenInDir(dir_.Path())->SetInt(SaveKey::World, 3);
+    const char* before = std::getenv("TD_ASSETS_DIR");
+    const std::string restore = before ? before : "";
+    setenv("TD_ASSETS_DIR", assets.Path().c_str(), 1);
+    engine::LogCapture log;
+    Launch();
+    if (restore.empty()) unsetenv("TD_ASSETS_DIR"); else setenv("TD_ASSETS_DIR", restore.c_str(), 1);
+
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                             levels.string() + ": field 'worlds': row 0: field 'listEnemyWave': row 0: field "
+                                               "'listEnemyTurn': row 0: field 'listUnit': row 0: field 'enemy': "
+                                               "no enemy template \"Walkr\""));
+    EXPECT_TRUE(E().quitRequested());
+    EXPECT_TRUE(gm->enemyGenerator->levelData.empty());
+    gm->InitGame();
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no worlds in the scene"));
+    EXPECT_TRUE(gm->enemyList.empty());
+    Close();
+    EXPECT_EQ(OnDisk()->GetInt(SaveKey::World), 3) << "the saved world survives the broken file";
 }
 
 }  // namespace
