@@ -24,6 +24,9 @@ public:
     void RefreshSpeedText() {}
     // The turret's hit-point bar and label; the widgets come with the battle screen.
     void UpdateTurretHPSlider(float /*currentHP*/, float /*maxHP*/) {}
+    // The wave label (1-based) and the wave's progress bar; the widgets come with the battle screen.
+    void RefreshWaveText(int /*mWave*/) {}
+    void RefreshWaveProgress(float /*progress*/) {}
 };
 
 }  // namespace game

@@ -37,21 +37,6 @@ GameView* Hud() {
     return gm && gm->uiManager ? gm->uiManager->gameView.get() : nullptr;
 }
 
-// The battle screen's wave label and bar come with its widgets; until its view offers these
-// operations the numbers stay with the generator (ShownWave, ShownProgress).
-template <class View>
-void ShowWave(View* view, int wave) {
-    if constexpr (requires { view->RefreshWaveText(wave); }) {
-        if (view) view->RefreshWaveText(wave);
-    }
-}
-template <class View>
-void ShowProgress(View* view, float progress) {
-    if constexpr (requires { view->RefreshWaveProgress(progress); }) {
-        if (view) view->RefreshWaveProgress(progress);
-    }
-}
-
 }  // namespace
 
 int EnemyGenerator::WorldInRange(int world) const {
@@ -151,13 +136,13 @@ void EnemyGenerator::SpawnEnemy(const engine::Template& enemy, const engine::Tra
 
 void EnemyGenerator::RefreshWaveText(int mWave) {
     shownWave_ = mWave;
-    ShowWave(Hud(), mWave);
+    if (GameView* view = Hud()) view->RefreshWaveText(mWave);
 }
 
 // The share of the wave's enemies spawned so far.
 void EnemyGenerator::RefreshWaveProgress() {
     shownProgress_ = static_cast<float>(enemyGenInWave) / static_cast<float>(enemyInWave);
-    ShowProgress(Hud(), shownProgress_);
+    if (GameView* view = Hud()) view->RefreshWaveProgress(shownProgress_);
 }
 
 }  // namespace game

@@ -57,7 +57,9 @@ TEST_F(EnemyGeneratorTest, TheBattleScreenFollowsTheWavesAlongTheirTurns) {
     const double firstOfWave2 = spawns[4].time;
     bool generatorAheadOfScreen = false;
     for (const auto& f : FrameStates()) {
-        if (f.time < firstOfWave2) EXPECT_EQ(f.shownWave, 1) << "at " << f.time;
+        if (f.time < firstOfWave2) {
+            EXPECT_EQ(f.shownWave, 1) << "at " << f.time;
+        }
         if (f.wave == 1 && f.shownWave == 1) generatorAheadOfScreen = true;
     }
     EXPECT_TRUE(generatorAheadOfScreen) << "the screen changes with the first spawn, not with the spawner's count";

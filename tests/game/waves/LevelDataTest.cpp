@@ -62,7 +62,9 @@ TEST(AuthoredLevelData, WorldsGrowHarderWithBossesAtTheMilestones) {
             }
             // Bosses and their escorts aside, every wave brings at least as many as the one before.
             regular.push_back(wave.EnemyCount() - (milestone ? wave.listEnemyTurn.back().listUnit.size() : 0));
-            if (i > 0) EXPECT_GE(regular[i], regular[i - 1]) << "wave " << i + 1;
+            if (i > 0) {
+                EXPECT_GE(regular[i], regular[i - 1]) << "wave " << i + 1;
+            }
             enemies += wave.EnemyCount();
             for (const Turn& t : wave.listEnemyTurn) {
                 pauses += (t.minInterval + t.maxInterval) / 2.0 * static_cast<double>(t.listUnit.size());
