@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/ConfigCopies.h"
+
 #include "engine/core/Engine.h"
 #include "engine/io/File.h"
 #include "engine/io/Json.h"
@@ -22,11 +24,6 @@ namespace game {
 namespace {
 
 using json = nlohmann::json;
-
-std::filesystem::path AuthoredConfigDir() {
-    const char* env = std::getenv("TD_ASSETS_DIR");
-    return std::filesystem::path(env && *env ? env : TD_SOURCE_DIR "/assets") / "config";
-}
 
 // The authored types fit the templates that name them, and the turret can reach every shooter.
 TEST(AuthoredEnemies, LoadAndFitTheTemplates) {
@@ -54,11 +51,9 @@ TEST(AuthoredEnemies, LoadAndFitTheTemplates) {
 
 // Broken copies of the authored enemy files, one fault each: loading names the file, the row and
 // the field, and leaves the records loaded before.
-class BrokenEnemyConfig : public ::testing::Test {
+class BrokenEnemyConfig : public ::testing::Test, protected ConfigCopies {
 protected:
     BrokenEnemyConfig() {
-        for (const char* file : {ConfigManager::kTurretConfigFile, ConfigManager::kTurretLockConfigFile})
-            std::filesystem::copy_file(AuthoredConfigDir() / file, dir / file);
         types = engine::Json::ParseFile(AuthoredConfigDir() / ConfigManager::kEnemyConfigFile);
         growth = engine::Json::ParseFile(AuthoredConfigDir() / ConfigManager::kEnemyCommonConfigFile);
     }
@@ -66,19 +61,9 @@ protected:
     std::string LoadError(ConfigManager& config) {
         Write(ConfigManager::kEnemyConfigFile, types.dump(2));
         Write(ConfigManager::kEnemyCommonConfigFile, growth.dump(2));
-        try {
-            config.Load(dir.Path());
-        } catch (const engine::JsonError& e) {
-            return e.what();
-        }
-        return "";
+        return LoadCopies(config);
     }
 
-    void Write(const char* file, const std::string& text) {
-        ASSERT_TRUE(engine::File::WriteAllText(dir / file, text).Ok());
-    }
-
-    engine::testing::TempDir dir;
     json types;
     json growth;
 };

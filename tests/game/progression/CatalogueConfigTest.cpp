@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/ConfigCopies.h"
+
 #include "engine/io/File.h"
 #include "engine/io/Json.h"
 #include "engine/io/JsonError.h"
@@ -23,11 +25,6 @@ namespace {
 using json = nlohmann::json;
 using TYPE = UpgradeItemModel::TYPE;
 constexpr TYPE kCategories[] = {TYPE::ATK, TYPE::HP, TYPE::COIN, TYPE::SATELLITE};
-
-std::filesystem::path AuthoredConfigDir() {
-    const char* env = std::getenv("TD_ASSETS_DIR");
-    return std::filesystem::path(env && *env ? env : TD_SOURCE_DIR "/assets") / "config";
-}
 
 TEST(AuthoredCatalogue, LoadsWithEveryKeyInItsPlace) {
     ConfigManager config;
@@ -99,34 +96,21 @@ TEST(AuthoredCatalogue, EveryRowIsOfferedAndEveryPriceClimbs) {
 
 // Broken copies of the authored files, one fault each: loading names the file, the row and the
 // field of the fault.
-class BrokenConfig : public ::testing::Test {
+class BrokenConfig : public ::testing::Test, protected ConfigCopies {
 protected:
     BrokenConfig() {
         catalogue = engine::Json::ParseFile(AuthoredConfigDir() / ConfigManager::kTurretConfigFile);
         locks = engine::Json::ParseFile(AuthoredConfigDir() / ConfigManager::kTurretLockConfigFile);
-        // The enemy records load from the same folder; they stay as authored here.
-        for (const char* file : {ConfigManager::kEnemyConfigFile, ConfigManager::kEnemyCommonConfigFile})
-            std::filesystem::copy_file(AuthoredConfigDir() / file, dir / file);
     }
 
     // The message of the load's failure, or "" when it loads.
     std::string LoadError() {
         Write(ConfigManager::kTurretConfigFile, catalogue.dump(2));
         Write(ConfigManager::kTurretLockConfigFile, locks.dump(2));
-        try {
-            ConfigManager config;
-            config.Load(dir.Path());
-        } catch (const engine::JsonError& e) {
-            return e.what();
-        }
-        return "";
+        ConfigManager config;
+        return LoadCopies(config);
     }
 
-    void Write(const char* file, const std::string& text) {
-        ASSERT_TRUE(engine::File::WriteAllText(dir / file, text).Ok());
-    }
-
-    engine::testing::TempDir dir;
     json catalogue;
     json locks;
 };

@@ -12,6 +12,7 @@
 
 #include "engine/io/JsonError.h"
 #include "game/combat/EnemyTemplates.h"
+#include "game/ConfigCopies.h"
 #include "game/waves/LevelData.h"
 
 namespace game {
@@ -20,8 +21,7 @@ namespace {
 using json = nlohmann::json;
 
 std::filesystem::path AuthoredLevelData() {
-    const char* env = std::getenv("TD_ASSETS_DIR");
-    return std::filesystem::path(env && *env ? env : TD_SOURCE_DIR "/assets") / "config" / LevelData::kFileName;
+    return AuthoredConfigDir() / LevelData::kFileName;
 }
 
 int Count(const Wave& wave, const engine::Template& kind) {
