@@ -126,6 +126,7 @@ TEST_F(BrokenEnemyConfig, EachFaultIsNamedByFileRowAndField) {
 TEST_F(BrokenEnemyConfig, AMissingEnemyFileIsNamed) {
     ConfigManager config;
     Write(ConfigManager::kEnemyConfigFile, types.dump());
+    std::filesystem::remove(dir / ConfigManager::kEnemyCommonConfigFile);
     try {
         config.Load(dir.Path());
         ADD_FAILURE() << "loaded without the growth file";

@@ -191,6 +191,7 @@ TEST_F(BrokenConfig, UnreadableFilesAreNamedAndLeaveTheLoadedRecords) {
 
     // A catalogue that is fine but a lock file that is absent.
     Write(ConfigManager::kTurretConfigFile, catalogue.dump());
+    std::filesystem::remove(dir / ConfigManager::kTurretLockConfigFile);
     try {
         config.Load(dir.Path());
         ADD_FAILURE() << "loaded without a lock file";
