@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/log/Debug.h"
 #include "engine/render/RenderHub.h"
+#include "engine/render/SpriteLibrary.h"
 #include "engine/ui/TextMetrics.h"
 
 namespace desktop {
@@ -58,6 +59,10 @@ DesktopApp::DesktopApp(engine::Engine& engine, WindowOptions options) : engine_(
     hub->SetEnabled(true);
 
     engine::Application::Configure().headless = false;
+    // Every sprite is drawn now, before the first frame, rather than on first sight in the middle
+    // of play, where a map backdrop alone stalls a frame for tens of milliseconds.
+    const double spritesMs = engine::SpriteLibrary::Shared().BuildAll();
+    engine::Debug::Log("[DesktopApp] sprites drawn in {:.0f} ms", spritesMs);
     // The UI lays text out with the same fonts it is drawn with.
     engine::ui::SetTextMeasurer(&FontService::Instance());
     InstallUrlOpener();

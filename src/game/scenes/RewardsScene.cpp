@@ -51,6 +51,8 @@ GameObject* BuildFloatingText(const char* name, float fontSize) {
     label->transform()->SetLocalPosition({0.f, 0.3f, 0.f});
     auto* text = label->AddComponent<WorldText>();
     text->fontSize = fontSize;
+    // The labels are Chinese (the critical label) as well as digits: a font with both.
+    text->font = "Noto Sans CJK SC";
     auto* floating = go->AddComponent<FloatingText>();
     floating->colorArr = kFloatingColours;
     floating->contentText = text;
