@@ -1,5 +1,6 @@
 // Entry point: reads the command line, prepares the data folder, the log and the saved settings,
 // and runs the game in a window or headless.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -117,6 +118,8 @@ int Run(const app::CommandLine& options) {
         if (exitCode == 0) {
             exitCode = options.headless ? app::RunHeadless(engine, options, HeadlessScreenshots(engine))
                                         : RunInWindow(engine, options);
+            // A game that quit because it could not go on fails the run.
+            exitCode = std::max(exitCode, engine.exitCode());
         }
     }
     engine::PlayerPrefs::Use(nullptr);

@@ -5,8 +5,8 @@
 
 namespace engine {
 
-void Application::Quit() {
-    if (Engine* e = Engine::Current()) e->RequestQuit();
+void Application::Quit(int exitCode) {
+    if (Engine* e = Engine::Current()) e->RequestQuit(exitCode);
 }
 
 bool Application::OpenURL(const std::string& url) {

@@ -17,8 +17,9 @@ public:
     static int targetFrameRate() { return s().targetFrameRate; }
     static void SetTargetFrameRate(int fps) { s().targetFrameRate = fps; }
 
-    // Ends the program after the current frame (the quit hooks run first).
-    static void Quit();
+    // Ends the program after the current frame (the quit hooks run first). A non-zero exit code
+    // says the run failed (a start-up that could not go on, say).
+    static void Quit(int exitCode = 0);
     // Hands a fixed address to the desktop's opener (no shell involved). Returns false when no
     // opener is installed or it failed.
     static bool OpenURL(const std::string& url);

@@ -76,7 +76,10 @@ void Engine::Step(double realDelta) {
 
 void Engine::NotifyFocus(bool focused) { lifecycle_.push_back(focused ? kFocusOn : kFocusOff); }
 void Engine::NotifyPause(bool paused) { lifecycle_.push_back(paused ? kPauseOn : kPauseOff); }
-void Engine::RequestQuit() { lifecycle_.push_back(kQuit); }
+void Engine::RequestQuit(int exitCode) {
+    exitCode_ = std::max(exitCode_, exitCode);
+    lifecycle_.push_back(kQuit);
+}
 void Engine::Post(std::function<void()> fn) { posted_.push_back(std::move(fn)); }
 
 template <class F> void Engine::ForEachActiveComponent(F&& f) {

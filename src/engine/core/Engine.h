@@ -56,6 +56,8 @@ public:
     void StepSeconds(double seconds);
     double fixedDelta() const { return options_.fixedDelta; }
     bool quitRequested() const { return quitRequested_; }
+    // What the program should exit with: 0 unless a quit said something failed.
+    int exitCode() const { return exitCode_; }
 
     Scene& activeScene() { return *active_; }
     Scene& persistentScene() { return *persistent_; }
@@ -75,7 +77,8 @@ public:
     // Lifecycle notifications from the backend; delivered in the events phase.
     void NotifyFocus(bool focused);
     void NotifyPause(bool paused);
-    void RequestQuit();
+    // Quits after this frame's quit hooks; a non-zero code says the run failed.
+    void RequestQuit(int exitCode = 0);
     // Called after the pause and quit hooks, before the saved settings are flushed.
     std::function<void()> onPause;
     std::function<void()> onQuit;
@@ -139,6 +142,7 @@ private:
     std::vector<int> lifecycle_;  // encoded events: focus/pause with value, quit
     std::vector<int> lifecycleBatch_;
     bool quitRequested_ = false;
+    int exitCode_ = 0;
 };
 
 // Scene-object helpers in the style of the mobile engine.

@@ -141,7 +141,7 @@ void BuildGameScene(engine::Scene& /*scene*/) {
     } catch (const std::exception& e) {
         // Nothing can be played on a broken catalogue: say what is wrong and stop.
         engine::Debug::LogError(e.what());
-        engine::Application::Quit();
+        engine::Application::Quit(1);
         return;
     }
     engine::LocalizationManager::TryLoad(assets / "text" / "Localization.csv");

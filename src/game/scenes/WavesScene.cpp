@@ -116,7 +116,7 @@ void BuildWaves(GameManager* gm) {
         // does not start either: on the way out it would save the values it never loaded over the
         // player's saved progress.
         engine::Debug::LogError(e.what());
-        engine::Application::Quit();
+        engine::Application::Quit(1);
         gm->SetEnabled(false);
     }
 

@@ -68,6 +68,7 @@ TEST_F(GameSceneTest, AnInvalidCatalogueStopsStartUpWithOneErrorAndTouchesNoSave
 
     EXPECT_EQ(GameManager::instance, nullptr);
     EXPECT_TRUE(E().quitRequested());
+    EXPECT_EQ(E().exitCode(), 1) << "a start-up that cannot go on fails the run";
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, ConfigManager::kTurretConfigFile));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "startValue"));

@@ -263,6 +263,7 @@ TEST_F(EnemyGeneratorTest, ABrokenLevelFileIsNamedAndTheGameStops) {
                                                "'listEnemyTurn': row 0: field 'listUnit': row 0: field 'enemy': "
                                                "no enemy template \"Walkr\""));
     EXPECT_TRUE(E().quitRequested());
+    EXPECT_EQ(E().exitCode(), 1);
     EXPECT_TRUE(gm->enemyGenerator->levelData.empty());
     gm->InitGame();
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no worlds in the scene"));
