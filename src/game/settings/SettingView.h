@@ -1,15 +1,9 @@
 #pragma once
-#include "game/ui/BaseView.h"
+#include "game/ui/PlaceholderView.h"
 
 namespace game {
 
 // The settings screen opened from the battle screen.
-class SettingView : public BaseView {
-public:
-    void Start() override {}
-    void Update() override {}
-    void InitView() override {}
-    void SetLangText() override {}
-};
+class SettingView : public PlaceholderView {};
 
 }  // namespace game

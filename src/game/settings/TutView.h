@@ -1,22 +1,17 @@
 #pragma once
 #include <cstdint>
 
-#include "game/ui/BaseView.h"
+#include "game/ui/PlaceholderView.h"
 
 namespace game {
 
 // The four one-time tutorial steps. A step is shown only while its flag is 0.
-class TutView : public BaseView {
+class TutView : public PlaceholderView {
 public:
     std::int32_t finishTut1 = 0;
     std::int32_t finishTut2 = 0;
     std::int32_t finishTut3 = 0;
     std::int32_t finishTut4 = 0;
-
-    void Start() override {}
-    void Update() override {}
-    void InitView() override {}
-    void SetLangText() override {}
 
     // The steps' dialog, pointers and timers come with the tutorial.
     void ShowTut1() {}

@@ -1,15 +1,9 @@
 #pragma once
-#include "game/ui/BaseView.h"
+#include "game/ui/PlaceholderView.h"
 
 namespace game {
 
 // The tab bar at the bottom of the home screen: factory, home and store.
-class BottomHomeTab : public BaseView {
-public:
-    void Start() override {}
-    void Update() override {}
-    void InitView() override {}
-    void SetLangText() override {}
-};
+class BottomHomeTab : public PlaceholderView {};
 
 }  // namespace game

@@ -1,15 +1,9 @@
 #pragma once
-#include "game/ui/BaseView.h"
+#include "game/ui/PlaceholderView.h"
 
 namespace game {
 
 // A short notice that hides itself.
-class NotifyView : public BaseView {
-public:
-    void Start() override {}
-    void Update() override {}
-    void InitView() override {}
-    void SetLangText() override {}
-};
+class NotifyView : public PlaceholderView {};
 
 }  // namespace game

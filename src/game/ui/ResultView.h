@@ -1,15 +1,9 @@
 #pragma once
-#include "game/ui/BaseView.h"
+#include "game/ui/PlaceholderView.h"
 
 namespace game {
 
 // The end-of-battle result.
-class ResultView : public BaseView {
-public:
-    void Start() override {}
-    void Update() override {}
-    void InitView() override {}
-    void SetLangText() override {}
-};
+class ResultView : public PlaceholderView {};
 
 }  // namespace game

@@ -1,15 +1,9 @@
 #pragma once
-#include "game/ui/BaseView.h"
+#include "game/ui/PlaceholderView.h"
 
 namespace game {
 
 // The revive offer after the turret fell.
-class RetriveView : public BaseView {
-public:
-    void Start() override {}
-    void Update() override {}
-    void InitView() override {}
-    void SetLangText() override {}
-};
+class RetriveView : public PlaceholderView {};
 
 }  // namespace game

@@ -1,15 +1,9 @@
 #pragma once
-#include "game/ui/BaseView.h"
+#include "game/ui/PlaceholderView.h"
 
 namespace game {
 
 // The store: free gems and the lucky chest.
-class StoreView : public BaseView {
-public:
-    void Start() override {}
-    void Update() override {}
-    void InitView() override {}
-    void SetLangText() override {}
-};
+class StoreView : public PlaceholderView {};
 
 }  // namespace game
