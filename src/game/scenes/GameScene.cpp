@@ -56,13 +56,11 @@ using engine::GameObject;
 using engine::Transform;
 using engine::Vector3;
 
-GameObject* Child(const char* name, Transform* parent) { return engine::CreateGameObject(name, parent); }
-
 // A full-screen panel of the canvas carrying a view. Views start hidden; the start-up shows the
 // ones a player sees first.
 template <class View>
 View* Panel(const char* name, Transform* canvas) {
-    GameObject* go = Child(name, canvas);
+    GameObject* go = SceneChild(name, canvas);
     engine::ui::RectTransform::Of(go)->Stretch();
     auto* group = go->AddComponent<engine::ui::CanvasGroup>();
     group->SetVisible(false);
@@ -80,8 +78,8 @@ void BuildViews(GameManager* gm) {
 
     auto* ui = engine::CreateGameObject("UIManager")->AddComponent<UIManager>();
     ui->gameView = Panel<GameView>("GameView", canvas);
-    ui->gameView->mainBoard = Child("MainBoard", ui->gameView->transform())->AddComponent<MainBoard>();
-    ui->gameView->settingBtn = Child("SettingBtn", ui->gameView->transform());
+    ui->gameView->mainBoard = SceneChild("MainBoard", ui->gameView->transform())->AddComponent<MainBoard>();
+    ui->gameView->settingBtn = SceneChild("SettingBtn", ui->gameView->transform());
     ui->homeView = Panel<HomeView>("HomeView", canvas);
     ui->homeTab = Panel<BottomHomeTab>("BottomHomeTab", canvas);
     ui->twUpView = Panel<TWUpView>("TWUpView", canvas);
@@ -100,7 +98,7 @@ void BuildAudio() {
     GameObject* audioGo = engine::CreateGameObject("AudioManager");
     auto* audio = audioGo->AddComponent<AudioManager>();
     auto source = [audioGo](const char* name, const char* clip) {
-        auto* s = Child(name, audioGo->transform())->AddComponent<engine::AudioSource>();
+        auto* s = SceneChild(name, audioGo->transform())->AddComponent<engine::AudioSource>();
         s->clip = clip;
         return s;
     };
