@@ -12,7 +12,7 @@
 #include "app/CommandLine.h"
 #include "app/HeadlessDriver.h"
 #include "app/Scenes.h"
-#include "engine/core/StandardSystems.h"
+#include "engine/StandardSystems.h"
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Debug.h"

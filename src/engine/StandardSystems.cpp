@@ -1,4 +1,4 @@
-#include "engine/core/StandardSystems.h"
+#include "engine/StandardSystems.h"
 
 #include <memory>
 
