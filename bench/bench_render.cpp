@@ -11,6 +11,7 @@
 #include "desktop/SoundSynth.h"
 #include "engine/math/Random.h"
 #include "engine/render/SpriteLibrary.h"
+#include "game/art/GameArt.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ struct Scene {
 // A deterministic frame of the given make-up.
 Scene BuildScene(int changingTexts) {
     auto& library = engine::SpriteLibrary::Shared();
+    if (!library.Has("ui_panel")) game::art::RegisterGameArt(library);
     library.BuildAll();
     const char* units[] = {"enemy_walker_walk_0", "enemy_runner_walk_1", "enemy_shooter_idle", "bullet",
                            "coin", "hit_spark_1", "particle_soft", "ally_orb", "prop_tree", "prop_rock"};

@@ -9,10 +9,18 @@
 #include <string>
 
 #include "engine/render/SpriteLibrary.h"
+#include "game/art/GameArt.h"
 
 namespace {
 
 using engine::SpriteLibrary;
+
+// A fresh library with the game's generators registered and nothing drawn.
+std::unique_ptr<SpriteLibrary> GameLibrary() {
+    auto library = std::make_unique<SpriteLibrary>();
+    game::art::RegisterGameArt(*library);
+    return library;
+}
 
 // The whole set, as the application builds it at start-up.
 void BM_BuildAll(benchmark::State& state) {
@@ -20,7 +28,7 @@ void BM_BuildAll(benchmark::State& state) {
     double reportedMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto library = std::make_unique<SpriteLibrary>();  // registers the generators, draws nothing
+        auto library = GameLibrary();
         state.ResumeTiming();
         reportedMs += library->BuildAll();
         state.PauseTiming();
@@ -44,7 +52,7 @@ BENCHMARK(BM_BuildAll)->Unit(benchmark::kMillisecond);
 void BM_BuildMaps(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        auto library = std::make_unique<SpriteLibrary>();
+        auto library = GameLibrary();
         state.ResumeTiming();
         for (int world = 0; world < 5; ++world)
             benchmark::DoNotOptimize(library->Find("map_world_" + std::to_string(world)));

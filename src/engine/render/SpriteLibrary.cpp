@@ -4,16 +4,19 @@
 #include <chrono>
 
 #include "engine/log/Debug.h"
-#include "engine/render/ArtCatalog.h"
+#include "engine/render/DefaultSprites.h"
+#include "engine/render/Painter.h"
 
 namespace engine {
 
 SpriteLibrary::SpriteLibrary() {
-    art::RegisterUiArt(*this);
-    art::RegisterIconArt(*this);
-    art::RegisterWorldArt(*this);
-    art::RegisterEnemyArt(*this);
-    art::RegisterMapArt(*this);
+    Register(kDefaultParticleSprite, [] {
+        art::Canvas c(16, 16);
+        c.Fill(art::Circle({8, 8}, 7.5f), art::Paint::Radial({8, 8}, 7.5f, Color::White(), Color(1, 1, 1, 0.6f)));
+        Sprite s;
+        s.image = c.ToImage();
+        return s;
+    });
 }
 
 SpriteLibrary& SpriteLibrary::Shared() {
@@ -57,7 +60,9 @@ const Sprite& SpriteLibrary::Placeholder() {
         art::Canvas c(32, 32);
         c.Fill(art::Box({0, 0, 32, 32}), Color::Magenta());
         c.Fill(art::Capsule({4, 4}, {28, 28}, 3.f), Color::FromHexRGB(0x400040));
-        placeholder_ = std::make_unique<Sprite>(art::MakeSprite(kPlaceholderName, c));
+        placeholder_ = std::make_unique<Sprite>();
+        placeholder_->name = kPlaceholderName;
+        placeholder_->image = c.ToImage();
         placeholder_->placeholder = true;
         ++version_;
     }

@@ -34,14 +34,15 @@ struct Sprite {
     }
 };
 
-// Every sprite of the game, drawn by our own code (see Art*.cpp) and looked up by name. Each
-// name has a generator, run when the sprite is first asked for; BuildAll runs every one not run
-// yet, for a caller that would rather pay for all of them at once. Frame-thread only.
+// Sprites looked up by name. The library starts empty: whoever owns the art (the game, the
+// widget scene) registers a generator per name, run when the sprite is first asked for; BuildAll
+// runs every one not run yet, for a caller that would rather pay for all of them at once.
+// Frame-thread only.
 class SpriteLibrary {
 public:
     using Generator = std::function<Sprite()>;
 
-    // A library with every generator of the game registered (nothing generated yet).
+    // An empty library but for the engine's own sprites (DefaultSprites.h).
     SpriteLibrary();
     SpriteLibrary(const SpriteLibrary&) = delete;
     SpriteLibrary& operator=(const SpriteLibrary&) = delete;

@@ -17,6 +17,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteLibrary.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/text/LocalizationManager.h"
@@ -24,6 +25,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
+#include "game/art/GameArt.h"
 #include "game/combat/Fireball.h"
 #include "game/combat/FireballManager.h"
 #include "game/combat/TurretController.h"
@@ -159,6 +161,10 @@ void BuildGameScene(engine::Scene& /*scene*/) {
 }
 
 void RegisterScenes() {
+    // The art is registered once a process: registering again would throw away the sprites
+    // already drawn.
+    static const bool artRegistered = (art::RegisterGameArt(engine::SpriteLibrary::Shared()), true);
+    (void)artRegistered;
     engine::SceneManager::RegisterScene(kGameSceneName, BuildGameScene);
 
     using json = engine::DumpRegistry::json;

@@ -1,9 +1,9 @@
 // Interface art: panels, buttons, bars, tabs, toggles and plain shapes, most of them 9-sliced.
 #include <string>
 
-#include "engine/render/ArtCatalog.h"
+#include "game/art/ArtCatalog.h"
 
-namespace engine::art {
+namespace game::art {
 
 using namespace palette;
 
@@ -189,4 +189,4 @@ void RegisterUiArt(SpriteLibrary& lib) {
     });
 }
 
-}  // namespace engine::art
+}  // namespace game::art

@@ -5,8 +5,18 @@
 #include "engine/render/Painter.h"
 #include "engine/render/SpriteLibrary.h"
 
-// Internal to the art module: the generator sets and the shared palette.
-namespace engine::art {
+// Internal to the game's art module: the generator sets and the shared palette. The art is drawn
+// with the engine's painter toolkit and registered in the engine's sprite library by name.
+namespace game::art {
+
+using namespace engine::art;  // the painter toolkit: shapes, paints, canvases
+using engine::Color;
+namespace Mathf = engine::Mathf;
+using engine::Rect;
+using engine::Sprite;
+using engine::SpriteBorder;
+using engine::SpriteLibrary;
+using engine::Vector2;
 
 void RegisterUiArt(SpriteLibrary& lib);
 void RegisterIconArt(SpriteLibrary& lib);
@@ -66,4 +76,4 @@ struct WorldPalette {
 inline constexpr int kWorldCount = 5;
 const WorldPalette& World(int index);
 
-}  // namespace engine::art
+}  // namespace game::art

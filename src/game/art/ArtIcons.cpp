@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "engine/render/ArtCatalog.h"
+#include "game/art/ArtCatalog.h"
 
-namespace engine::art {
+namespace game::art {
 
 using namespace palette;
 
@@ -314,4 +314,4 @@ void RegisterIconArt(SpriteLibrary& lib) {
 // Shared with the world art: the coin dropped by enemies is the icon's coin at a smaller size.
 Canvas CoinCanvas(float size) { return Coin(size); }
 
-}  // namespace engine::art
+}  // namespace game::art

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "engine/render/ArtCatalog.h"
+#include "game/art/ArtCatalog.h"
 
-namespace engine::art {
+namespace game::art {
 
 using namespace palette;
 
@@ -283,11 +283,6 @@ void RegisterWorldArt(SpriteLibrary& lib) {
     });
 
     // Particle sprites: white, tinted by each particle's colour.
-    lib.Register("particle_dot", [] {
-        Canvas c(16, 16);
-        c.Fill(Circle({8, 8}, 7.5f), Paint::Radial({8, 8}, 7.5f, Color::White(), Color(1, 1, 1, 0.6f)));
-        return MakeSprite("particle_dot", c);
-    });
     lib.Register("particle_soft", [] {
         Canvas c(32, 32);
         c.Fill(Circle({16, 16}, 16), Paint::Radial({16, 16}, 16, Color::White(), Color(1, 1, 1, 0)));
@@ -322,4 +317,4 @@ void RegisterWorldArt(SpriteLibrary& lib) {
     for (int i = 0; i < kWorldCount; ++i) lib.Register("tile_" + std::string(World(i).name), [i] { return Tile(i); });
 }
 
-}  // namespace engine::art
+}  // namespace game::art

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "engine/render/ArtCatalog.h"
+#include "game/art/ArtCatalog.h"
 
-namespace engine::art {
+namespace game::art {
 
 using namespace palette;
 
@@ -211,4 +211,4 @@ void RegisterEnemyArt(SpriteLibrary& lib) {
     lib.Register("enemy_boss", [] { return MakeSprite("enemy_boss", BossWhole()); });
 }
 
-}  // namespace engine::art
+}  // namespace game::art

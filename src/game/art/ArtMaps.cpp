@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "engine/render/ArtCatalog.h"
+#include "game/art/ArtCatalog.h"
 
-namespace engine::art {
+namespace game::art {
 
 using namespace palette;
 
@@ -224,4 +224,4 @@ void RegisterMapArt(SpriteLibrary& lib) {
     lib.Register("map_world_4", Void);
 }
 
-}  // namespace engine::art
+}  // namespace game::art
