@@ -49,7 +49,7 @@ void BaseView::Apply(bool shown) {
 
 bool BaseView::HasGroup() const {
     if (canvasGroup) return true;
-    engine::Debug::LogError("[BaseView] {} has no canvas group to show or hide", gameObject() ? gameObject()->name : "?");
+    engine::Debug::LogWiringError("[BaseView] {} has no canvas group to show or hide", gameObject() ? gameObject()->name : "?");
     return false;
 }
 
