@@ -23,10 +23,7 @@ GameObject* Node(const std::string& name, Transform* parent, float left, float t
 
 RectTransform* PlaceIn(GameObject* go, float left, float top, float width, float height) {
     RectTransform* rt = RectTransform::Of(go);
-    rt->anchorMin = rt->anchorMax = {0.f, 1.f};
-    rt->pivot = {0.f, 1.f};
-    rt->anchoredPosition = {left, -top};
-    rt->sizeDelta = {width, height};
+    rt->PlaceFromTopLeft(left, top, {width, height});
     return rt;
 }
 
