@@ -4,6 +4,7 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -56,6 +57,11 @@ protected:
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         setenv("SDL_RENDER_DRIVER", "software", 1);
+        // The graphics drivers the offscreen video driver loads keep state until exit; kept loaded,
+        // the sanitizer build can name them when it lists what they keep (tests/lsan.supp).
+        for (const char* driver : {"libEGL.so.1", "libEGL_mesa.so.0", "libGL.so.1", "libudev.so.1",
+                                   "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+            dlopen(driver, RTLD_NOW | RTLD_NODELETE);
     }
     void SetUp() override {
         store = engine::SettingsStore::OpenInDir(dir.Path());
