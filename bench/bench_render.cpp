@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "desktop/FontService.h"
-#include "desktop/OffscreenRenderer.h"
-#include "desktop/SoundSynth.h"
+#include "desktop/text/FontService.h"
+#include "desktop/render/OffscreenRenderer.h"
+#include "desktop/audio/SoundSynth.h"
 #include "engine/math/Random.h"
 #include "engine/render/SpriteLibrary.h"
 #include "game/art/GameArt.h"

@@ -23,8 +23,8 @@
 #include "engine/settings/SettingsStore.h"
 
 #if TD_HAS_DESKTOP
-#include "desktop/DesktopApp.h"
-#include "desktop/OffscreenRenderer.h"
+#include "desktop/render/OffscreenRenderer.h"
+#include "desktop/window/DesktopApp.h"
 #endif
 
 namespace {

@@ -1,10 +1,10 @@
-#include "desktop/DesktopApp.h"
+#include "desktop/window/DesktopApp.h"
 
 #include <SDL2/SDL.h>
 
-#include "desktop/KeyMap.h"
-#include "desktop/OffscreenRenderer.h"
-#include "desktop/UrlOpener.h"
+#include "desktop/render/OffscreenRenderer.h"
+#include "desktop/window/KeyMap.h"
+#include "desktop/window/UrlOpener.h"
 #include "engine/app/Application.h"
 #include "engine/input/Input.h"
 #include "engine/log/Debug.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "desktop/ViewTransform.h"
+#include "desktop/render/ViewTransform.h"
 
 namespace {
 

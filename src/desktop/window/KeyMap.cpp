@@ -1,4 +1,4 @@
-#include "desktop/KeyMap.h"
+#include "desktop/window/KeyMap.h"
 
 #include <SDL2/SDL_keycode.h>
 

@@ -1,4 +1,4 @@
-#include "desktop/OffscreenRenderer.h"
+#include "desktop/render/OffscreenRenderer.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "desktop/MixerDevice.h"
+#include "desktop/audio/MixerDevice.h"
 #include "engine/audio/AudioBackend.h"
 
 namespace desktop {

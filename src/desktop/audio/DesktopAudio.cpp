@@ -1,9 +1,9 @@
-#include "desktop/DesktopAudio.h"
+#include "desktop/audio/DesktopAudio.h"
 
 #include <memory>
 
-#include "desktop/ControllerHaptics.h"
-#include "desktop/MixerAudioBackend.h"
+#include "desktop/audio/ControllerHaptics.h"
+#include "desktop/audio/MixerAudioBackend.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/Haptics.h"
 

@@ -1,4 +1,4 @@
-#include "desktop/FontService.h"
+#include "desktop/text/FontService.h"
 
 #include <SDL2/SDL_ttf.h>
 #include <fontconfig/fontconfig.h>

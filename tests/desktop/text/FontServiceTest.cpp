@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "desktop/FontService.h"
-#include "desktop/OffscreenRenderer.h"
+#include "desktop/render/OffscreenRenderer.h"
+#include "desktop/text/FontService.h"
 #include "engine/log/LogCapture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "desktop/UrlOpener.h"
+#include "desktop/window/UrlOpener.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

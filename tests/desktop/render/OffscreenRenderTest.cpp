@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "desktop/OffscreenRenderer.h"
+#include "desktop/render/OffscreenRenderer.h"
 #include "engine/log/LogCapture.h"
 
 namespace {

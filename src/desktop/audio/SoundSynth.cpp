@@ -1,4 +1,4 @@
-#include "desktop/SoundSynth.h"
+#include "desktop/audio/SoundSynth.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "desktop/DesktopAudio.h"
-#include "desktop/DrawListRasterizer.h"
-#include "desktop/ViewTransform.h"
+#include "desktop/audio/DesktopAudio.h"
+#include "desktop/render/DrawListRasterizer.h"
+#include "desktop/render/ViewTransform.h"
 #include "engine/core/Engine.h"
 
 union SDL_Event;

@@ -1,4 +1,4 @@
-#include "desktop/MixerAudioBackend.h"
+#include "desktop/audio/MixerAudioBackend.h"
 
 #include "engine/log/Debug.h"
 

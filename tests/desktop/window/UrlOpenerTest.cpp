@@ -9,7 +9,7 @@
 #include <sstream>
 #include <thread>
 
-#include "desktop/UrlOpener.h"
+#include "desktop/window/UrlOpener.h"
 #include "engine/app/Application.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "desktop/MixerDevice.h"
+#include "desktop/audio/MixerDevice.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
@@ -7,7 +7,7 @@
 #include <chrono>
 #include <vector>
 
-#include "desktop/SoundSynth.h"
+#include "desktop/audio/SoundSynth.h"
 #include "engine/log/Debug.h"
 
 namespace desktop {

@@ -6,7 +6,7 @@
 
 #include <SDL2/SDL_pixels.h>
 
-#include "desktop/FontService.h"
+#include "desktop/text/FontService.h"
 #include "engine/render/DrawList.h"
 
 struct SDL_Renderer;

@@ -7,10 +7,10 @@
 #include <SDL2/SDL_pixels.h>
 #include <SDL2/SDL_rect.h>
 
-#include "desktop/FontService.h"
-#include "desktop/SpriteTextures.h"
-#include "desktop/TextCache.h"
-#include "desktop/ViewTransform.h"
+#include "desktop/render/SpriteTextures.h"
+#include "desktop/render/ViewTransform.h"
+#include "desktop/text/FontService.h"
+#include "desktop/text/TextCache.h"
 #include "engine/math/Color.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/SpriteLibrary.h"

@@ -1,4 +1,4 @@
-#include "desktop/ViewTransform.h"
+#include "desktop/render/ViewTransform.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "desktop/DrawListRasterizer.h"
+#include "desktop/render/DrawListRasterizer.h"
 #include "engine/math/Color.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Image.h"

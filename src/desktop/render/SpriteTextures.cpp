@@ -1,4 +1,4 @@
-#include "desktop/SpriteTextures.h"
+#include "desktop/render/SpriteTextures.h"
 
 #include <SDL2/SDL.h>
 

@@ -1,4 +1,4 @@
-#include "desktop/TextCache.h"
+#include "desktop/text/TextCache.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "desktop/DesktopApp.h"
+#include "desktop/window/DesktopApp.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderHub.h"

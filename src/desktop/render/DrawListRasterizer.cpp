@@ -1,4 +1,4 @@
-#include "desktop/DrawListRasterizer.h"
+#include "desktop/render/DrawListRasterizer.h"
 
 #include <SDL2/SDL.h>
 

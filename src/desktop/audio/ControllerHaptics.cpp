@@ -1,4 +1,4 @@
-#include "desktop/ControllerHaptics.h"
+#include "desktop/audio/ControllerHaptics.h"
 
 #include <SDL2/SDL.h>
 

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "desktop/KeyMap.h"
+#include "desktop/window/KeyMap.h"
 
 namespace {
 

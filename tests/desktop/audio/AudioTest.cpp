@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <thread>
 
-#include "desktop/ControllerHaptics.h"
-#include "desktop/DesktopAudio.h"
-#include "desktop/MixerAudioBackend.h"
-#include "desktop/SoundSynth.h"
+#include "desktop/audio/ControllerHaptics.h"
+#include "desktop/audio/DesktopAudio.h"
+#include "desktop/audio/MixerAudioBackend.h"
+#include "desktop/audio/SoundSynth.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Haptics.h"
