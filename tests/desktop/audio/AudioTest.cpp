@@ -131,6 +131,21 @@ TEST_F(MixerAudio, ManySourcesAtOnceGetChannelsAndUnknownClipsStaySilent) {
     EXPECT_TRUE(log.Contains("shoot"));
 }
 
+// The battle scene starts its music while it loads, before the window opens the sound device.
+TEST(MixerAudioInstalledLate, MusicStartedBeforeTheDeviceOpensIsHeard) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    engine::Engine engine;
+    auto* music = engine::CreateGameObject("Music")->AddComponent<engine::AudioSource>();
+    music->clip = "music";
+    music->loop = true;
+    music->Play();
+    ASSERT_TRUE(desktop::InstallAudio());
+    auto& mixer = static_cast<desktop::MixerAudioBackend&>(engine::AudioBackend::Current());
+    EXPECT_GE(mixer.ChannelOf(music->GetInstanceID()), 0);
+    EXPECT_TRUE(music->isPlaying());
+    desktop::UninstallAudio();
+}
+
 TEST(MixerAudioWithoutDevice, StartsQuietlyAndEveryCallIsHarmless) {
     setenv("SDL_AUDIODRIVER", "no-such-audio-driver", 1);
     engine::Engine engine;
