@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include "desktop/render/OffscreenRenderer.h"
+#include "desktop/render/RendererChoice.h"
 #include "desktop/window/KeyMap.h"
 #include "desktop/window/UrlOpener.h"
 #include "engine/app/Application.h"
@@ -16,9 +17,29 @@ namespace desktop {
 
 namespace {
 constexpr int kDefaultFrameRate = 60;
+
+double MsSince(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
 }
 
+// Why the video driver SDL settled on shows nothing, or empty when it shows a screen or was asked
+// for by name.
+std::string NoScreen() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || (SDL_strcasecmp(driver, "offscreen") != 0 && SDL_strcasecmp(driver, "dummy") != 0)) return {};
+    const char* asked = SDL_GetHint("SDL_VIDEODRIVER");
+    if (asked && SDL_strcasestr(asked, driver)) return {};
+    const char* x11 = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    std::string where;
+    if ((!x11 || !*x11) && (!wayland || !*wayland)) where = "DISPLAY and WAYLAND_DISPLAY are unset";
+    else where = std::string("cannot reach ") + (x11 && *x11 ? std::string("DISPLAY=") + x11 : std::string("WAYLAND_DISPLAY=") + wayland);
+    return "no display (" + where + "); SDL found only its " + driver + " video driver, which shows nothing";
+}
+}  // namespace
+
 DesktopApp::DesktopApp(engine::Engine& engine, WindowOptions options) : engine_(engine), options_(std::move(options)) {
+    if (options_.startedAt == std::chrono::steady_clock::time_point{}) options_.startedAt = std::chrono::steady_clock::now();
     // The first click on an unfocused window is a tap too, as on a phone.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -27,6 +48,13 @@ DesktopApp::DesktopApp(engine::Engine& engine, WindowOptions options) : engine_(
         return;
     }
     videoStarted_ = true;
+    if (!options_.allowOffscreen) {
+        if (std::string why = NoScreen(); !why.empty()) {
+            error_ = std::move(why);
+            engine::Debug::LogError("[DesktopApp] {}", error_);
+            return;
+        }
+    }
 
     const std::string title = options_.title.empty() ? engine::Application::productName() : options_.title;
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options_.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
@@ -39,10 +67,9 @@ DesktopApp::DesktopApp(engine::Engine& engine, WindowOptions options) : engine_(
     }
     SDL_SetWindowMinimumSize(window_, 180, 320);
 
-    const Uint32 vsyncFlag = options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsyncFlag);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, vsyncFlag);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    const WindowRenderer made = CreateWindowRenderer(window_, options_.vsync);
+    renderer_ = made.renderer;
+    accelerated_ = made.accelerated;
     if (!renderer_) {
         error_ = std::string("cannot create a renderer: ") + SDL_GetError();
         engine::Debug::LogError("[DesktopApp] {}", error_);
@@ -50,8 +77,11 @@ DesktopApp::DesktopApp(engine::Engine& engine, WindowOptions options) : engine_(
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
-    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    engine::Debug::Log("[DesktopApp] {} renderer, vsync {}", info.name ? info.name : "unknown", vsync_ ? "on" : "off");
+    // SDL's software renderer copies to the window without waiting for the screen, whatever its
+    // flags say: those frames are paced here from the start.
+    vsync_ = accelerated_ && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    engine::Debug::Log("[DesktopApp] {} renderer ({}), vsync {}", info.name ? info.name : "unknown", made.reason,
+                       vsync_ ? "on" : "off");
 
     rasterizer_ = std::make_unique<DrawListRasterizer>(renderer_, FontService::Instance(), engine::SpriteLibrary::Shared());
     engine::RenderHub* hub = engine_.GetSystem<engine::RenderHub>();
@@ -59,21 +89,36 @@ DesktopApp::DesktopApp(engine::Engine& engine, WindowOptions options) : engine_(
     hub->SetEnabled(true);
 
     engine::Application::Configure().headless = false;
-    // Every sprite is drawn now, before the first frame, rather than on first sight in the middle
-    // of play, where a map backdrop alone stalls a frame for tens of milliseconds.
-    const double spritesMs = engine::SpriteLibrary::Shared().BuildAll();
-    engine::Debug::Log("[DesktopApp] sprites drawn in {:.0f} ms", spritesMs);
     // The UI lays text out with the same fonts it is drawn with.
     engine::ui::SetTextMeasurer(&FontService::Instance());
     InstallUrlOpener();
+    UpdateView();
+}
+
+// The first frame has drawn what the scene shows (its sprites made on first sight). The rest of
+// the library is drawn ahead on a worker now, so that no sprite stalls a frame in the middle of
+// play (a map backdrop takes over ten milliseconds), and the sound device opens.
+void DesktopApp::AfterFirstFrame() {
+    engine::Debug::Log("[DesktopApp] first frame shown {:.0f} ms after start", MsSince(options_.startedAt));
+    spriteWorker_ = std::make_unique<engine::SpriteLibraryWorker>(engine::SpriteLibrary::Shared());
     if (options_.audio) {
         InstallAudio();
         audioInstalled_ = true;
     }
-    UpdateView();
+}
+
+void DesktopApp::DeliverSprites() {
+    if (!spriteWorker_) return;
+    spriteWorker_->Deliver();
+    if (!spriteWorker_->done()) return;
+    engine::Debug::Log("[DesktopApp] {} more sprites drawn ahead on a worker in {:.0f} ms", spriteWorker_->jobCount(),
+                       spriteWorker_->busyMs());
+    spriteWorker_.reset();
+    spritesReady_ = true;
 }
 
 DesktopApp::~DesktopApp() {
+    spriteWorker_.reset();
     if (auto* hub = engine_.GetSystem<engine::RenderHub>()) hub->SetEnabled(false);
     if (engine::ui::GetTextMeasurer() == &FontService::Instance()) engine::ui::SetTextMeasurer(nullptr);
     if (audioInstalled_) UninstallAudio();
@@ -159,6 +204,7 @@ bool DesktopApp::RunFrame() {
     // Minimised: sleep on the event queue until something happens.
     if (suspended_ && !quitPending_ && SDL_WaitEventTimeout(&ev, 100)) HandleEvent(ev);
     while (SDL_PollEvent(&ev)) HandleEvent(ev);
+    DeliverSprites();
 
     if (!suspended_ || quitPending_) {
         const uint64_t now = SDL_GetPerformanceCounter();
@@ -170,13 +216,17 @@ bool DesktopApp::RunFrame() {
         if (paused_) suspended_ = true;
 
         if (!paused_) {
+            const uint64_t drawStart = SDL_GetPerformanceCounter();
             UpdateView();
             const engine::RenderHub* hub = engine_.GetSystem<engine::RenderHub>();
             rasterizer_->Clear(view_, hub ? hub->clearColor() : engine::Color::Black());
             if (hub) rasterizer_->Render(hub->drawList(), view_);
             SDL_RenderPresent(renderer_);
+            lastDrawMs_ = static_cast<double>(SDL_GetPerformanceCounter() - drawStart) * 1000.0 /
+                          static_cast<double>(SDL_GetPerformanceFrequency());
         }
-        ++frames_;
+        // Only a run that goes on needs the rest of the sprites and the sound.
+        if (++frames_ == 1 && (options_.maxFrames < 0 || frames_ < options_.maxFrames)) AfterFirstFrame();
         if (options_.afterFrame) options_.afterFrame(*this);
         if (!paused_) Pace(frameStart);
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -8,6 +9,7 @@
 #include "desktop/render/DrawListRasterizer.h"
 #include "desktop/render/ViewTransform.h"
 #include "engine/core/Engine.h"
+#include "engine/render/SpriteLibraryWorker.h"
 
 union SDL_Event;
 struct SDL_Window;
@@ -23,6 +25,12 @@ struct WindowOptions {
     bool hidden = false;     // no window on screen (tests)
     long maxFrames = -1;     // stop after this many frames (tests, smoke runs); -1: until quit
     bool audio = true;       // install the SDL_mixer sound backend and the controller haptics
+    // Without a display SDL falls back to its offscreen driver, which shows nothing: the window
+    // then fails with "no display", unless this is set (a run for a screenshot) or the offscreen
+    // driver was asked for by name (SDL_VIDEODRIVER).
+    bool allowOffscreen = false;
+    // When the program started, for the log line of the first frame; unset: the window's creation.
+    std::chrono::steady_clock::time_point startedAt{};
     // Runs after each frame has been presented.
     std::function<void(class DesktopApp&)> afterFrame;
 };
@@ -35,6 +43,11 @@ struct WindowOptions {
 // close -> RequestQuit), step the engine with the real frame time, draw the render hub's list and
 // present. Frames are paced by vsync, or by Application::targetFrameRate (60 when unset) where
 // vsync is missing. While minimised the engine does not step (as a paused phone app).
+//
+// The renderer is the GPU's where there is a real one, else SDL's software renderer (see
+// CreateWindowRenderer). The first frame comes as soon as the scene's own sprites are drawn:
+// the rest of the sprite library is drawn on a worker after it, and the sound device opens
+// after it too (what the scene already plays is heard from then on).
 class DesktopApp {
 public:
     DesktopApp(engine::Engine& engine, WindowOptions options = {});
@@ -42,7 +55,8 @@ public:
     DesktopApp(const DesktopApp&) = delete;
     DesktopApp& operator=(const DesktopApp&) = delete;
 
-    // False when SDL has no display or no renderer; error() says why.
+    // False when SDL has no display or no renderer; error() says why (starting "no display" when
+    // no screen could be reached).
     bool ok() const { return renderer_ != nullptr; }
     const std::string& error() const { return error_; }
 
@@ -62,12 +76,19 @@ public:
     bool vsync() const { return vsync_; }
     bool suspended() const { return suspended_; }
     long frames() const { return frames_; }
+    bool accelerated() const { return accelerated_; }
+    // Milliseconds the last frame took to draw and present (not counting the engine's step).
+    double lastDrawMs() const { return lastDrawMs_; }
+    // Whether every sprite of the library has been drawn ahead (the worker is done).
+    bool spritesReady() const { return spritesReady_; }
 
 private:
     void UpdateView();
     engine::Vector2 PointerFromWindow(int x, int y) const;
     void Pace(uint64_t frameStart);
     void SetPaused(bool paused);
+    void AfterFirstFrame();
+    void DeliverSprites();
 
     engine::Engine& engine_;
     WindowOptions options_;
@@ -87,6 +108,10 @@ private:
     double fastFrames_ = 0;    // frames that came back far faster than the vsync period
     long frames_ = 0;
     bool audioInstalled_ = false;
+    bool accelerated_ = false;
+    double lastDrawMs_ = 0;
+    std::unique_ptr<engine::SpriteLibraryWorker> spriteWorker_;
+    bool spritesReady_ = false;
 };
 
 // Opens the window, runs the game until it quits and closes the window. Returns the process exit

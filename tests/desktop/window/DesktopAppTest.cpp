@@ -6,13 +6,22 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "desktop/audio/MixerAudioBackend.h"
 #include "desktop/window/DesktopApp.h"
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/log/LogCapture.h"
 #include "engine/render/RenderHub.h"
+#include "engine/render/SpriteLibrary.h"
 #include "engine/time/Time.h"
 
 namespace {
@@ -214,6 +223,128 @@ TEST(DesktopBackendWithoutDisplay, ReportsClearlyThatThereIsNoDisplay) {
     EXPECT_NE(app.error().find("no display"), std::string::npos) << app.error();
     EXPECT_EQ(app.Run(), 1);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
+}
+
+// Restores the variables a test takes away.
+class SavedEnvironment {
+public:
+    explicit SavedEnvironment(std::vector<std::string> names) : names_(std::move(names)) {
+        for (const std::string& n : names_) {
+            const char* v = std::getenv(n.c_str());
+            values_.push_back(v ? std::optional<std::string>(v) : std::nullopt);
+        }
+    }
+    ~SavedEnvironment() {
+        for (size_t i = 0; i < names_.size(); ++i) {
+            if (values_[i]) setenv(names_[i].c_str(), values_[i]->c_str(), 1);
+            else unsetenv(names_[i].c_str());
+        }
+    }
+
+private:
+    std::vector<std::string> names_;
+    std::vector<std::optional<std::string>> values_;
+};
+
+// Without a display SDL settles on its offscreen driver, which would run a window nobody sees
+// for ever; only a run that asked for that driver (tests) or for a screenshot may use it.
+TEST(DesktopBackendWithoutDisplay, TheOffscreenFallbackIsNoDisplayUnlessAScreenshotIsWanted) {
+    SavedEnvironment saved({"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"});
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    engine::Engine engine;
+    {
+        engine::LogCapture log;
+        desktop::DesktopApp app(engine, {});
+        if (app.ok()) GTEST_SKIP() << "SDL reached a screen through " << SDL_GetCurrentVideoDriver();
+        EXPECT_EQ(app.error().rfind("no display (DISPLAY and WAYLAND_DISPLAY are unset)", 0), 0u) << app.error();
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no display"));
+        EXPECT_EQ(app.Run(), 1);
+    }
+    desktop::WindowOptions screenshot;
+    screenshot.allowOffscreen = true;
+    screenshot.hidden = true;
+    screenshot.audio = false;
+    desktop::DesktopApp app(engine, screenshot);
+    ASSERT_TRUE(app.ok()) << app.error();
+    EXPECT_STREQ(SDL_GetCurrentVideoDriver(), "offscreen");
+    EXPECT_TRUE(app.RunFrame());
+}
+
+// No GPU to speak of: SDL's software renderer, and no OpenGL context opened behind it just to see
+// whether a texture would present the window faster.
+TEST(DesktopBackendRenderer, WithoutAScreenOrGpuTheSoftwareRendererDrawsWithoutOpeningGl) {
+    SavedEnvironment saved({"SDL_VIDEODRIVER", "SDL_RENDER_DRIVER"});
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    unsetenv("SDL_RENDER_DRIVER");
+    engine::Engine engine;
+    engine::LogCapture log;
+    desktop::WindowOptions options;
+    options.hidden = true;
+    options.audio = false;
+    desktop::DesktopApp app(engine, options);
+    ASSERT_TRUE(app.ok()) << app.error();
+    EXPECT_FALSE(app.accelerated());
+    EXPECT_FALSE(app.vsync()) << "software frames are paced by the app";
+    ASSERT_TRUE(app.RunFrame());
+    EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info,
+                             "software renderer (the offscreen video driver shows nothing on a screen), vsync off"));
+}
+
+// The first frame does not wait for the whole sprite library: it draws what it shows, the rest is
+// drawn on a worker after it, and the sound device opens after it, keeping what already plays.
+TEST(DesktopBackendStartUp, TheFirstFrameDrawsWhatItShowsAndTheRestFollows) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::mutex mutex;
+    std::map<std::string, std::thread::id> madeOn;
+    auto& library = engine::SpriteLibrary::Shared();
+    for (const char* name : {"startup_backdrop", "startup_enemy", "startup_boss"}) {
+        library.Register(name, [&mutex, &madeOn, name] {
+            {
+                std::lock_guard lock(mutex);
+                madeOn[name] = std::this_thread::get_id();
+            }
+            engine::Sprite s;
+            s.image = engine::Image(16, 16);
+            return s;
+        });
+    }
+    engine::Engine engine;
+    auto* music = engine::CreateGameObject("Music")->AddComponent<engine::AudioSource>();
+    music->clip = "music";
+    music->loop = true;
+    music->Play();  // as the battle scene does while it loads
+    desktop::WindowOptions options;
+    options.hidden = true;
+    desktop::DesktopApp app(engine, options);
+    ASSERT_TRUE(app.ok()) << app.error();
+    engine::RenderHub::Current()->AddLayerRenderer(0, [](engine::DrawList& list) {
+        engine::DrawSprite s;
+        s.sprite = "startup_backdrop";
+        s.dest = {0, 0, 720, 1280};
+        list.Add(s);
+    });
+    EXPECT_TRUE(madeOn.empty()) << "nothing is drawn before the first frame asks for it";
+
+    ASSERT_TRUE(app.RunFrame());
+    {
+        std::lock_guard lock(mutex);
+        ASSERT_TRUE(madeOn.contains("startup_backdrop"));
+        EXPECT_EQ(madeOn["startup_backdrop"], std::this_thread::get_id());
+    }
+    auto* mixer = dynamic_cast<desktop::MixerAudioBackend*>(&engine::AudioBackend::Current());
+    ASSERT_NE(mixer, nullptr) << "the sound device opens after the first frame";
+    EXPECT_GE(mixer->ChannelOf(music->GetInstanceID()), 0) << "the music started before it is heard";
+
+    for (int i = 0; i < 300 && !app.spritesReady(); ++i) app.RunFrame();
+    ASSERT_TRUE(app.spritesReady());
+    EXPECT_NE(library.Find("startup_enemy"), nullptr);
+    std::lock_guard lock(mutex);
+    EXPECT_NE(madeOn["startup_boss"], std::this_thread::get_id()) << "drawn on the worker";
+    EXPECT_EQ(library.PendingJobs().size(), 0u);
 }
 
 }  // namespace
