@@ -197,7 +197,6 @@ void BM_BattleFrame(benchmark::State& state) {
         offscreen.Render(battle.list(), battle.background());
     }
     size_t commands = 0;
-    if (std::getenv("DUMP")) for (const auto& c : battle.list().commands()) std::fprintf(stderr, "%d %s %.0f,%.0f %.0fx%.0f rot %.0f flip %d a %.2f\n", int(c.kind), c.kind == engine::DrawCommand::Kind::Text ? c.text.text.c_str() : c.sprite.sprite.c_str(), c.sprite.dest.x, c.sprite.dest.y, c.sprite.dest.width, c.sprite.dest.height, c.sprite.rotation, c.sprite.flipX, c.sprite.color.a);
     for (auto _ : state) {
         state.PauseTiming();
         battle.Step();

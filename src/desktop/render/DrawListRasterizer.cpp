@@ -22,8 +22,27 @@ float Turn(float degrees) {
     return turn;
 }
 
-// A baked rotation (hundredths of a degree) in radians.
-float BakedRadians(int32_t hundredths) { return hundredths / 100.f * std::numbers::pi_v<float> / 180.f; }
+// The cosine and sine of a turn in degrees in [0, 360), exact for quarter turns, so that a sprite
+// turned by one (a backdrop mirrored by a half turn) covers whole pixels as an unturned one does.
+struct CosSin {
+    float c, s;
+};
+CosSin TurnCosSin(float degrees) {
+    const float quarters = degrees / 90.f;
+    if (std::fabs(quarters - std::round(quarters)) < 1e-6f) {
+        switch (static_cast<int>(std::lround(quarters)) % 4) {
+            case 1: return {0.f, 1.f};
+            case 2: return {-1.f, 0.f};
+            case 3: return {0.f, -1.f};
+            default: return {1.f, 0.f};
+        }
+    }
+    const float rad = degrees * std::numbers::pi_v<float> / 180.f;
+    return {std::cos(rad), std::sin(rad)};
+}
+
+// A baked rotation (hundredths of a degree).
+CosSin BakedCosSin(int32_t hundredths) { return TurnCosSin(hundredths / 100.f); }
 
 SDL_Rect ToPixelRect(const ViewTransform& view, const engine::Rect& r) {
     const engine::Vector2 a = view.ToOutput({r.XMin(), r.YMin()});
@@ -79,9 +98,13 @@ DrawListRasterizer::~DrawListRasterizer() {
 void DrawListRasterizer::Clear(const ViewTransform& view, engine::Color background, engine::Color bars) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, bars.R8(), bars.G8(), bars.B8(), 255);
-    SDL_RenderClear(renderer_);
     const SDL_Rect vp = ToPixelRect(ViewTransform{}, view.viewport());
+    int outW = 0, outH = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0 || vp.x > 0 || vp.y > 0 || vp.x + vp.w < outW ||
+        vp.y + vp.h < outH) {
+        SDL_SetRenderDrawColor(renderer_, bars.R8(), bars.G8(), bars.B8(), 255);
+        SDL_RenderClear(renderer_);
+    }
     SDL_SetRenderDrawColor(renderer_, background.R8(), background.G8(), background.B8(), 255);
     SDL_RenderFillRect(renderer_, &vp);
 }
@@ -219,6 +242,7 @@ void DrawListRasterizer::DrawSpriteCommand(const engine::DrawSprite& s) {
         src.id = e.id;
         src.width = e.width;
         src.height = e.height;
+        src.opaque = e.opaque;
         if (e.sprite) {
             src.border = e.sprite->border;
             // Borders are in texels of an enlarged texture; their size on screen stays the same.
@@ -228,7 +252,11 @@ void DrawListRasterizer::DrawSpriteCommand(const engine::DrawSprite& s) {
         }
     }
     if (bake_ && src.texture && DrawBaked(s, src)) return;
-    DrawSpriteDirect(s, src, view_, ToSdl(s.color), SDL_BLENDMODE_BLEND);
+    const SDL_Color color = ToSdl(s.color);
+    // Opaque texels (or a plain rectangle) at full alpha cover whatever is below them: blending
+    // would give the same pixels at several times the cost.
+    const bool covers = (!src.texture || src.opaque) && color.a == 255;
+    DrawSpriteDirect(s, src, view_, color, covers ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
 void DrawListRasterizer::DrawSpriteDirect(const engine::DrawSprite& s, const SpriteSource& src,
@@ -239,10 +267,9 @@ void DrawListRasterizer::DrawSpriteDirect(const engine::DrawSprite& s, const Spr
 
     const float turn = Turn(s.rotation);
     const bool rotated = std::fabs(turn) > 1e-4f && std::fabs(turn - 360.f) > 1e-4f;
-    const float rad = turn * std::numbers::pi_v<float> / 180.f;
+    const CosSin cs = rotated ? TurnCosSin(turn) : CosSin{1.f, 0.f};
     const float X0 = s.dest.XMin(), Y0 = s.dest.YMin(), W = std::fabs(s.dest.width), H = std::fabs(s.dest.height);
-    const SpriteFrame frame{view, X0 + W / 2.f, X0 + s.pivot.x * W, Y0 + s.pivot.y * H,
-                            rotated ? std::cos(rad) : 1.f, rotated ? std::sin(rad) : 0.f, s.flipX};
+    const SpriteFrame frame{view, X0 + W / 2.f, X0 + s.pivot.x * W, Y0 + s.pivot.y * H, cs.c, cs.s, s.flipX};
 
     std::vector<SDL_Vertex> verts;
     std::vector<int> indices;
@@ -354,7 +381,7 @@ bool DrawListRasterizer::DrawBaked(const engine::DrawSprite& s, const SpriteSour
 
     auto it = bakes_.find(key);
     if (it == bakes_.end()) {
-        bakes_.emplace(key, Baked{nullptr, 0, 0, 0, 0, frame_, 0});
+        bakes_.emplace(key, Baked{nullptr, 0, 0, 0, 0, frame_, 0, false});
         return false;
     }
     Baked& b = it->second;
@@ -367,8 +394,8 @@ bool DrawListRasterizer::DrawBaked(const engine::DrawSprite& s, const SpriteSour
 
     // Where the sprite's centre lands: turned about the pivot, then through the view.
     const float X0 = s.dest.XMin(), Y0 = s.dest.YMin(), w = std::fabs(s.dest.width), h = std::fabs(s.dest.height);
-    const float rad = BakedRadians(key.rotation);
-    const SpriteFrame frame{view_, X0 + w / 2.f, X0 + s.pivot.x * w, Y0 + s.pivot.y * h, std::cos(rad), std::sin(rad), false};
+    const CosSin cs = BakedCosSin(key.rotation);
+    const SpriteFrame frame{view_, X0 + w / 2.f, X0 + s.pivot.x * w, Y0 + s.pivot.y * h, cs.c, cs.s, false};
     const engine::Vector2 centre = frame(X0 + w / 2.f, Y0 + h / 2.f);
     const SDL_Rect dst{static_cast<int>(std::lround(centre.x - b.centreX)), static_cast<int>(std::lround(centre.y - b.centreY)),
                        b.width, b.height};
@@ -377,14 +404,17 @@ bool DrawListRasterizer::DrawBaked(const engine::DrawSprite& s, const SpriteSour
 }
 
 bool DrawListRasterizer::Bake(const engine::DrawSprite& s, const SpriteSource& src, const BakeKey& key, Baked& out) {
-    const float rad = BakedRadians(key.rotation);
-    const float c = std::fabs(std::cos(rad)), sn = std::fabs(std::sin(rad));
+    const CosSin cs = BakedCosSin(key.rotation);
+    const float c = std::fabs(cs.c), sn = std::fabs(cs.s);
     const bool turned = key.rotation != 0;
-    // A turned sprite needs its bounding box, with a pixel to spare on each side for filtering.
-    const int tw = turned ? static_cast<int>(std::ceil(key.width * c + key.height * sn)) + 2
-                          : static_cast<int>(std::lround(key.width));
-    const int th = turned ? static_cast<int>(std::ceil(key.width * sn + key.height * c)) + 2
-                          : static_cast<int>(std::lround(key.height));
+    const bool quarter = key.rotation % 9000 == 0;
+    // A turned sprite needs its bounding box, with a pixel to spare on each side for filtering;
+    // one turned by quarters fills its box as an unturned one does.
+    const bool across = quarter && (key.rotation / 9000) % 2 == 1;
+    const int tw = !quarter ? static_cast<int>(std::ceil(key.width * c + key.height * sn)) + 2
+                            : static_cast<int>(std::lround(across ? key.height : key.width));
+    const int th = !quarter ? static_cast<int>(std::ceil(key.width * sn + key.height * c)) + 2
+                            : static_cast<int>(std::lround(across ? key.width : key.height));
     if (tw <= 0 || th <= 0 || tw > 4096 || th > 4096) return false;
     SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, tw, th);
     if (!tex) return false;
@@ -407,7 +437,10 @@ bool DrawListRasterizer::Bake(const engine::DrawSprite& s, const SpriteSource& s
     SDL_SetRenderTarget(renderer_, nullptr);
     ApplyClip();
 
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    // Opaque when every pixel of the box was drawn from opaque texels at full alpha: a quarter
+    // turn, no partial fill, no slicing (its pieces may leave gaps in a texture too small for them).
+    out.opaque = src.opaque && (key.color & 0xFF) == 0xFF && quarter && key.fillAmount >= 1.f && !key.sliced;
+    SDL_SetTextureBlendMode(tex, out.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
     out.texture = tex;
     out.width = tw;

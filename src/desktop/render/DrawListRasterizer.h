@@ -72,6 +72,7 @@ private:
         int width = 0, height = 0;
         engine::SpriteBorder border;
         float sliceScale = 1.f;
+        bool opaque = false;  // every texel fully opaque
     };
     struct BakeKey {
         uint64_t texture = 0;
@@ -93,6 +94,7 @@ private:
         float centreX = 0, centreY = 0;  // where the sprite's centre is in the texture
         uint64_t lastUsed = 0;
         size_t bytes = 0;
+        bool opaque = false;  // every pixel drawn and opaque: copied without blending
     };
     static constexpr uint64_t kBakeKeepFrames = 60;
 

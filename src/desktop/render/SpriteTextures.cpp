@@ -52,6 +52,9 @@ const SpriteTextures::Entry& SpriteTextures::Get(std::string_view name) {
     if (!sprite.image.empty() && sprite.image.pixels.size() >= static_cast<size_t>(e.imageWidth) * e.imageHeight * 4) {
         constexpr int kMinSide = 8;
         const int side = std::min(e.imageWidth, e.imageHeight);
+        e.opaque = true;
+        const size_t bytes = static_cast<size_t>(e.imageWidth) * e.imageHeight * 4;
+        for (size_t i = 3; i < bytes && e.opaque; i += 4) e.opaque = e.pixels[i] == 255;
         e.scale = side < kMinSide ? (kMinSide + side - 1) / side : 1;
         e.width = e.imageWidth * e.scale;
         e.height = e.imageHeight * e.scale;

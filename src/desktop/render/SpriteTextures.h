@@ -24,6 +24,9 @@ public:
         // The texture is the image enlarged by a whole factor when it is tiny (see Get).
         int scale = 1;
         int width = 0, height = 0;  // of the texture
+        // Every pixel fully opaque (a map backdrop): drawn without blending, which in software
+        // is several times cheaper a pixel and gives the same picture.
+        bool opaque = false;
     };
 
     SpriteTextures(SDL_Renderer* renderer, engine::SpriteLibrary& library);

@@ -413,4 +413,53 @@ TEST_F(OffscreenRender, ABakedSpriteFollowsItsTintAndItsReplacement) {
     ExpectNear(At(250, 250), kBlue, 1, "the replaced sprite shows, not the old bake");
 }
 
+// Opaque sprites are drawn without blending; what shows must stay the same: a transparent pixel
+// or a translucent tint still lets the background through, and a backdrop mirrored by a half turn
+// (how a flipped-Y renderer reaches the list) covers its whole box, edges included.
+TEST_F(OffscreenRender, OpaqueSpritesCoverTheirBoxAndTransparencyStillShows) {
+    const Color kSea(0.1f, 0.3f, 0.5f, 1.f);
+    engine::Sprite hole;
+    hole.name = "test.hole";
+    hole.image = Image(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) hole.image.Set(x, y, x < 8 && y < 8 ? Pixel{255, 255, 255, 0} : kWhite);
+    library.Add(hole);
+
+    DrawList list;
+    list.Add(Rectangle({0, 0, 720, 1280}, Color::Red()));
+    list.Add(SpriteAt("test.hole", {0, 0, 160, 160}));
+    DrawSprite faded = SpriteAt("test.quadrants", {200, 0, 160, 160});
+    faded.color = Color(1.f, 1.f, 1.f, 0.5f);
+    list.Add(faded);
+    list.Add(Rectangle({0, 250, 720, 1030}, kSea));  // what a seam would show
+    DrawSprite mirrored = SpriteAt("test.quadrants", {-7.f, 300.f, 734.4f, 420.6f});
+    mirrored.rotation = 180.f;
+    mirrored.flipX = true;  // a half turn and a mirror: upside down
+    list.Add(mirrored);
+    list.Add(SpriteAt("test.quadrants", {0, 800, 720, 420}));
+
+    desktop::OffscreenRenderer direct(720, 1280, desktop::FontService::Instance(), library);
+    direct.rasterizer().SetBaking(false);
+    direct.Render(list);
+    for (int frame = 0; frame < 3; ++frame) Draw(list);  // baked from the second frame on
+    ASSERT_GE(offscreen.rasterizer().bakedCount(), 3u);
+
+    for (desktop::OffscreenRenderer* r : {&direct, &offscreen}) {
+        const std::string how = r == &direct ? "drawn directly" : "baked";
+        ExpectNear(r->PixelAt(40, 40), kRed, 0, "through the transparent corner, " + how);
+        ExpectNear(r->PixelAt(120, 120), kWhite, 0, "the opaque part, " + how);
+        ExpectNear(r->PixelAt(240, 40), Pixel{255, 0, 0, 255}, 3, "red over red at half alpha, " + how);
+        ExpectNear(r->PixelAt(320, 40), Pixel{128, 128, 0, 255}, 3, "green over red at half alpha, " + how);
+        ExpectNear(r->PixelAt(100, 400), kBlue, 0, "upside down: blue top-left, " + how);
+        ExpectNear(r->PixelAt(600, 650), kGreen, 0, "upside down: green bottom-right, " + how);
+        const Pixel sea = r->PixelAt(360, 760);
+        int seams = 0;
+        for (int x = 0; x < 720; ++x)
+            for (int y : {300, 719, 800, 1219}) seams += r->PixelAt(x, y) == sea;
+        for (int y = 300; y < 1220; ++y)
+            if (y < 720 || y >= 800) seams += (r->PixelAt(0, y) == sea) + (r->PixelAt(719, y) == sea);
+        EXPECT_EQ(seams, 0) << "the background shows at the edges of a backdrop, " << how;
+    }
+}
+
 }  // namespace
