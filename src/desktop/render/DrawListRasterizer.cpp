@@ -419,15 +419,18 @@ bool DrawListRasterizer::Bake(const engine::DrawSprite& s, const SpriteSource& s
     SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, tw, th);
     if (!tex) return false;
 
-    // Draw it tinted and unblended, centred in the texture, turned about its own centre.
+    // Draw it tinted and unblended, centred in the texture, turned about its own centre. Turned
+    // by quarters (or not at all) it is stretched to the whole pixels of the texture, under half
+    // a pixel, so that no texel of the box is left undrawn.
     engine::DrawSprite local = s;
     local.dest = {0.f, 0.f, std::fabs(s.dest.width), std::fabs(s.dest.height)};
+    if (quarter) local.dest = {0.f, 0.f, (across ? th : tw) / view_.scale, (across ? tw : th) / view_.scale};
     local.pivot = {0.5f, 0.5f};
     local.rotation = key.rotation / 100.f;
     ViewTransform at;
     at.scale = view_.scale;
-    at.offsetX = turned ? tw / 2.f - key.width / 2.f : 0.f;
-    at.offsetY = turned ? th / 2.f - key.height / 2.f : 0.f;
+    at.offsetX = quarter ? 0.f : tw / 2.f - key.width / 2.f;
+    at.offsetY = quarter ? 0.f : th / 2.f - key.height / 2.f;
 
     SDL_SetRenderTarget(renderer_, tex);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);

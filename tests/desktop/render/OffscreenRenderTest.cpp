@@ -4,8 +4,10 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "desktop/render/OffscreenRenderer.h"
 #include "engine/log/LogCapture.h"
@@ -414,10 +416,8 @@ TEST_F(OffscreenRender, ABakedSpriteFollowsItsTintAndItsReplacement) {
 }
 
 // Opaque sprites are drawn without blending; what shows must stay the same: a transparent pixel
-// or a translucent tint still lets the background through, and a backdrop mirrored by a half turn
-// (how a flipped-Y renderer reaches the list) covers its whole box, edges included.
-TEST_F(OffscreenRender, OpaqueSpritesCoverTheirBoxAndTransparencyStillShows) {
-    const Color kSea(0.1f, 0.3f, 0.5f, 1.f);
+// or a translucent tint still lets the background through.
+TEST_F(OffscreenRender, OpaqueSpritesSkipBlendingButTransparencyStillShows) {
     engine::Sprite hole;
     hole.name = "test.hole";
     hole.image = Image(16, 16);
@@ -431,34 +431,63 @@ TEST_F(OffscreenRender, OpaqueSpritesCoverTheirBoxAndTransparencyStillShows) {
     DrawSprite faded = SpriteAt("test.quadrants", {200, 0, 160, 160});
     faded.color = Color(1.f, 1.f, 1.f, 0.5f);
     list.Add(faded);
-    list.Add(Rectangle({0, 250, 720, 1030}, kSea));  // what a seam would show
-    DrawSprite mirrored = SpriteAt("test.quadrants", {-7.f, 300.f, 734.4f, 420.6f});
-    mirrored.rotation = 180.f;
-    mirrored.flipX = true;  // a half turn and a mirror: upside down
-    list.Add(mirrored);
-    list.Add(SpriteAt("test.quadrants", {0, 800, 720, 420}));
+    DrawSprite scaled = SpriteAt("test.hole", {400, 0, 161, 161});
+    scaled.color = Color(1.f, 1.f, 1.f, 1.f);
+    list.Add(scaled);
 
     desktop::OffscreenRenderer direct(720, 1280, desktop::FontService::Instance(), library);
     direct.rasterizer().SetBaking(false);
     direct.Render(list);
     for (int frame = 0; frame < 3; ++frame) Draw(list);  // baked from the second frame on
-    ASSERT_GE(offscreen.rasterizer().bakedCount(), 3u);
+    ASSERT_GE(offscreen.rasterizer().bakedCount(), 2u);
 
     for (desktop::OffscreenRenderer* r : {&direct, &offscreen}) {
         const std::string how = r == &direct ? "drawn directly" : "baked";
         ExpectNear(r->PixelAt(40, 40), kRed, 0, "through the transparent corner, " + how);
+        ExpectNear(r->PixelAt(440, 40), kRed, 0, "through the transparent corner, scaled, " + how);
         ExpectNear(r->PixelAt(120, 120), kWhite, 0, "the opaque part, " + how);
         ExpectNear(r->PixelAt(240, 40), Pixel{255, 0, 0, 255}, 3, "red over red at half alpha, " + how);
         ExpectNear(r->PixelAt(320, 40), Pixel{128, 128, 0, 255}, 3, "green over red at half alpha, " + how);
-        ExpectNear(r->PixelAt(100, 400), kBlue, 0, "upside down: blue top-left, " + how);
-        ExpectNear(r->PixelAt(600, 650), kGreen, 0, "upside down: green bottom-right, " + how);
-        const Pixel sea = r->PixelAt(360, 760);
-        int seams = 0;
-        for (int x = 0; x < 720; ++x)
-            for (int y : {300, 719, 800, 1219}) seams += r->PixelAt(x, y) == sea;
-        for (int y = 300; y < 1220; ++y)
-            if (y < 720 || y >= 800) seams += (r->PixelAt(0, y) == sea) + (r->PixelAt(719, y) == sea);
-        EXPECT_EQ(seams, 0) << "the background shows at the edges of a backdrop, " << how;
+    }
+}
+
+// The battle's backdrop as the render hub lists it: the map, and a copy upside down above and
+// below it (a half turn and a mirror) that overlap it. Opaque and baked, every pixel of the
+// screen must show the map: no gap to the background, no seam of undrawn texels at the edges,
+// at the logical size as in a smaller window (where the sizes fall on half pixels).
+TEST_F(OffscreenRender, AnOpaqueBackdropCoversTheScreenWithoutSeams) {
+    engine::Sprite map;
+    map.name = "test.map";
+    map.image = Image(36, 42);
+    for (int y = 0; y < 42; ++y)
+        for (int x = 0; x < 36; ++x) map.image.Set(x, y, {40, 120, 40, 255});
+    library.Add(map);
+    DrawList list;
+    for (const Rect r : {Rect{-7.f, -618.f, 734.f, 840.f}, Rect{-7.f, 1058.f, 734.f, 840.f}}) {
+        DrawSprite copy = SpriteAt("test.map", r);
+        copy.rotation = 180.f;
+        copy.flipX = true;
+        list.Add(copy);
+    }
+    list.Add(SpriteAt("test.map", {0, 220, 720, 840}));
+
+    for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{800, 600}, std::pair{541, 963}}) {
+        desktop::OffscreenRenderer r(w, h, desktop::FontService::Instance(), library);
+        for (int frame = 0; frame < 3; ++frame) r.Render(list, Color::Magenta());
+        EXPECT_EQ(r.rasterizer().bakedCount(), 2u) << "the map, and one bake for both copies";
+        const desktop::ViewTransform view = desktop::ViewTransform::Letterbox(w, h);
+        const int x0 = static_cast<int>(std::ceil(view.offsetX)), x1 = static_cast<int>(view.offsetX + 720 * view.scale);
+        int wrong = 0;
+        std::string first;
+        const int y0 = static_cast<int>(std::ceil(view.offsetY)), y1 = static_cast<int>(view.offsetY + 1280 * view.scale);
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const Pixel p = r.PixelAt(x, y);
+                if (std::abs(p.r - 40) > 2 || std::abs(p.g - 120) > 2 || std::abs(p.b - 40) > 2) {
+                    if (!wrong++) first = std::to_string(x) + "," + std::to_string(y);
+                }
+            }
+        EXPECT_EQ(wrong, 0) << "pixels not of the map at " << w << " x " << h << ", the first at " << first;
     }
 }
 
