@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "desktop/DesktopApp.h"
-#include "desktop/SoundSynth.h"
+#include "desktop/window/DesktopApp.h"
+#include "desktop/audio/SoundSynth.h"
 #include "engine/StandardSystems.h"
 #include "engine/core/Engine.h"
 #include "engine/io/TempDir.h"
