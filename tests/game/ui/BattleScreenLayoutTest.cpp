@@ -66,16 +66,18 @@ TEST_F(BattleScreenLayoutTest, EveryControlIsOnTheScreenAndNoneLiesOverAnother) 
     for (const char* a : controls) {
         const Rect r = On(a);
         EXPECT_TRUE(r.x >= screen.x && r.y >= screen.y && r.XMax() <= screen.XMax() && r.YMax() <= screen.YMax()) << a;
-        for (const char* b : controls)
+        for (const char* b : controls) {
             if (std::string(a) < b) EXPECT_FALSE(r.Overlaps(On(b))) << a << " and " << b;
+        }
     }
 
     // Inside the board: the summary bar, the page and the tabs one below the other.
     const char* board[] = {"Canvas/GameView/MainBoard/AttackStat", "Canvas/GameView/MainBoard/AttackPage",
                            "Canvas/GameView/MainBoard/AttackTab"};
     for (const char* a : board)
-        for (const char* b : board)
+        for (const char* b : board) {
             if (std::string(a) < b) EXPECT_FALSE(On(a).Overlaps(On(b))) << a << " and " << b;
+        }
 }
 
 TEST_F(BattleScreenLayoutTest, ButtonsAreThumbSizedAndTextReadsWithoutEffort) {
@@ -95,10 +97,12 @@ TEST_F(BattleScreenLayoutTest, ButtonsAreThumbSizedAndTextReadsWithoutEffort) {
         // A row of the list may run below the page, which clips it; nothing else leaves the screen.
         const engine::Transform* parent = go->transform()->parent();
         const bool inList = parent && parent->gameObject()->GetComponentInParent<engine::ui::ScrollRect>();
-        if (!inList) EXPECT_TRUE(r.x >= 0.f && r.y >= -12.f && r.XMax() <= 720.f && r.YMax() <= 1280.f)
-            << engine::ui::UIQuery::PathOf(go);
-        else if (go->GetComponent<UpgradeItem>())
+        if (!inList) {
+            EXPECT_TRUE(r.x >= 0.f && r.y >= -12.f && r.XMax() <= 720.f && r.YMax() <= 1280.f)
+                << engine::ui::UIQuery::PathOf(go);
+        } else if (go->GetComponent<UpgradeItem>()) {
             EXPECT_TRUE(r.x >= page.x && r.XMax() <= page.XMax()) << engine::ui::UIQuery::PathOf(go);
+        }
     });
     EXPECT_GT(buttons, 10);
     EXPECT_GT(texts, 30);
