@@ -67,7 +67,9 @@ TEST_F(BattleScreenLayoutTest, EveryControlIsOnTheScreenAndNoneLiesOverAnother) 
         const Rect r = On(a);
         EXPECT_TRUE(r.x >= screen.x && r.y >= screen.y && r.XMax() <= screen.XMax() && r.YMax() <= screen.YMax()) << a;
         for (const char* b : controls) {
-            if (std::string(a) < b) EXPECT_FALSE(r.Overlaps(On(b))) << a << " and " << b;
+            if (std::string(a) < b) {
+                EXPECT_FALSE(r.Overlaps(On(b))) << a << " and " << b;
+            }
         }
     }
 
@@ -76,7 +78,9 @@ TEST_F(BattleScreenLayoutTest, EveryControlIsOnTheScreenAndNoneLiesOverAnother) 
                            "Canvas/GameView/MainBoard/AttackTab"};
     for (const char* a : board)
         for (const char* b : board) {
-            if (std::string(a) < b) EXPECT_FALSE(On(a).Overlaps(On(b))) << a << " and " << b;
+            if (std::string(a) < b) {
+                EXPECT_FALSE(On(a).Overlaps(On(b))) << a << " and " << b;
+            }
         }
 }
 
