@@ -9,6 +9,7 @@ TD_PACKAGES=(
   libfontconfig-dev fonts-noto-cjk fonts-dejavu-core
   libbox2d-dev libsqlite3-dev nlohmann-json3-dev libfmt-dev libspdlog-dev libconcurrentqueue-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libplplot-dev plplot-driver-cairo
 )
 
 td_missing_packages() {

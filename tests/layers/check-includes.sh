@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fails when an #include runs from a lower layer to a higher one. The layers, lowest first:
-# engine < desktop, sdk < game < app. The game reaches the emulated SDKs only through the
+# engine < desktop, sdk < game < app, lab. The game reaches the emulated SDKs only through the
 # engine's Java bridge, so it includes neither backend.
 set -euo pipefail
 src="${1:?usage: check-includes.sh SRC_DIR}"
@@ -20,6 +20,7 @@ check() {  # check LAYER FORBIDDEN...
 check engine desktop sdk game app
 check desktop sdk game app
 check sdk game app
-check game desktop sdk app
+check game desktop sdk app lab
+check lab desktop app
 [ $status = 0 ] && echo "layers hold: no include runs upwards"
 exit $status
