@@ -132,7 +132,8 @@ int Run(const app::CommandLine& options) {
         }
     }
     engine::PlayerPrefs::Use(nullptr);
-    store->Flush();
+    // A quit that still cannot write has said what is lost (the store logs it); the run failed.
+    if (!store->Flush() && store->PendingCount() > 0) exitCode = std::max(exitCode, 1);
     return exitCode;
 }
 
