@@ -42,8 +42,11 @@ public:
     // Writing the world back as a configuration record is left to the editor.
     void CreateWorldConfig() {}
 
-private:
+    // The reading Start does, from a parsed document; throws engine::JsonError on a fault (the
+    // waves read before it stay in mWorld). For tools and tests.
     void ReadWorld(const nlohmann::json& document, std::string_view source);
+
+private:
     Turn ReadTurn(const nlohmann::json& turn, const engine::JsonContext& where);
 
     std::size_t waveEnemies_ = 0;  // enemies of the wave being read

@@ -1,0 +1,17 @@
+// The enemy types and their growth from wave to wave.
+#include "FuzzInput.h"
+#include "game/waves/EnemyCommonConfig.h"
+#include "game/waves/EnemyConfig.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::QuietLog();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const auto document = fuzz::ParseJson(fuzz::Text(data, size));
+    if (!document) return 0;
+    fuzz::Expecting([&] { game::EnemyConfig::FromJson(*document, "enemy_config.json"); });
+    fuzz::Expecting([&] { game::EnemyCommonConfig::FromJson(*document, "enemy_common_config.json"); });
+    return 0;
+}
