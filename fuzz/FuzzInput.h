@@ -13,17 +13,18 @@
 
 namespace fuzz {
 
+// The input as text. The log goes on (its buffer and formatting are part of what runs), but not
+// to stderr.
 inline std::string Text(const std::uint8_t* data, std::size_t size) {
+    static const bool quiet = (engine::Debug::SetStderrEnabled(false), true);
+    (void)quiet;
     return std::string(reinterpret_cast<const char*>(data), size);
 }
 
-// The log goes on (its buffer and formatting are part of what runs), but not to stderr.
-inline void QuietLog() { engine::Debug::SetStderrEnabled(false); }
-
-// The document, or nothing when the text is not JSON (the reader's own error: expected).
-inline std::optional<nlohmann::json> ParseJson(const std::string& text) {
+// The input as a JSON document, or nothing when it is not JSON (the reader's own error: expected).
+inline std::optional<nlohmann::json> JsonInput(const std::uint8_t* data, std::size_t size) {
     try {
-        return engine::Json::Parse(text, "fuzz.json");
+        return engine::Json::Parse(Text(data, size), "fuzz.json");
     } catch (const engine::JsonError&) {
         return std::nullopt;
     }

@@ -17,13 +17,12 @@ const game::TurretConfig& ShippedCatalogue() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::QuietLog();
     ShippedCatalogue();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const auto document = fuzz::ParseJson(fuzz::Text(data, size));
+    const auto document = fuzz::JsonInput(data, size);
     if (!document) return 0;
     fuzz::Expecting([&] { game::TurretConfig::FromJson(*document, "turret_config.json"); });
     fuzz::Expecting([&] { game::TurretLockConfig::FromJson(*document, "turret_lock_config.json", ShippedCatalogue()); });

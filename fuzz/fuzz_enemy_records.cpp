@@ -3,13 +3,8 @@
 #include "game/waves/EnemyCommonConfig.h"
 #include "game/waves/EnemyConfig.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::QuietLog();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const auto document = fuzz::ParseJson(fuzz::Text(data, size));
+    const auto document = fuzz::JsonInput(data, size);
     if (!document) return 0;
     fuzz::Expecting([&] { game::EnemyConfig::FromJson(*document, "enemy_config.json"); });
     fuzz::Expecting([&] { game::EnemyCommonConfig::FromJson(*document, "enemy_common_config.json"); });

@@ -35,11 +35,6 @@ std::string Bounded(std::string_view line) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::QuietLog();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text = fuzz::Text(data, size);
     engine::PlayerPrefs::DeleteAll();  // pref-set lines of earlier inputs

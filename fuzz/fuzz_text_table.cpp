@@ -2,11 +2,6 @@
 #include "FuzzInput.h"
 #include "engine/text/LocalizationManager.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::QuietLog();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using engine::LocalizationManager;
     LocalizationManager::Reset();

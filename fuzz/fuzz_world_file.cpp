@@ -19,13 +19,8 @@ const std::vector<engine::Template>& Templates() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::QuietLog();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const auto document = fuzz::ParseJson(fuzz::Text(data, size));
+    const auto document = fuzz::JsonInput(data, size);
     if (!document) return 0;
     static engine::Engine engine;
     game::JsonParse tool;
