@@ -9,7 +9,7 @@
 #include "engine/automation/ScriptRunner.h"
 #include "engine/automation/WidgetScene.h"
 #include "engine/core/Engine.h"
-#include "engine/core/StandardSystems.h"
+#include "engine/StandardSystems.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/settings/PlayerPrefs.h"
 
