@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/io/Json.h"
@@ -34,8 +35,7 @@ double RequireRange(const json& object, std::string_view field, const JsonContex
                     double fallback) {
     const double value = JsonReader::OptionalDouble(object, field, where, fallback);
     if (value < low || value > high)
-        where.Field(field).Fail("must be from " + json(low).dump() + " to " + json(high).dump() + ", found " +
-                                json(value).dump());
+        where.Field(field).Fail(fmt::format("must be from {} to {}, found {}", low, high, value));
     return value;
 }
 
@@ -143,7 +143,7 @@ Plan ReadPlan(const json& object, const JsonContext& where, const std::set<std::
 
     plan.gameSpeed = JsonReader::OptionalFloat(object, "gameSpeed", where, 1.f);
     if (plan.gameSpeed != 1.f && plan.gameSpeed != 1.5f && plan.gameSpeed != 2.f)
-        where.Field("gameSpeed").Fail("the speed button offers 1, 1.5 and 2, found " + json(plan.gameSpeed).dump());
+        where.Field("gameSpeed").Fail(fmt::format("the speed button offers 1, 1.5 and 2, found {}", plan.gameSpeed));
     plan.tapSeconds = RequireRange(object, "tapSeconds", where, 0.1, 600.0, 1.0);
     plan.lookSeconds = RequireRange(object, "lookSeconds", where, 1.0 / 60.0, 60.0, 0.5);
 

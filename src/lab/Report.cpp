@@ -353,7 +353,7 @@ std::string Page(const ReportInput& in) {
         html << "</tr>\n";
     }
     html << "</table>\n<p>Medians over the careers of a plan. A world's time is the median play time to its first "
-            "win, shown once at least half the careers won it; the count is of the careers that did. The longest "
+            "win, shown once more than half the careers won it; the count is of the careers that did. The longest "
             "stall is the longest stretch of play without a new best wave.</p>\n";
 
     const std::pair<const char*, const char*> charts[] = {

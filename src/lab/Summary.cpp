@@ -77,16 +77,19 @@ double Quantile(std::vector<double> values, double fraction) {
     std::sort(values.begin(), values.end());
     const double at = fraction * static_cast<double>(values.size() - 1);
     const auto low = static_cast<std::size_t>(std::floor(at));
-    const std::size_t high = std::min(low + 1, values.size() - 1);
-    return values[low] + (values[high] - values[low]) * (at - static_cast<double>(low));
+    const double share = at - static_cast<double>(low);
+    // Not blended on a whole position: an infinite neighbour (a run that never got there) must
+    // not spoil it.
+    if (share == 0.0 || low + 1 >= values.size()) return values[low];
+    return values[low] + (values[low + 1] - values[low]) * share;
 }
 
 namespace {
 
-// The median of values some runs lack: none unless at least half the runs have one (the missing
-// ones count as later than any).
+// The median of values some runs lack, which count as later than any: none unless more than
+// half the runs have one.
 std::optional<double> MedianOfSome(std::vector<double> values, std::size_t runs) {
-    if (runs == 0 || values.size() * 2 < runs) return std::nullopt;
+    if (runs == 0 || values.size() * 2 <= runs) return std::nullopt;
     std::sort(values.begin(), values.end());
     values.resize(runs, std::numeric_limits<double>::infinity());
     const double m = Median(values);

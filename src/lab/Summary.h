@@ -52,7 +52,8 @@ struct PlanSummary {
     double firstBattleWave = 0.0;    // waves completed in the first battle (median)
     int firstBattleWaves = 0;        // of so many
     int firstBattleWins = 0;         // careers that won their first battle
-    std::vector<std::optional<double>> clearedAt;  // by world: median hours to first win (none: not by half the runs)
+    // By world: the median play hours to its first win (none unless more than half the runs won it).
+    std::vector<std::optional<double>> clearedAt;
     std::vector<int> clearedRuns;                  // by world: careers that won it
     double worldsCleared = 0.0;      // at the end (median)
     int worldsClearedMin = 0, worldsClearedMax = 0;
