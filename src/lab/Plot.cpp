@@ -71,18 +71,19 @@ void Axes(double left, double right, double bottom, double top, double x0, doubl
           const std::string& xLabel, const std::string& yLabel, const std::string& title, bool logY) {
     plvpor(left, right, bottom, top);
     plwind(x0, x1, y0, y1);
-    plschr(0, 0.75);
+    plschr(0, 0.62);
     plcol0(GRID);
     pllsty(1);
     plwidth(1);
     plbox("g", 0, 0, logY ? "gl" : "g", 0, 0);
     plcol0(INK);
     plbox("bcnst", 0, 0, logY ? "bcnstvl" : "bcnstv", 0, 0);
-    plschr(0, 0.85);
-    pllab(xLabel.c_str(), yLabel.c_str(), "");
-    plschr(0, 1.0);
-    plmtex("t", 1.2, 0.0, 0.0, title.c_str());
-    plschr(0, 0.8);
+    plschr(0, 0.68);
+    plmtex("b", 3.2, 0.5, 0.5, xLabel.c_str());
+    plmtex("l", 4.2, 0.5, 0.5, yLabel.c_str());
+    plschr(0, 0.75);
+    plmtex("t", 1.0, 0.0, 0.0, title.c_str());
+    plschr(0, 0.62);
 }
 
 void Line(const std::vector<double>& x, const std::vector<double>& y, int colour, double width, int style) {
@@ -118,18 +119,19 @@ void Box(double x0, double x1, double y0, double y1, int colour) {
     plfill(4, px, py);
 }
 
-void Points(const std::vector<double>& x, const std::vector<double>& y, int colour, const char* symbol) {
+void Points(const std::vector<double>& x, const std::vector<double>& y, int colour) {
     if (x.empty()) return;
     std::vector<PLFLT> px = Copy(x), py = Copy(y);
     plcol0(colour);
-    plstring(static_cast<PLINT>(px.size()), px.data(), py.data(), symbol);
+    plssym(0, 0.7);
+    plpoin(static_cast<PLINT>(px.size()), px.data(), py.data(), 17);
 }
 
 void Text(double x, double y, const std::string& text, int colour, double just, double scale) {
     plcol0(colour);
     plschr(0, scale);
     plptex(x, y, 1.0, 0.0, just, text.c_str());
-    plschr(0, 0.8);
+    plschr(0, 0.62);
 }
 
 void Legend(const std::vector<LegendEntry>& entries) {
@@ -149,7 +151,7 @@ void Legend(const std::vector<LegendEntry>& entries) {
     }
     std::vector<PLINT> textColours(entries.size(), INK);
     PLFLT width = 0, height = 0;
-    plschr(0, 0.8);
+    plschr(0, 0.7);
     pllegend(&width, &height, PL_LEGEND_BACKGROUND | PL_LEGEND_BOUNDING_BOX,
              PL_POSITION_RIGHT | PL_POSITION_OUTSIDE, 0.02, 0.0, 0.05, BACKGROUND, GRID, 1, 0, 0, n,
              opts.data(), 0.8, 0.7, 1.8, 0.0, textColours.data(), texts.data(), colours.data(), patterns.data(),

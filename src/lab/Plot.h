@@ -34,9 +34,9 @@ void Line(const std::vector<double>& x, const std::vector<double>& y, int colour
 // The area between `low` and `high` over `x`.
 void Band(const std::vector<double>& x, const std::vector<double>& low, const std::vector<double>& high, int colour);
 void Box(double x0, double x1, double y0, double y1, int colour);
-void Points(const std::vector<double>& x, const std::vector<double>& y, int colour, const char* symbol = "#(728)");
+void Points(const std::vector<double>& x, const std::vector<double>& y, int colour);
 // Text at world coordinates; `just` 0 left, 0.5 centred, 1 right.
-void Text(double x, double y, const std::string& text, int colour = INK, double just = 0.0, double scale = 0.8);
+void Text(double x, double y, const std::string& text, int colour = INK, double just = 0.0, double scale = 0.6);
 
 struct LegendEntry {
     std::string text;

@@ -20,7 +20,7 @@ using game::UpgradeItemModel;
 constexpr int kWidth = 1200;
 constexpr int kHeight = 680;
 // The panel of a one-panel figure, leaving room on the right for the legend.
-constexpr double kLeft = 0.07, kRight = 0.76, kBottom = 0.11, kTop = 0.9;
+constexpr double kLeft = 0.08, kRight = 0.74, kBottom = 0.12, kTop = 0.92;
 
 double Hours(const ReportInput& in) {
     double h = 0.0;
@@ -70,7 +70,7 @@ void DrawProgress(const ReportInput& in) {
         const double b = in.worlds.Before(w);
         if (b >= top * 1.04) break;
         plot::Line({0.0, hours}, {b, b}, plot::MUTED, 1.0, 2);
-        plot::Text(hours * 0.01, b + top * 0.012, fmt::format("world {}", w), plot::MUTED, 0.0, 0.7);
+        plot::Text(hours * 0.005, b + top * 0.012, fmt::format("world {}", w), plot::MUTED, 0.0, 0.55);
     }
     std::vector<double> x(kSteps + 1);
     for (int k = 0; k <= kSteps; ++k) x[static_cast<std::size_t>(k)] = hours * k / kSteps;
@@ -150,7 +150,7 @@ void DrawIncome(const ReportInput& in) {
                 most = std::max(most, v);
             }
         }
-        const double top = gold ? 0.9 : 0.44, bottom = gold ? 0.56 : 0.1;
+        const double top = gold ? 0.93 : 0.45, bottom = gold ? 0.6 : 0.12;
         plot::Axes(kLeft, kRight, bottom, top, 0.0, bins * bin, 0.0, std::max(1.0, most * 1.15),
                    gold ? "" : "play time (hours)", gold ? "gold per hour" : "gems per hour",
                    gold ? fmt::format("Gold earned per hour of play (mean career, bins of {} h)", bin)
@@ -185,10 +185,10 @@ void DrawDefeats(const ReportInput& in) {
             ++counts[static_cast<std::size_t>(b.world - 1)][b.wave + 1][type];
             ++totals[static_cast<std::size_t>(b.world - 1)];
         }
-    const double width = 0.78 / cols, height = 0.8 / rows;
+    const double width = 0.8 / cols, height = 0.86 / rows;
     for (int w = 0; w < worlds; ++w) {
         const int col = w % cols, row = w / cols;
-        const double left = 0.05 + col * width, top = 0.92 - row * height;
+        const double left = 0.02 + col * width, top = 0.95 - row * height;
         const int waves = std::max(1, in.worlds.waves.empty() ? 1 : in.worlds.waves[static_cast<std::size_t>(w)]);
         int most = 1;
         for (const auto& [wave, byType] : counts[static_cast<std::size_t>(w)]) {
@@ -196,8 +196,8 @@ void DrawDefeats(const ReportInput& in) {
             for (const auto& [t, n] : byType) sum += n;
             most = std::max(most, sum);
         }
-        plot::Axes(left + 0.035, left + width - 0.01, top - height + 0.07, top - 0.04, 0.5, waves + 0.5, 0.0,
-                   most * 1.15, "wave", "defeats",
+        plot::Axes(left + 0.05, left + width - 0.015, top - height + 0.1, top - 0.05, 0.5, waves + 0.5, 0.0,
+                   most * 1.15, "wave", "lost battles",
                    fmt::format("world {}: {} lost battles", w + 1, totals[static_cast<std::size_t>(w)]));
         for (const auto& [wave, byType] : counts[static_cast<std::size_t>(w)]) {
             double y = 0.0;
@@ -270,8 +270,8 @@ void DrawPrices(const ReportInput& in) {
                 if (s.runs > 0) incomes.emplace_back(s.plan, s.goldPerHour);
         }
         for (const auto& [name, v] : incomes) most = std::max(most, std::log10(std::max(1.0, v)));
-        const double left = gold ? 0.43 : 0.06, right = gold ? 0.79 : 0.41;
-        plot::Axes(left, right, 0.11, 0.86, 0.0, kLevels, 0.0, std::ceil(most + 0.2),
+        const double left = gold ? 0.45 : 0.07, right = gold ? 0.76 : 0.38;
+        plot::Axes(left, right, 0.12, 0.92, 0.0, kLevels, 0.0, std::ceil(most + 0.2),
                    gold ? "factory level" : "in-battle level", gold ? "gold to reach the level" : "coin to reach the level",
                    gold ? "Factory: gold to a level; dashed: an hour's gold" : "Board: coin to a level; dashed: a battle's coin",
                    true);
@@ -279,7 +279,7 @@ void DrawPrices(const ReportInput& in) {
         for (std::size_t i = 0; i < incomes.size(); ++i) {
             const double y = std::log10(std::max(1.0, incomes[i].second));
             plot::Line({0.0, static_cast<double>(kLevels)}, {y, y}, gold ? plot::Series(i) : plot::MUTED, 1.2, 2);
-            plot::Text(kLevels * 0.98, y + 0.04, incomes[i].first, gold ? plot::Series(i) : plot::MUTED, 1.0, 0.65);
+            plot::Text(kLevels * 0.98, y + 0.05, incomes[i].first, gold ? plot::Series(i) : plot::MUTED, 1.0, 0.55);
         }
         if (gold) {
             std::vector<plot::LegendEntry> legend;
