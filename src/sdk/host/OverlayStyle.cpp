@@ -1,0 +1,129 @@
+#include "sdk/host/OverlayStyle.h"
+
+#include "engine/input/Input.h"
+#include "engine/render/ArtCatalog.h"
+#include "engine/render/Painter.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/ui/UIGeometry.h"
+
+namespace sdk::style {
+
+namespace {
+
+using engine::Color;
+using engine::DrawList;
+using engine::DrawSprite;
+using engine::Rect;
+
+// A white rounded rectangle, 9-sliced on its corner radius, tinted when drawn.
+engine::Sprite Rounded(const char* name, int size, float radius) {
+    engine::art::Canvas canvas(size, size);
+    canvas.Fill(engine::art::RoundRect(Rect(0, 0, float(size), float(size)), radius), Color::White());
+    const int b = static_cast<int>(radius) + 1;
+    return engine::art::MakeSprite(name, canvas, 100.f, {0.5f, 0.5f}, {b, b, b, b});
+}
+
+void Sliced(DrawList& out, const char* sprite, Rect r, Color c, float sliceScale = 1.f) {
+    DrawSprite d;
+    d.sprite = sprite;
+    d.dest = r;
+    d.color = c;
+    d.sliced = true;
+    d.sliceScale = sliceScale;
+    out.Add(d);
+}
+
+}  // namespace
+
+void RegisterArt(engine::SpriteLibrary& library) {
+    library.Register("sdk/card", [] { return Rounded("sdk/card", 96, 28.f); });
+    library.Register("sdk/button", [] { return Rounded("sdk/button", 48, 14.f); });
+    library.Register("sdk/pill", [] { return Rounded("sdk/pill", 64, 31.f); });
+    library.Register("sdk/circle", [] {
+        engine::art::Canvas canvas(64, 64);
+        canvas.Fill(engine::art::Circle({32.f, 32.f}, 31.f), Color::White());
+        return engine::art::MakeSprite("sdk/circle", canvas);
+    });
+}
+
+void Fill(DrawList& out, Rect r, Color c) {
+    DrawSprite d;
+    d.dest = r;
+    d.color = c;
+    out.Add(d);
+}
+
+void Dim(DrawList& out, float alpha) { Fill(out, Rect(0, 0, kScreenW, kScreenH), Color(0, 0, 0, alpha)); }
+
+void Card(DrawList& out, Rect r, Color c) {
+    // A soft edge of shadow under the card, as a platform dialog floats.
+    Sliced(out, "sdk/card", Rect(r.x - 2, r.y + 2, r.width + 4, r.height + 6), Color(0, 0, 0, 0.18f));
+    Sliced(out, "sdk/card", r, c);
+}
+
+void Pill(DrawList& out, Rect r, Color c) { Sliced(out, "sdk/pill", r, c, r.height / 64.f); }
+
+void Circle(DrawList& out, Rect r, Color c) {
+    DrawSprite d;
+    d.sprite = "sdk/circle";
+    d.dest = r;
+    d.color = c;
+    out.Add(d);
+}
+
+void Button(DrawList& out, Rect r, std::string_view label, ButtonKind kind) {
+    if (kind == ButtonKind::Primary) {
+        Sliced(out, "sdk/button", r, kAccent);
+        Label(out, r, label, 30.f, kSurface);
+    } else {
+        Sliced(out, "sdk/button", r, kLine);
+        Sliced(out, "sdk/button", Rect(r.x + 2, r.y + 2, r.width - 4, r.height - 4), kSurface);
+        Label(out, r, label, 30.f, kAccent);
+    }
+}
+
+void Label(DrawList& out, Rect r, std::string_view text, float size, Color c, engine::TextAlign align) {
+    engine::DrawText t;
+    t.text = std::string(text);
+    t.font = kFont;
+    t.size = size;
+    t.color = c;
+    t.rect = r;
+    t.align = align;
+    out.Add(t);
+}
+
+DialogLayout Dialog(float height) {
+    const float w = 600.f;
+    const Rect card((kScreenW - w) / 2, (kScreenH - height) / 2, w, height);
+    DialogLayout l;
+    l.card = card;
+    l.title = Rect(card.x + 40, card.y + 40, w - 80, 56);
+    l.body = Rect(card.x + 40, card.y + 110, w - 80, height - 250);
+    const float bw = (w - 80 - 24) / 2, by = card.y + height - 40 - 84;
+    l.left = Rect(card.x + 40, by, bw, 84);
+    l.right = Rect(card.x + 40 + bw + 24, by, bw, 84);
+    return l;
+}
+
+engine::Vector2 PointerDrawPoint() { return engine::ui::DrawToScreenPoint(engine::Input::mousePosition()); }
+
+void PointerClicks::Update() {
+    using engine::Input;
+    releasedAt_.reset();
+    releaseFrom_.reset();
+    if (Input::Raw::GetMouseButtonDown(0)) downAt_ = PointerDrawPoint();
+    if (Input::Raw::GetMouseButtonUp(0)) {
+        releasedAt_ = PointerDrawPoint();
+        releaseFrom_ = downAt_;
+        downAt_.reset();
+    }
+}
+
+bool PointerClicks::Clicked(Rect r) const {
+    return releasedAt_ && releaseFrom_ && r.Contains(*releasedAt_) && r.Contains(*releaseFrom_);
+}
+
+bool PointerClicks::PressedIn(Rect r) const { return downAt_ && r.Contains(*downAt_); }
+
+}  // namespace sdk::style
