@@ -11,6 +11,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessDriver.h"
+#include "app/Platform.h"
 #include "app/Scenes.h"
 #include "engine/core/StandardSystems.h"
 #include "engine/app/Application.h"
@@ -102,6 +103,7 @@ int Run(const app::CommandLine& options) {
     int exitCode = 0;
     {
         engine::Engine engine(engineOptions);
+        app::InstallPlatform(engine, options);
         engine::InstallStandardSystems(engine);
         const std::vector<std::string> scenes = app::RegisterScenes();
         const std::string scene = options.scene ? *options.scene : app::DefaultScene();

@@ -27,6 +27,7 @@ public:
     // The wave label (1-based) and the wave's progress bar; the widgets come with the battle screen.
     void RefreshWaveText(int /*mWave*/) {}
     void RefreshWaveProgress(float /*progress*/) {}
+    void GetX4GoldCB() {}
 };
 
 }  // namespace game

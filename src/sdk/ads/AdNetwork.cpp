@@ -122,7 +122,7 @@ void AdNetwork::Init(JavaObject context, std::string appId, std::string appName,
     if (!IsAppId(appId)) code = codes::kBadAppId;
     else if (!networkUp_) code = codes::kNoNetwork;
     else if (switches.initFails) code = codes::kInitRefused;
-    Schedule(Uniform(0.3, 1.2), [this, self = shared_from_this(), listener, code] {
+    Schedule(Delay(0.3, 1.2), [this, self = shared_from_this(), listener, code] {
         init_.store(static_cast<int>(code == 0 ? InitState::Ready : InitState::Failed), std::memory_order_release);
         if (code == 0) listener.Call("onSuccess");
         else listener.Call("onFailed", code);
@@ -140,7 +140,10 @@ void AdNetwork::Schedule(double delay, std::function<void()> work) {
     if (worker_) worker_->After(delay, std::move(work));
 }
 
-double AdNetwork::Uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng_); }
+double AdNetwork::Delay(double lo, double hi) {
+    const double drawn = std::uniform_real_distribution<double>(lo, hi)(rng_);
+    return switches.fixedDelay >= 0 ? switches.fixedDelay : drawn;
+}
 
 void AdNetwork::Show(std::shared_ptr<Overlay> overlay) {
     if (overlays_) overlays_->Open(std::move(overlay));

@@ -40,6 +40,7 @@ public:
         bool fill = true;        // false: every load reports no fill
         bool initFails = false;  // init reports a refusal
         Quirk quirk = Quirk::None;
+        double fixedDelay = -1.0;  // >= 0: every init and load report comes after exactly this long
     };
     enum class InitState : int { None, Running, Ready, Failed };
 
@@ -75,7 +76,8 @@ public:
     void Report(double delay, engine::java::JavaObject listener, std::string method,
                 std::vector<engine::java::JavaValue> args);
     void Schedule(double delay, std::function<void()> work);
-    double Uniform(double lo, double hi);
+    // A report's delay: drawn from the seed between lo and hi, or the fixed one.
+    double Delay(double lo, double hi);
     void Show(std::shared_ptr<Overlay> overlay);
     // The quirk set for the next report of this kind (a load or an error), used up.
     Quirk TakeQuirk(bool loaded);

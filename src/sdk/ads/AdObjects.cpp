@@ -172,7 +172,7 @@ void AdLoader::load(JavaObject config, JavaObject listener) {
 
 void AdLoader::Deliver(JavaObject listener, bool loaded, int32_t code, const char* why) {
     const bool rewarded = kind_ == AdKind::Rewarded;
-    const double delay = loaded ? network_->Uniform(0.4, 1.6) : network_->Uniform(0.2, 1.0);
+    const double delay = loaded ? network_->Delay(0.4, 1.6) : network_->Delay(0.2, 1.0);
     const AdNetwork::Quirk quirk = network_->TakeQuirk(loaded);
     JavaObject report;
     if (loaded && quirk != AdNetwork::Quirk::NullAd) report = JavaObject(std::make_shared<EmulatedAd>(network_, kind_));
