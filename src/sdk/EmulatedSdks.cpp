@@ -40,14 +40,18 @@ EmulatedSdks::EmulatedSdks(engine::Engine& engine, SdkOptions options)
     });
     style::RegisterArt(engine::SpriteLibrary::Shared());
 
-    engine::DumpRegistry::Instance().Add(kDumpField, [this] {
-        using json = engine::DumpRegistry::json;
-        const Overlay* top = overlays_.Top();
-        return json{{"overlay", top ? json(std::string(top->Kind())) : json()},
-                    {"network", network_},
-                    {"ads", ads_->DumpState()},
-                    {"gameCenter", gameCenter_->DumpState()}};
-    });
+    // Registered once for the process, so the field keeps its place in the line across engines.
+    if (!engine::DumpRegistry::Instance().Has(kDumpField))
+        engine::DumpRegistry::Instance().Add(kDumpField, [] {
+            using json = engine::DumpRegistry::json;
+            const EmulatedSdks* sdks = Current();
+            if (!sdks) return json();
+            const Overlay* top = sdks->overlays_.Top();
+            return json{{"overlay", top ? json(std::string(top->Kind())) : json()},
+                        {"network", sdks->network_},
+                        {"ads", sdks->ads_->DumpState()},
+                        {"gameCenter", sdks->gameCenter_->DumpState()}};
+        });
 
     if (options.devPanel) {
         panel_ = std::make_unique<DevPanel>(std::vector<DevPanel::Switch>{
@@ -63,7 +67,6 @@ EmulatedSdks::EmulatedSdks(engine::Engine& engine, SdkOptions options)
 EmulatedSdks::~EmulatedSdks() {
     if (current == this) current = nullptr;
     drawer_.reset();
-    engine::DumpRegistry::Instance().Remove(kDumpField);
     engine::SdkActions::Unregister("network");
     ads::AdNetwork::UnregisterActions();
     gamecenter::GameCenter::UnregisterActions();

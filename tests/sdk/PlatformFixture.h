@@ -29,9 +29,11 @@ protected:
     void SetUp() override { Launch(); }
     void TearDown() override { Shutdown(); }
 
-    void Launch(uint32_t seed = 7) {
+    // A new engine; `freshData` starts from an empty data folder too.
+    void Launch(uint32_t seed = 7, bool freshData = false) {
         Shutdown();
-        store_ = engine::SettingsStore::OpenInDir(dir_.Path());
+        if (freshData || !dir_) dir_ = std::make_unique<engine::testing::TempDir>();
+        store_ = engine::SettingsStore::OpenInDir(dir_->Path());
         engine::PlayerPrefs::Use(store_.get());
         engine::Engine::Options options;
         options.seed = seed;
@@ -94,7 +96,7 @@ protected:
     }
 
     engine::LogCapture log;
-    engine::testing::TempDir dir_;
+    std::unique_ptr<engine::testing::TempDir> dir_;
     std::unique_ptr<engine::SettingsStore> store_;
     std::unique_ptr<engine::Engine> engine_;
     EmulatedSdks* sdks = nullptr;

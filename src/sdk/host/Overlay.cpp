@@ -19,8 +19,9 @@ void OverlayHost::Capture() {
 
 void OverlayHost::Update(double now) {
     Prune();
+    // An overlay this input closes keeps the input to the end of the frame: the key or tap that
+    // closed it is not the game's too. It goes at the next frame's prune.
     if (Overlay* top = Top()) top->Update(now);
-    Prune();
 }
 
 void OverlayHost::Draw(engine::DrawList& out, double now) const {

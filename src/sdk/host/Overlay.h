@@ -39,7 +39,7 @@ public:
     explicit OverlayHost(std::function<void(bool focused)> focus) : focus_(std::move(focus)) {}
 
     void Open(std::shared_ptr<Overlay> overlay);
-    // The top overlay takes this frame's input; closed ones go.
+    // Closed overlays go, then the top one takes this frame's input.
     void Update(double now);
     void Draw(engine::DrawList& out, double now) const;
     // Removes the closed overlays; the game gets the input and the focus back when none is left.
