@@ -44,7 +44,7 @@ void DevPanel::Update() {
 
 void DevPanel::Draw(engine::DrawList& out) const {
     const Rect tab = Tab();
-    st::Fill(out, tab, Color(0.12f, 0.12f, 0.14f, 0.85f));
+    st::Fill(out, tab, Color(st::kAccent.r, st::kAccent.g, st::kAccent.b, 0.9f));
     st::Label(out, Rect(tab.x, tab.y + 10, tab.width, 40), "S", 24.f, Color::White());
     st::Label(out, Rect(tab.x, tab.y + 50, tab.width, 40), "D", 24.f, Color::White());
     st::Label(out, Rect(tab.x, tab.y + 90, tab.width, 40), "K", 24.f, Color::White());

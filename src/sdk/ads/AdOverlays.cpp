@@ -20,11 +20,13 @@ namespace st = style;
 
 // The advertised product: a made-up game of another studio, as ad networks serve.
 constexpr const char* kProduct = "星际矿工：无限挖掘";
-constexpr const char* kProductLine = "★★★★★ 4.8  ·  1000万+ 玩家";
+constexpr const char* kProductLine = "★★★★★ 4.8 · 1000万+下载";
+constexpr const char* kRating = "★★★★★ 4.8";
 
 // A video that moves: a slow colour sweep with drifting shapes, so a screenshot and a person can
 // tell it plays.
 void DrawVideo(DrawList& out, Rect area, double t) {
+    out.PushClip(area);
     const float phase = static_cast<float>(std::fmod(t, 12.0) / 12.0);
     const Color a = Color::Lerp(Color::FromHexRGB(0x241a5e), Color::FromHexRGB(0x0f4c75), 0.5f + 0.5f * std::sin(phase * 6.2832f));
     st::Fill(out, area, a);
@@ -38,6 +40,7 @@ void DrawVideo(DrawList& out, Rect area, double t) {
     st::Label(out, Rect(area.x, area.y + area.height * 0.36f, area.width, 90), "挖到就是赚到", 64.f, Color::White());
     st::Label(out, Rect(area.x, area.y + area.height * 0.36f + 96, area.width, 50), "开局送 1000 钻石", 34.f,
               Color(1.f, 1.f, 1.f, 0.8f));
+    out.PopClip();
 }
 
 void DrawBadge(DrawList& out, Rect r) {
@@ -45,9 +48,11 @@ void DrawBadge(DrawList& out, Rect r) {
     st::Label(out, r, "广告", 22.f, Color(1, 1, 1, 0.9f));
 }
 
-void DrawCloseCircle(DrawList& out, Rect r, std::string_view label) {
+// The close button; `countdown` seconds left before it closes shows instead of the mark.
+void DrawCloseCircle(DrawList& out, Rect r, int countdown = 0) {
     st::Circle(out, r, Color(0, 0, 0, 0.55f));
-    st::Label(out, r, label, 30.f, Color::White());
+    if (countdown > 0) st::Label(out, r, std::to_string(countdown), 30.f, Color::White());
+    else st::Cross(out, r, Color::White());
 }
 
 }  // namespace
@@ -120,13 +125,13 @@ void RewardedVideoOverlay::Draw(DrawList& out, double now) const {
 
     const double left = Remaining(now);
     const Rect count(30, 48, 300, 56);
-    st::Pill(out, count, Color(0, 0, 0, 0.55f));
+    st::Pill(out, count, Color(1, 1, 1, 0.16f));
     st::Label(out, count, ended_ ? "已获得奖励" : fmt::format("{} 秒后获得奖励", static_cast<int>(std::ceil(left))), 26.f,
               Color::White());
     if (ended_) {
-        DrawCloseCircle(out, CloseButton(), "✕");
+        DrawCloseCircle(out, CloseButton());
     } else {
-        st::Pill(out, SkipButton(), Color(0, 0, 0, 0.55f));
+        st::Pill(out, SkipButton(), Color(1, 1, 1, 0.16f));
         st::Label(out, SkipButton(), "跳过", 26.f, Color::White());
     }
     // Played part of the video.
@@ -139,7 +144,7 @@ void RewardedVideoOverlay::Draw(DrawList& out, double now) const {
     st::Card(out, Rect(32, 1118, 108, 108), Color::FromHexRGB(0xf9a825));
     st::Label(out, Rect(32, 1118, 108, 108), "矿", 56.f, Color::White());
     st::Label(out, Rect(160, 1124, 290, 48), kProduct, 28.f, Color::White(), engine::TextAlign::Left);
-    st::Label(out, Rect(160, 1174, 290, 40), kProductLine, 22.f, Color(1, 1, 1, 0.7f), engine::TextAlign::Left);
+    st::Label(out, Rect(160, 1174, 290, 40), kRating, 22.f, Color(1, 1, 1, 0.7f), engine::TextAlign::Left);
     st::Button(out, ActionButton(), "立即下载", st::ButtonKind::Primary);
     DrawBadge(out, Rect(30, 1000, 80, 36));
 }
@@ -213,12 +218,12 @@ std::string InterstitialOverlay::Click() {
 }
 
 void InterstitialOverlay::Draw(DrawList& out, double now) const {
-    st::Dim(out, 0.7f);
+    st::Dim(out, 0.65f);
     if (failed_) {
         st::Card(out, kCard, Color::FromHexRGB(0xf1f3f4));
         st::Label(out, Rect(kCard.x, kCard.y + 380, kCard.width, 60), "广告加载失败", 36.f, st::kInkSoft);
         st::Label(out, Rect(kCard.x, kCard.y + 440, kCard.width, 50), "请关闭后继续", 26.f, st::kInkSoft);
-        DrawCloseCircle(out, CloseButton(), "✕");
+        DrawCloseCircle(out, CloseButton());
         return;
     }
     st::Card(out, kCard);
@@ -228,7 +233,7 @@ void InterstitialOverlay::Draw(DrawList& out, double now) const {
     st::Button(out, ActionButton(), "立即下载", st::ButtonKind::Primary);
     DrawBadge(out, Rect(kCard.x + 24, kCard.y + 528, 80, 36));
     const double wait = AdNetwork::kInterstitialCloseAfter - Elapsed(now);
-    DrawCloseCircle(out, CloseButton(), wait > 0 ? fmt::format("{}", static_cast<int>(std::ceil(wait))) : "✕");
+    DrawCloseCircle(out, CloseButton(), wait > 0 ? static_cast<int>(std::ceil(wait)) : 0);
 }
 
 }  // namespace sdk::ads

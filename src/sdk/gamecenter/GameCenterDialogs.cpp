@@ -12,7 +12,7 @@ using engine::Rect;
 namespace st = style;
 
 constexpr float kLoginHeight = 560.f;
-constexpr float kExitHeight = 420.f;
+constexpr float kExitHeight = 400.f;
 
 bool BackPressed() { return engine::Input::Raw::GetKeyDown(engine::KeyCode::Escape); }
 
@@ -63,7 +63,7 @@ void LoginDialog::Draw(engine::DrawList& out, double) const {
     st::Label(out, Rect(l.body.x, l.body.y + 10, l.body.width, 50), "使用游戏中心账号登录", 34.f, st::kInk);
     // The account row.
     const Rect row(l.body.x, l.body.y + 90, l.body.width, 120);
-    st::Card(out, row, Color::FromHexRGB(0xf1f3f4));
+    st::Panel(out, row, Color::FromHexRGB(0xf1f3f4));
     st::Circle(out, Rect(row.x + 24, row.y + 24, 72, 72), Color::FromHexRGB(0x9aa0a6));
     st::Label(out, Rect(row.x + 24, row.y + 24, 72, 72), "玩", 32.f, Color::White());
     st::Label(out, Rect(row.x + 120, row.y + 18, row.width - 140, 44), accountName_, 30.f, st::kInk, engine::TextAlign::Left);

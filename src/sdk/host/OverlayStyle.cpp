@@ -1,5 +1,7 @@
 #include "sdk/host/OverlayStyle.h"
 
+#include <algorithm>
+
 #include "engine/input/Input.h"
 #include "engine/render/ArtCatalog.h"
 #include "engine/render/Painter.h"
@@ -15,12 +17,15 @@ using engine::DrawList;
 using engine::DrawSprite;
 using engine::Rect;
 
-// A white rounded rectangle, 9-sliced on its corner radius, tinted when drawn.
-engine::Sprite Rounded(const char* name, int size, float radius) {
+constexpr int kPillRadius = 32;
+
+// A white rounded rectangle, 9-sliced on its corner radius, tinted when drawn. The slices leave
+// two pixels of middle, so that the stretched middle has something to stretch.
+engine::Sprite Rounded(const char* name, int radius) {
+    const int size = 2 * radius + 2;
     engine::art::Canvas canvas(size, size);
-    canvas.Fill(engine::art::RoundRect(Rect(0, 0, float(size), float(size)), radius), Color::White());
-    const int b = static_cast<int>(radius) + 1;
-    return engine::art::MakeSprite(name, canvas, 100.f, {0.5f, 0.5f}, {b, b, b, b});
+    canvas.Fill(engine::art::RoundRect(Rect(0, 0, float(size), float(size)), float(radius)), Color::White());
+    return engine::art::MakeSprite(name, canvas, 100.f, {0.5f, 0.5f}, {radius, radius, radius, radius});
 }
 
 void Sliced(DrawList& out, const char* sprite, Rect r, Color c, float sliceScale = 1.f) {
@@ -36,9 +41,9 @@ void Sliced(DrawList& out, const char* sprite, Rect r, Color c, float sliceScale
 }  // namespace
 
 void RegisterArt(engine::SpriteLibrary& library) {
-    library.Register("sdk/card", [] { return Rounded("sdk/card", 96, 28.f); });
-    library.Register("sdk/button", [] { return Rounded("sdk/button", 48, 14.f); });
-    library.Register("sdk/pill", [] { return Rounded("sdk/pill", 64, 31.f); });
+    library.Register("sdk/card", [] { return Rounded("sdk/card", 28); });
+    library.Register("sdk/button", [] { return Rounded("sdk/button", 14); });
+    library.Register("sdk/pill", [] { return Rounded("sdk/pill", kPillRadius); });
     library.Register("sdk/circle", [] {
         engine::art::Canvas canvas(64, 64);
         canvas.Fill(engine::art::Circle({32.f, 32.f}, 31.f), Color::White());
@@ -61,7 +66,10 @@ void Card(DrawList& out, Rect r, Color c) {
     Sliced(out, "sdk/card", r, c);
 }
 
-void Pill(DrawList& out, Rect r, Color c) { Sliced(out, "sdk/pill", r, c, r.height / 64.f); }
+// Round ends at any height: the corners scaled to half the height each.
+void Pill(DrawList& out, Rect r, Color c) { Sliced(out, "sdk/pill", r, c, r.height / (2.f * kPillRadius)); }
+
+void Panel(DrawList& out, Rect r, Color c) { Sliced(out, "sdk/card", r, c); }
 
 void Circle(DrawList& out, Rect r, Color c) {
     DrawSprite d;
@@ -69,6 +77,17 @@ void Circle(DrawList& out, Rect r, Color c) {
     d.dest = r;
     d.color = c;
     out.Add(d);
+}
+
+void Cross(DrawList& out, Rect r, Color c) {
+    const float len = std::min(r.width, r.height) * 0.5f, thick = std::max(3.f, len * 0.12f);
+    for (float angle : {45.f, -45.f}) {
+        DrawSprite d;
+        d.dest = Rect(r.x + (r.width - len) / 2, r.y + (r.height - thick) / 2, len, thick);
+        d.rotation = angle;
+        d.color = c;
+        out.Add(d);
+    }
 }
 
 void Button(DrawList& out, Rect r, std::string_view label, ButtonKind kind) {

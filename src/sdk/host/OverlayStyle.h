@@ -33,9 +33,13 @@ void Fill(engine::DrawList& out, engine::Rect r, engine::Color c);
 void Dim(engine::DrawList& out, float alpha = 0.55f);
 // A white rounded card.
 void Card(engine::DrawList& out, engine::Rect r, engine::Color c = kSurface);
+// A rounded area without the card's shadow (a row inside a card).
+void Panel(engine::DrawList& out, engine::Rect r, engine::Color c);
 // A rounded pill (badges, countdowns, the skip button).
 void Pill(engine::DrawList& out, engine::Rect r, engine::Color c);
 void Circle(engine::DrawList& out, engine::Rect r, engine::Color c);
+// A close mark (two crossed strokes) centred in r, drawn rather than set in a font that may lack it.
+void Cross(engine::DrawList& out, engine::Rect r, engine::Color c);
 
 enum class ButtonKind { Primary, Secondary };
 void Button(engine::DrawList& out, engine::Rect r, std::string_view label, ButtonKind kind);
