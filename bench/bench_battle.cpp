@@ -27,7 +27,7 @@
 #include <unistd.h>
 
 #include "engine/core/Engine.h"
-#include "engine/core/StandardSystems.h"
+#include "engine/StandardSystems.h"
 #include "engine/log/Debug.h"
 #include "engine/math/Numbers.h"
 #include "engine/math/Random.h"

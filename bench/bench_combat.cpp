@@ -35,6 +35,7 @@
 #include "engine/math/Random.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/pool/ObjectPool.h"
+#include "game/combat/Units.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/settings/PlayerPrefs.h"
@@ -206,7 +207,7 @@ Figures Run(int enemies, int frames, bool withShooters) {
             const float a = engine::Random::Range(0.f, 2.f * std::numbers::pi_v<float>);
             float r;
             if (i % 2 == 0) {
-                r = types[kind].atkType == AttackType::RANGE ? engine::RangeUnitsToWorld(types[kind].atkRange) * 0.95f
+                r = types[kind].atkType == AttackType::RANGE ? game::RangeUnitsToWorld(types[kind].atkRange) * 0.95f
                                                               : melee;
             } else {
                 r = engine::Random::Range(6.f, 7.f);

@@ -14,6 +14,7 @@
 #include "engine/math/Random.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/combat/Units.h"
 
 namespace {
 using namespace engine;
@@ -22,7 +23,7 @@ constexpr int kEnemyLayer = 8;
 constexpr int kShotLayer = 9;
 // A portrait battle map in world units, and the turret's range (100 range units).
 constexpr float kHalfWidth = 10.f, kHalfHeight = 18.f;
-constexpr float kRange = RangeUnitsToWorld(100.f);
+constexpr float kRange = game::RangeUnitsToWorld(100.f);
 
 struct EnterCounter : Component {
     static inline size_t enters = 0;

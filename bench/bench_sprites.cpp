@@ -1,7 +1,8 @@
 // Cost of the procedural art: SpriteLibrary::BuildAll draws every sprite of the game (UI, icons,
 // world, enemies, the five maps) from a fresh library. Each sprite is made once per process, when
-// it is first shown (or all at once by BuildAll), so this is what the first frames, or a start-up
-// that builds them ahead, pay in all.
+// it is first shown or ahead of that: the window's first frame makes what it shows, and a
+// SpriteLibraryWorker draws the rest on a thread of its own after it, so this is what that worker
+// (and a headless run that shows everything) pays in all.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
@@ -9,18 +10,26 @@
 #include <string>
 
 #include "engine/render/SpriteLibrary.h"
+#include "game/art/GameArt.h"
 
 namespace {
 
 using engine::SpriteLibrary;
 
-// The whole set, as the application builds it at start-up.
+// A fresh library with the game's generators registered and nothing drawn.
+std::unique_ptr<SpriteLibrary> GameLibrary() {
+    auto library = std::make_unique<SpriteLibrary>();
+    game::art::RegisterGameArt(*library);
+    return library;
+}
+
+// The whole set, on the calling thread.
 void BM_BuildAll(benchmark::State& state) {
     size_t sprites = 0, pixels = 0;
     double reportedMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto library = std::make_unique<SpriteLibrary>();  // registers the generators, draws nothing
+        auto library = GameLibrary();
         state.ResumeTiming();
         reportedMs += library->BuildAll();
         state.PauseTiming();
@@ -44,7 +53,7 @@ BENCHMARK(BM_BuildAll)->Unit(benchmark::kMillisecond);
 void BM_BuildMaps(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        auto library = std::make_unique<SpriteLibrary>();
+        auto library = GameLibrary();
         state.ResumeTiming();
         for (int world = 0; world < 5; ++world)
             benchmark::DoNotOptimize(library->Find("map_world_" + std::to_string(world)));

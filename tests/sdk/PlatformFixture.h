@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
-#include "engine/core/StandardSystems.h"
+#include "engine/StandardSystems.h"
 #include "engine/io/TempDir.h"
 #include "engine/log/LogCapture.h"
 #include "engine/settings/PlayerPrefs.h"

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/automation/WidgetArt.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -86,33 +87,33 @@ void BuildTexts(Transform* root) {
 void BuildImages(Transform* root) {
     GameObject* row = Group("Images", root);
 
-    Image* panel = UIFactory::CreateImage("Panel", row->transform(), "ui_panel");
+    Image* panel = UIFactory::CreateImage("Panel", row->transform(), "widget_panel");
     panel->type = Image::Type::Sliced;
     PlaceTopLeft(panel->gameObject(), 40, 236, 150, 110);
     FullLabel(panel->transform(), "sliced", 22);
 
-    Image* track = UIFactory::CreateImage("HBar", row->transform(), "ui_bar_bg");
+    Image* track = UIFactory::CreateImage("HBar", row->transform(), "widget_bar_bg");
     track->type = Image::Type::Sliced;
     PlaceTopLeft(track->gameObject(), 210, 272, 220, 36);
-    Image* fill = UIFactory::CreateImage("Fill", track->transform(), "ui_bar_fill_green");
+    Image* fill = UIFactory::CreateImage("Fill", track->transform(), "widget_bar_green");
     RectTransform::Of(fill->gameObject())->Stretch();
     fill->type = Image::Type::Filled;
     fill->fillMethod = Image::FillMethod::Horizontal;
     fill->fillAmount = 0.6f;
 
-    Image* heartBack = UIFactory::CreateImage("HeartBack", row->transform(), "icon_heart");
+    Image* heartBack = UIFactory::CreateImage("HeartBack", row->transform(), "widget_star");
     heartBack->color = Color(1.f, 1.f, 1.f, 0.25f);
     PlaceTopLeft(heartBack->gameObject(), 450, 246, 90, 90);
-    Image* heart = UIFactory::CreateImage("Heart", row->transform(), "icon_heart");
+    Image* heart = UIFactory::CreateImage("Heart", row->transform(), "widget_star");
     PlaceTopLeft(heart->gameObject(), 450, 246, 90, 90);
     heart->type = Image::Type::Filled;
     heart->fillMethod = Image::FillMethod::Vertical;
     heart->fillAmount = 0.5f;
 
-    Image* radialBack = UIFactory::CreateImage("RadialBack", row->transform(), "ui_circle");
+    Image* radialBack = UIFactory::CreateImage("RadialBack", row->transform(), "widget_circle");
     radialBack->color = Color::FromHexRGB(0x2b2f4a);
     PlaceTopLeft(radialBack->gameObject(), 570, 246, 90, 90);
-    Image* radial = UIFactory::CreateImage("Radial", row->transform(), "ui_circle");
+    Image* radial = UIFactory::CreateImage("Radial", row->transform(), "widget_circle");
     radial->color = Color::FromHexRGB(0xffc93c);
     PlaceTopLeft(radial->gameObject(), 570, 246, 90, 90);
     radial->type = Image::Type::Filled;
@@ -123,19 +124,19 @@ void BuildImages(Transform* root) {
 void BuildSlider(Transform* root) {
     GameObject* go = UIFactory::CreateObject("Slider", root);
     PlaceTopLeft(go, 60, 372, 600, 44);
-    Image* background = UIFactory::CreateImage("Background", go->transform(), "ui_bar_bg");
+    Image* background = UIFactory::CreateImage("Background", go->transform(), "widget_bar_bg");
     background->type = Image::Type::Sliced;
     RectTransform* backRect = RectTransform::Of(background->gameObject());
     backRect->Stretch();
 
     GameObject* fillArea = Group("Fill Area", go->transform());
-    Image* fill = UIFactory::CreateImage("Fill", fillArea->transform(), "ui_bar_fill_blue");
+    Image* fill = UIFactory::CreateImage("Fill", fillArea->transform(), "widget_bar_blue");
     fill->type = Image::Type::Sliced;
     fill->raycastTarget = false;
     RectTransform::Of(fill->gameObject())->Stretch();
 
     GameObject* handleArea = Group("Handle Slide Area", go->transform());
-    Image* handle = UIFactory::CreateImage("Handle", handleArea->transform(), "ui_slider_knob");
+    Image* handle = UIFactory::CreateImage("Handle", handleArea->transform(), "widget_knob");
     RectTransform* handleRect = RectTransform::Of(handle->gameObject());
     handleRect->sizeDelta = {44.f, 44.f};
 
@@ -157,9 +158,9 @@ void BuildToggles(Transform* root, Text* status) {
     for (auto& t : toggles) {
         GameObject* go = UIFactory::CreateObject(t.name, row->transform());
         PlaceTopLeft(go, t.left, 436, 280, 64);
-        Image* background = UIFactory::CreateImage("Background", go->transform(), "ui_toggle_off");
+        Image* background = UIFactory::CreateImage("Background", go->transform(), "widget_toggle_off");
         PlaceIn(background->gameObject(), 0, 8, 96, 48);
-        Image* check = UIFactory::CreateImage("Checkmark", background->transform(), "ui_toggle_on");
+        Image* check = UIFactory::CreateImage("Checkmark", background->transform(), "widget_toggle_on");
         RectTransform::Of(check->gameObject())->Stretch();
         check->raycastTarget = false;
         Text* label = Label("Label", go->transform(), t.label, 28, TextAnchor::MiddleLeft);
@@ -190,7 +191,7 @@ void BuildButtons(Transform* root, Text* status) {
 
     const char* names[] = {"Normal", "Highlighted", "Pressed", "Selected", "Disabled"};
     for (int i = 0; i < 5; ++i) {
-        Button* b = UIFactory::CreateButton(names[i], row->transform(), "ui_button_blue");
+        Button* b = UIFactory::CreateButton(names[i], row->transform(), "widget_button");
         static_cast<Image*>(b->targetGraphic.get())->type = Image::Type::Sliced;
         PlaceTopLeft(b->gameObject(), 24 + i * 136.f, 524, 128, 72);
         FullLabel(b->transform(), names[i], 20);
@@ -222,9 +223,9 @@ void BuildHalfAlpha(Transform* root) {
     CanvasGroup* group = go->AddComponent<CanvasGroup>();
     group->alpha = 0.5f;
     Image* panel = go->AddComponent<Image>();
-    panel->sprite = "ui_panel_light";
+    panel->sprite = "widget_panel_light";
     panel->type = Image::Type::Sliced;
-    Image* icon = UIFactory::CreateImage("Gem", go->transform(), "icon_gem");
+    Image* icon = UIFactory::CreateImage("Gem", go->transform(), "widget_diamond");
     PlaceIn(icon->gameObject(), 24, 16, 64, 64);
     Text* label = Label("Label", go->transform(), "Canvas group at half alpha", 26, TextAnchor::MiddleLeft);
     label->color = Color::FromHexRGB(0x1d1a2b);
@@ -235,7 +236,7 @@ void BuildList(Transform* root) {
     GameObject* go = UIFactory::CreateObject("List", root);
     PlaceTopLeft(go, 40, 732, 640, 240);
     Image* frame = go->AddComponent<Image>();
-    frame->sprite = "ui_panel";
+    frame->sprite = "widget_panel";
     frame->type = Image::Type::Sliced;
 
     GameObject* viewport = UIFactory::CreateObject("Viewport", go->transform());
@@ -261,7 +262,7 @@ void BuildList(Transform* root) {
     for (int i = 1; i <= WidgetScene::kListRows; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "Row%02d", i);
-        Image* row = UIFactory::CreateImage(name, content->transform(), "ui_rounded");
+        Image* row = UIFactory::CreateImage(name, content->transform(), "widget_rounded");
         row->type = Image::Type::Sliced;
         row->color = i % 2 ? Color::FromHexRGB(0x4b566b) : Color::FromHexRGB(0x5d6577);
         row->gameObject()->AddComponent<LayoutElement>()->SetPreferredHeight(40.f);
@@ -294,10 +295,10 @@ void BuildWorld() {
         Vector3 position;
         int order;
     } sprites[] = {
-        {"Turret", "turret_base", {-2.2f, -5.0f, 0.f}, 0},
-        {"Enemy", "enemy_boss", {0.f, -5.0f, 0.f}, 0},
-        {"Coin", "coin", {1.6f, -4.6f, 0.f}, 2},
-        {"Tree", "prop_tree", {2.6f, -5.3f, 0.f}, 1},
+        {"Turret", "widget_square", {-2.2f, -5.0f, 0.f}, 0},
+        {"Enemy", "widget_blob", {0.f, -5.0f, 0.f}, 0},
+        {"Coin", "widget_dot", {1.6f, -4.6f, 0.f}, 2},
+        {"Tree", "widget_triangle", {2.6f, -5.3f, 0.f}, 1},
     };
     for (auto& s : sprites) {
         GameObject* go = CreateGameObject(s.name, world->transform());
@@ -310,13 +311,14 @@ void BuildWorld() {
     barrel->transform()->SetLocalPosition({0.f, 0.f, 0.f});
     barrel->transform()->SetRotation(30.f);
     auto* r = barrel->AddComponent<SpriteRenderer>();
-    r->sprite = "turret_barrel";
+    r->sprite = "widget_bar";
     r->sortingOrder = 1;
 }
 
 }  // namespace
 
 void WidgetScene::Build(Scene&) {
+    RegisterWidgetArt();
     BuildWorld();
 
     Canvas* canvas = UIFactory::CreateCanvas("Widgets");

@@ -9,8 +9,8 @@ namespace engine {
 // A scene with one of every widget kind and a few world sprites (the program's --scene widgets):
 // texts (Latin, Chinese, a wrapped paragraph), images (sliced, filled horizontally, vertically and
 // radially), a slider, two toggles, buttons in each of the five colour states, a canvas group at
-// half alpha, and a vertical list in a scroll view; below them a turret, an enemy, a coin and a
-// tree in the world. It looks at the UI toolkit and the renderer without the game, and tests and
+// half alpha, and a vertical list in a scroll view; below them four world sprites standing for a
+// turret, an enemy, a coin and a tree. Its sprites are its own, plain shapes (WidgetArt.h). It looks at the UI toolkit and the renderer without the game, and tests and
 // scripts find its parts by path:
 //
 //   Widgets/Title  Widgets/Chinese  Widgets/Paragraph

@@ -42,9 +42,4 @@ constexpr std::int32_t SatMul(std::int32_t a, std::int32_t b) {
 // A NaN product (a NaN factor, or 0 * infinity) gives 0.
 std::int32_t SatMul(std::int32_t value, double factor);
 
-// Range units (as configured for turret and enemy reach) to world units.
-constexpr float RangeUnitsToWorld(float r) { return r * 1.35f / 25.f; }
-// Walking speed as configured to world units per second.
-constexpr float SpeedUnitsToWorld(float s) { return s * 0.05f; }
-
 }  // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -12,18 +13,18 @@ struct Image {
     std::vector<uint8_t> pixels;  // width * height * 4
 
     Image() = default;
-    Image(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h * 4, 0) {}
+    Image(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w) * h * 4, 0) {}
 
     struct Pixel {
         uint8_t r = 0, g = 0, b = 0, a = 0;
         friend bool operator==(Pixel, Pixel) = default;
     };
     Pixel At(int x, int y) const {
-        const uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+        const uint8_t* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
         return {p[0], p[1], p[2], p[3]};
     }
     void Set(int x, int y, Pixel v) {
-        uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+        uint8_t* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
         p[0] = v.r, p[1] = v.g, p[2] = v.b, p[3] = v.a;
     }
     int pitch() const { return width * 4; }

@@ -5,6 +5,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
+#include "engine/render/DefaultSprites.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -68,7 +69,7 @@ public:
     float sizeOverLifetimeStart = 1.f;
     float sizeOverLifetimeEnd = 1.f;
     // Renderer.
-    std::string sprite = "particle_dot";
+    std::string sprite = kDefaultParticleSprite;
     std::string sortingLayerName = "Default";
     int sortingOrder = 0;
     uint32_t randomSeed = 0;

@@ -1,3 +1,4 @@
+#include "game/combat/Units.h"
 #include "game/combat/EnemyController.h"
 
 #include <algorithm>
@@ -125,7 +126,7 @@ void EnemyController::LoadEnemyConfig() {
     moveSpeed = WalkingSpeed();
     attackSpeed = 1.f / type->atkSpeed;
     attack = type->atk * (growth.waveUpAtk * w + 1.f);
-    attackRange = currentType == TYPE::RANGE ? engine::RangeUnitsToWorld(type->atkRange) : gm->enemyAttackRange;
+    attackRange = currentType == TYPE::RANGE ? RangeUnitsToWorld(type->atkRange) : gm->enemyAttackRange;
     const std::int32_t steps = growth.waveCountForUpCoin != 0 ? wave / growth.waveCountForUpCoin : 0;
     baseKillCoin = engine::SatAdd(type->baseKillCoin, engine::SatMul(steps, growth.waveUpCoin));
 }

@@ -1,3 +1,4 @@
+#include "game/combat/Units.h"
 #include "game/combat/TurretController.h"
 
 #include <algorithm>
@@ -94,7 +95,7 @@ void TurretController::LoadTurretConfig() {
     attack = AttackRow(kAtk);
     RegenHP = HpRow(kRegen);
     shootingRate = 1.f / AttackRow(kAtkSpeed);
-    attackRange = engine::RangeUnitsToWorld(AttackRow(kAtkRange));
+    attackRange = RangeUnitsToWorld(AttackRow(kAtkRange));
 
     ShieldHP = ShieldHPMax = HpRow(kShield);
     if (ShieldHP > 0.f && shieldFx) shieldFx->Play();
@@ -107,7 +108,7 @@ void TurretController::UpdateHP() {
 
 void TurretController::UpdateAttackRange() {
     const float range = AttackRow(kAtkRange);
-    attackRange = engine::RangeUnitsToWorld(range);
+    attackRange = RangeUnitsToWorld(range);
     if (attackRangeSpr) {
         const float scale = range * 0.5f / 25.f;
         attackRangeSpr->SetLocalScale({scale, scale, scale});
@@ -307,7 +308,7 @@ void TurretController::FireAt(engine::Vector3 target, float speed, float damage,
     engine::GameObject* shot = engine::ObjectPool::Spawn(turretProjectile, from, 0.f);
     auto* projectile = shot ? shot->GetComponent<TurretProjectile>() : nullptr;
     if (!projectile) {
-        engine::Debug::LogError("[TurretController] the shot template makes no TurretProjectile");
+        engine::Debug::LogWiringError("[TurretController] the shot template makes no TurretProjectile");
         return;
     }
     shot->transform()->SetRight(direction);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/input/Input.h"
-#include "engine/render/ArtCatalog.h"
 #include "engine/render/Painter.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/ui/UIGeometry.h"
@@ -19,13 +18,21 @@ using engine::Rect;
 
 constexpr int kPillRadius = 32;
 
+engine::Sprite MakeSprite(const char* name, const engine::art::Canvas& canvas, int border = 0) {
+    engine::Sprite s;
+    s.name = name;
+    s.image = canvas.ToImage();
+    s.border = {border, border, border, border};
+    return s;
+}
+
 // A white rounded rectangle, 9-sliced on its corner radius, tinted when drawn. The slices leave
 // two pixels of middle, so that the stretched middle has something to stretch.
 engine::Sprite Rounded(const char* name, int radius) {
     const int size = 2 * radius + 2;
     engine::art::Canvas canvas(size, size);
     canvas.Fill(engine::art::RoundRect(Rect(0, 0, float(size), float(size)), float(radius)), Color::White());
-    return engine::art::MakeSprite(name, canvas, 100.f, {0.5f, 0.5f}, {radius, radius, radius, radius});
+    return MakeSprite(name, canvas, radius);
 }
 
 void Sliced(DrawList& out, const char* sprite, Rect r, Color c, float sliceScale = 1.f) {
@@ -47,7 +54,7 @@ void RegisterArt(engine::SpriteLibrary& library) {
     library.Register("sdk/circle", [] {
         engine::art::Canvas canvas(64, 64);
         canvas.Fill(engine::art::Circle({32.f, 32.f}, 31.f), Color::White());
-        return engine::art::MakeSprite("sdk/circle", canvas);
+        return MakeSprite("sdk/circle", canvas);
     });
 }
 

@@ -77,7 +77,7 @@ TEST_F(WidgetSceneTest, TheFrameShowsEveryKindOfWidgetAndTheWorldBelowThem) {
     std::vector<std::string> world;
     for (size_t i = 0; i < 5; ++i) world.push_back(sprites[i].sprite);
     std::sort(world.begin(), world.end());
-    EXPECT_EQ(world, (std::vector<std::string>{"coin", "enemy_boss", "prop_tree", "turret_barrel", "turret_base"}));
+    EXPECT_EQ(world, (std::vector<std::string>{"widget_bar", "widget_blob", "widget_dot", "widget_square", "widget_triangle"}));
     for (size_t i = 0; i < 5; ++i) EXPECT_GT(sprites[i].dest.y, 960.f) << sprites[i].sprite << " sits below the widgets";
 
     EXPECT_TRUE(FindText(texts, "Widgets"));
@@ -114,7 +114,7 @@ TEST_F(WidgetSceneTest, ButtonsShowTheirFiveStates) {
         EXPECT_TRUE(t) << label;
         // The button's own image is the sprite under its label.
         for (const DrawSprite& s : sprites)
-            if (t && s.sprite == "ui_button_blue" && s.dest.Contains({t->rect.x + t->rect.width / 2, t->rect.y + t->rect.height / 2}))
+            if (t && s.sprite == "widget_button" && s.dest.Contains({t->rect.x + t->rect.width / 2, t->rect.y + t->rect.height / 2}))
                 return s.color;
         return Color();
     };

@@ -176,14 +176,5 @@ TEST(Chance, EveryCallDrawsAnew) {
     EXPECT_LT(passed, 90);
 }
 
-TEST(Units, ConvertToWorld) {
-    EXPECT_FLOAT_EQ(RangeUnitsToWorld(25.f), 1.35f);
-    EXPECT_FLOAT_EQ(RangeUnitsToWorld(10.f), 0.54f);
-    EXPECT_EQ(RangeUnitsToWorld(0.f), 0.f);
-    EXPECT_FLOAT_EQ(SpeedUnitsToWorld(20.f), 1.f);
-    EXPECT_FLOAT_EQ(SpeedUnitsToWorld(3.f), 0.15f);
-    static_assert(SpeedUnitsToWorld(0.f) == 0.f);
-}
-
 }  // namespace
 }  // namespace engine

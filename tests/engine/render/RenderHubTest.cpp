@@ -21,6 +21,7 @@ struct RenderHubTest : testing::Test {
     Camera* camera = MainCamera();
 
     void SetUp() override {
+        render_test::RegisterTestSprites();
         SortingLayers::ResetToDefault();
         hub->SetEnabled(true);
     }
@@ -46,56 +47,56 @@ struct RenderHubTest : testing::Test {
 
 TEST_F(RenderHubTest, WorldIsOrderedByLayerThenOrderThenCreation) {
     // Made in this order; drawn back to front by the layer list "Default", "Map", "Unit", "Effect", "UI".
-    Place("a", "icon_star", "Effect", 0);
-    Place("b", "icon_gem", "Unit", 5);
-    Place("c", "icon_gold", "Unit", -3);
-    Place("d", "map_world_0", "Map", 100);
-    Place("e", "icon_heart", "Unit", 5);  // same layer and order as b: made later, drawn later
-    Place("f", "icon_lock", "Default", 9);
-    EXPECT_EQ(Drawn(), (std::vector<std::string>{"icon_lock", "map_world_0", "icon_gold", "icon_gem", "icon_heart",
-                                                 "icon_star"}));
+    Place("a", "star", "Effect", 0);
+    Place("b", "gem", "Unit", 5);
+    Place("c", "gold", "Unit", -3);
+    Place("d", "backdrop", "Map", 100);
+    Place("e", "heart", "Unit", 5);  // same layer and order as b: made later, drawn later
+    Place("f", "lock", "Default", 9);
+    EXPECT_EQ(Drawn(), (std::vector<std::string>{"lock", "backdrop", "gold", "gem", "heart",
+                                                 "star"}));
 }
 
 TEST_F(RenderHubTest, OrderChangesAndScenesOwnLayerListTakeEffectNextFrame) {
-    SpriteRenderer* low = Place("low", "icon_gem", "Unit", 0);
-    Place("high", "icon_gold", "Unit", 1);
-    EXPECT_EQ(Drawn(), (std::vector<std::string>{"icon_gem", "icon_gold"}));
+    SpriteRenderer* low = Place("low", "gem", "Unit", 0);
+    Place("high", "gold", "Unit", 1);
+    EXPECT_EQ(Drawn(), (std::vector<std::string>{"gem", "gold"}));
     low->sortingOrder = 2;  // what a height-based sorter does as a unit walks down the screen
-    EXPECT_EQ(Drawn(), (std::vector<std::string>{"icon_gold", "icon_gem"}));
+    EXPECT_EQ(Drawn(), (std::vector<std::string>{"gold", "gem"}));
     low->sortingLayerName = "Ground";
     SortingLayers::Set({"Ground", "Unit"});
     low->sortingOrder = 100;
-    EXPECT_EQ(Drawn(), (std::vector<std::string>{"icon_gem", "icon_gold"}));
+    EXPECT_EQ(Drawn(), (std::vector<std::string>{"gem", "gold"}));
 }
 
 TEST_F(RenderHubTest, OnlyActiveEnabledVisibleRenderersAreDrawn) {
-    SpriteRenderer* hidden = Place("hidden", "icon_gem");
-    SpriteRenderer* disabled = Place("disabled", "icon_gold");
-    SpriteRenderer* inactive = Place("inactive", "icon_heart");
-    SpriteRenderer* clear = Place("clear", "icon_lock");
-    Place("shown", "icon_star");
+    SpriteRenderer* hidden = Place("hidden", "gem");
+    SpriteRenderer* disabled = Place("disabled", "gold");
+    SpriteRenderer* inactive = Place("inactive", "heart");
+    SpriteRenderer* clear = Place("clear", "lock");
+    Place("shown", "star");
     Place("empty", "");
     hidden->visible = false;
     disabled->SetEnabled(false);
     inactive->gameObject()->SetActive(false);
     clear->color = Color::White().WithAlpha(0.f);
-    EXPECT_EQ(Drawn(), (std::vector<std::string>{"icon_star"}));
+    EXPECT_EQ(Drawn(), (std::vector<std::string>{"star"}));
 
     hidden->visible = true;
     disabled->SetEnabled(true);
     inactive->gameObject()->SetActive(true);
     Destroy(clear->gameObject());
-    EXPECT_EQ(Drawn(), (std::vector<std::string>{"icon_gem", "icon_gold", "icon_heart", "icon_star"}));
+    EXPECT_EQ(Drawn(), (std::vector<std::string>{"gem", "gold", "heart", "star"}));
 }
 
 TEST_F(RenderHubTest, SpriteIsPlacedThroughTheCameraAtItsPixelsPerUnitAndScale) {
     // icon_gold is 64 x 64 pixels at 100 a unit: 0.64 units, 64 screen pixels at scale 1.
-    SpriteRenderer* r = Place("coin", "icon_gold", "Default", 0, {1.f, 2.f, 0.f});
+    SpriteRenderer* r = Place("coin", "gold", "Default", 0, {1.f, 2.f, 0.f});
     r->transform()->SetLocalScale({2.f, 0.5f, 1.f});
     r->transform()->SetRotation(30.f);
     r->color = Color(1, 0, 0, 0.5f);
     const DrawSprite& d = Only();
-    EXPECT_EQ(d.sprite, "icon_gold");
+    EXPECT_EQ(d.sprite, "gold");
     EXPECT_NEAR(d.dest.width, 128.f, 1e-3f);
     EXPECT_NEAR(d.dest.height, 32.f, 1e-3f);
     EXPECT_NEAR(d.dest.Center().x, 460.f, 1e-3f);  // 1 unit right of the middle
@@ -128,9 +129,9 @@ TEST_F(RenderHubTest, MirroringComesFromFlipsAndNegativeScale) {
         {false, true, {1, 1, 1}, true, 180.f},  // a vertical mirror is a horizontal one turned round
         {false, false, {-1, -1, 1}, false, 180.f},
     };
-    const Sprite& barrel = SpriteLibrary::Shared().Get("turret_barrel");
+    const Sprite& barrel = SpriteLibrary::Shared().Get("long_barrel");
     for (const Case& c : cases) {
-        SpriteRenderer* r = Place("barrel", "turret_barrel", "Default", 0, {0.5f, 0.f, 0.f});
+        SpriteRenderer* r = Place("barrel", "long_barrel", "Default", 0, {0.5f, 0.f, 0.f});
         r->flipX = c.flipX;
         r->flipY = c.flipY;
         r->transform()->SetLocalScale(c.scale);
@@ -149,7 +150,7 @@ TEST_F(RenderHubTest, MirroringComesFromFlipsAndNegativeScale) {
 }
 
 TEST_F(RenderHubTest, AnimationPoseMovesScalesAndTurnsTheSpriteInLocalSpace) {
-    SpriteRenderer* r = Place("unit", "icon_gold");
+    SpriteRenderer* r = Place("unit", "gold");
     r->transform()->SetLocalScale({-1.f, 1.f, 1.f});  // facing left: a forward lunge goes left
     r->pose.offset = {0.5f, 0.f};
     r->pose.scale = {1.5f, 1.f};
@@ -162,18 +163,18 @@ TEST_F(RenderHubTest, AnimationPoseMovesScalesAndTurnsTheSpriteInLocalSpace) {
 }
 
 TEST_F(RenderHubTest, ParticlesAreDrawnInTheirSystemsPlaceInTheOrder) {
-    Place("behind", "icon_gem", "Unit", 0);
+    Place("behind", "gem", "Unit", 0);
     GameObject* fx = CreateGameObject("fx");
     auto* ps = fx->AddComponent<ParticleSystem>();
     ps->sortingLayerName = "Effect";
     ps->emissionRate = 0.f;
     ps->Emit(3);
-    Place("front", "icon_star", "UI", 0);
-    EXPECT_EQ(Drawn(), (std::vector<std::string>{"icon_gem", "particle_dot", "particle_dot", "particle_dot", "icon_star"}));
+    Place("front", "star", "UI", 0);
+    EXPECT_EQ(Drawn(), (std::vector<std::string>{"gem", "particle_dot", "particle_dot", "particle_dot", "star"}));
 }
 
 TEST_F(RenderHubTest, OverlaysFollowTheWorldInTheirOrder) {
-    Place("world", "icon_gem");
+    Place("world", "gem");
     std::vector<int> calls;
     auto overlay = [&calls](int tag) {
         return [&calls, tag](DrawList& list) {
@@ -201,7 +202,7 @@ TEST_F(RenderHubTest, OverlaysFollowTheWorldInTheirOrder) {
 }
 
 TEST_F(RenderHubTest, DisabledHubBuildsNothingUntilAskedAndClearsToTheCameraBackground) {
-    Place("world", "icon_gem");
+    Place("world", "gem");
     int overlayCalls = 0;
     hub->AddLayerRenderer(0, [&](DrawList&) { ++overlayCalls; });
     hub->SetEnabled(false);
@@ -217,7 +218,7 @@ TEST_F(RenderHubTest, DisabledHubBuildsNothingUntilAskedAndClearsToTheCameraBack
 }
 
 TEST_F(RenderHubTest, WithoutACameraOnlyOverlaysAreDrawn) {
-    Place("world", "icon_gem");
+    Place("world", "gem");
     hub->AddLayerRenderer(0, [](DrawList& list) { list.Add(DrawText{}); });
     DestroyImmediate(camera->gameObject());
     engine.Step();
@@ -227,17 +228,17 @@ TEST_F(RenderHubTest, WithoutACameraOnlyOverlaysAreDrawn) {
 }
 
 TEST_F(RenderHubTest, OffScreenSpritesAreLeftOut) {
-    Place("far", "icon_gem", "Default", 0, {20.f, 0.f, 0.f});
-    Place("edge", "icon_gold", "Default", 0, {3.8f, 0.f, 0.f});  // half outside the right edge
-    EXPECT_EQ(Drawn(), (std::vector<std::string>{"icon_gold"}));
+    Place("far", "gem", "Default", 0, {20.f, 0.f, 0.f});
+    Place("edge", "gold", "Default", 0, {3.8f, 0.f, 0.f});  // half outside the right edge
+    EXPECT_EQ(Drawn(), (std::vector<std::string>{"gold"}));
 }
 
 TEST_F(RenderHubTest, UnknownLayersAndSpritesWarnOnceAndStillDraw) {
     LogCapture log;
-    Place("typo", "icon_gem", "Unitz", 5);
-    Place("base", "icon_gold", "Default", 0);
+    Place("typo", "gem", "Unitz", 5);
+    Place("base", "gold", "Default", 0);
     Place("missing", "no_such_sprite_for_the_hub", "Default", 1);
-    EXPECT_EQ(Drawn(), (std::vector<std::string>{"icon_gold", "__placeholder", "icon_gem"}));
+    EXPECT_EQ(Drawn(), (std::vector<std::string>{"gold", "__placeholder", "gem"}));
     Drawn();
     EXPECT_EQ(log.Count(LogLevel::Warning), 2u);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "Unitz"));

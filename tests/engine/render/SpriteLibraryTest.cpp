@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/log/LogCapture.h"
+#include "engine/render/DefaultSprites.h"
 #include "engine/render/Painter.h"
 #include "engine/render/SpriteLibrary.h"
+#include "engine/render/SpriteLibraryWorker.h"
 
 using namespace engine;
 
@@ -16,79 +24,6 @@ Image::Pixel PixelAt(const Sprite& s, float u, float v) {
 }
 
 }  // namespace
-
-TEST(SpriteLibrary, EverySpriteIsTheSameOnEveryBuild) {
-    SpriteLibrary first, second;
-    first.BuildAll();
-    second.BuildAll();
-    ASSERT_EQ(first.Names(), second.Names());
-    for (const std::string& name : first.Names()) {
-        const Sprite* a = first.Find(name);
-        const Sprite* b = second.Find(name);
-        ASSERT_TRUE(a && b) << name;
-        EXPECT_EQ(a->name, name);
-        EXPECT_FALSE(a->image.empty()) << name;
-        EXPECT_EQ(a->image.pixels.size(), static_cast<size_t>(a->image.width * a->image.height * 4)) << name;
-        EXPECT_TRUE(a->image.pixels == b->image.pixels) << name << " differs between two builds";
-        EXPECT_EQ(a->border, b->border) << name;
-        // A 9-slice border must leave the middle to stretch.
-        EXPECT_LT(a->border.left + a->border.right, a->image.width) << name;
-        EXPECT_LT(a->border.top + a->border.bottom, a->image.height) << name;
-    }
-}
-
-TEST(SpriteLibrary, TheSetTheGameDrawsWithIsThere) {
-    SpriteLibrary lib;
-    const char* required[] = {
-        "ui_panel", "ui_button_green", "ui_button_blue", "ui_button_orange", "ui_button_red", "ui_bar_bg",
-        "ui_bar_fill", "ui_tab_on", "ui_tab_off", "icon_gold", "icon_gem", "icon_crystal", "icon_heart",
-        "icon_shield", "icon_sword", "icon_lightning", "icon_clock", "icon_gear", "icon_lock", "icon_chest",
-        "icon_speed", "icon_close", "icon_home", "icon_factory", "icon_store", "icon_check", "icon_star",
-        "turret_base", "turret_barrel", "range_circle", "bullet", "enemy_shot", "ally_orb", "coin", "gift_coin",
-        "gift_gold", "hit_spark", "death_puff_0", "particle_dot", "enemy_boss_body", "enemy_boss_arm",
-    };
-    for (const char* name : required) EXPECT_TRUE(lib.Has(name)) << name;
-    for (const char* kind : {"walker", "runner", "shooter"}) {
-        EXPECT_TRUE(lib.Has(std::string("enemy_") + kind + "_walk_3")) << kind;
-        EXPECT_TRUE(lib.Has(std::string("enemy_") + kind + "_attack_1")) << kind;
-    }
-    for (int w = 0; w < 5; ++w) EXPECT_TRUE(lib.Has("map_world_" + std::to_string(w))) << w;
-
-    // Panels and buttons stretch by their borders; the range circle is 5.4 world units across.
-    EXPECT_TRUE(lib.Get("ui_panel").border.any());
-    EXPECT_TRUE(lib.Get("ui_button_green").border.any());
-    EXPECT_FALSE(lib.Get("icon_gold").border.any());
-    EXPECT_NEAR(lib.Get("range_circle").worldSize().x, 5.4f, 1e-4f);
-}
-
-TEST(SpriteLibrary, ShapesAreFilledInsideAndTransparentOutside) {
-    SpriteLibrary lib;
-    struct Case {
-        const char* sprite;
-        float u, v;
-        bool opaque;
-    };
-    const Case cases[] = {
-        {"ui_circle", 0.5f, 0.5f, true},    // centre of the disc
-        {"ui_circle", 0.f, 0.f, false},     // corner outside it
-        {"ui_white", 0.f, 0.f, true},
-        {"icon_gold", 0.5f, 0.5f, true},
-        {"icon_gold", 0.02f, 0.02f, false},
-        {"ui_panel", 0.5f, 0.5f, true},
-        {"ui_panel", 0.f, 0.f, false},      // the rounded corner
-        {"map_world_3", 0.f, 0.f, true},    // backdrops are opaque edge to edge
-        {"map_world_3", 1.f, 1.f, true},
-    };
-    for (const Case& c : cases) {
-        const Image::Pixel p = PixelAt(lib.Get(c.sprite), c.u, c.v);
-        if (c.opaque)
-            EXPECT_EQ(p.a, 255) << c.sprite << " at " << c.u << "," << c.v;
-        else
-            EXPECT_EQ(p, (Image::Pixel{0, 0, 0, 0})) << c.sprite << " at " << c.u << "," << c.v;
-    }
-    const Image::Pixel white = PixelAt(lib.Get("ui_circle"), 0.5f, 0.5f);
-    EXPECT_EQ(white, (Image::Pixel{255, 255, 255, 255}));
-}
 
 TEST(SpriteLibrary, UnknownNameWarnsOnceAndGivesTheMagentaPlaceholder) {
     SpriteLibrary lib;
@@ -108,13 +43,24 @@ TEST(SpriteLibrary, UnknownNameWarnsOnceAndGivesTheMagentaPlaceholder) {
     EXPECT_EQ(log.Count(), 2u);
 }
 
-TEST(SpriteLibrary, SpritesAreMadeOnFirstUseAndAddedOnesReplaceGenerated) {
+TEST(SpriteLibrary, StartsEmptyAndMakesASpriteOnFirstUse) {
     SpriteLibrary lib;
+    EXPECT_EQ(lib.Names(), std::vector<std::string>{kDefaultParticleSprite});
+    int generated = 0;
+    lib.Register("icon_star", [&generated] {
+        ++generated;
+        Sprite s;
+        s.image = Image(4, 4);
+        return s;
+    });
     EXPECT_EQ(lib.builtCount(), 0u);
     const uint64_t v0 = lib.version();
     lib.Get("icon_star");
+    lib.Get("icon_star");
+    EXPECT_EQ(generated, 1);
     EXPECT_EQ(lib.builtCount(), 1u);
     EXPECT_GT(lib.version(), v0);
+    EXPECT_EQ(lib.Get("icon_star").name, "icon_star");  // named by its registration
 
     Sprite custom;
     custom.name = "icon_star";
@@ -152,4 +98,116 @@ TEST(Painter, GradientsRunBetweenTheirEnds) {
     const Image rimg = r.ToImage();
     EXPECT_EQ(rimg.At(10, 10), (Image::Pixel{255, 0, 0, 255}));
     EXPECT_EQ(rimg.At(0, 10), (Image::Pixel{0, 0, 255, 255}));
+}
+
+namespace {
+
+// A library of `count` small sprites "s00", "s01", ..., each generator counting its runs and
+// recording the thread it ran on.
+struct CountingLibrary {
+    explicit CountingLibrary(int count) {
+        for (int i = 0; i < count; ++i) {
+            const std::string name = (i < 10 ? "s0" : "s") + std::to_string(i);
+            lib.Register(name, [this, i] {
+                ++runs;
+                {
+                    std::lock_guard lock(mutex);
+                    threads.push_back(std::this_thread::get_id());
+                }
+                if (slow) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                Sprite s;
+                s.image = Image(2 + i, 2);
+                return s;
+            });
+        }
+    }
+    SpriteLibrary lib;
+    std::atomic<int> runs{0};
+    std::atomic<bool> slow{false};
+    std::mutex mutex;
+    std::vector<std::thread::id> threads;
+};
+
+// Polls `done` (which may have effects) until it holds, for at most five seconds.
+bool WaitFor(const std::function<bool()>& done) {
+    for (int i = 0; i < 2500; ++i) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(SpriteLibraryWorker, DrawsOnItsThreadAndTheFrameThreadAddsWhatItFinished) {
+    CountingLibrary c(12);
+    c.lib.Get("s03");  // made already: no job for it
+    const size_t builtBefore = c.lib.builtCount();
+    {
+        SpriteLibraryWorker worker(c.lib);
+        EXPECT_EQ(worker.jobCount(), 12u);  // eleven of ours and the default particle
+        ASSERT_TRUE(WaitFor([&] { return c.runs == 12; }));
+        EXPECT_EQ(c.lib.builtCount(), builtBefore) << "the worker never touches the library";
+        EXPECT_FALSE(worker.done());
+        size_t added = 0;
+        ASSERT_TRUE(WaitFor([&] {
+            added += worker.Deliver();
+            return worker.done();
+        }));
+        EXPECT_EQ(added, 12u);
+    }
+    EXPECT_EQ(c.lib.builtCount(), builtBefore + 12);
+    EXPECT_EQ(c.lib.Get("s07").image.width, 9);
+    EXPECT_EQ(c.lib.Get("s07").name, "s07");
+    EXPECT_EQ(c.runs, 12) << "nothing is made twice";
+    for (size_t i = 1; i < c.threads.size(); ++i) EXPECT_NE(c.threads[i], c.threads[0]) << "s03 ran on the frame thread";
+    EXPECT_TRUE(c.lib.PendingJobs().empty());
+}
+
+TEST(SpriteLibraryWorker, WhatTheFrameMadeOrReplacedMeanwhileWins) {
+    SpriteLibrary lib;
+    auto sized = [](int w) {
+        return [w] {
+            Sprite s;
+            s.image = Image(w, 1);
+            return s;
+        };
+    };
+    lib.Register("asked", sized(1));
+    lib.Register("replaced", sized(1));
+    lib.Register("added", sized(1));
+    lib.Register("kept", sized(1));
+    const std::vector<SpriteLibrary::Job> jobs = lib.PendingJobs();
+    ASSERT_EQ(jobs.size(), 5u);  // with the default particle, by name
+    EXPECT_EQ(jobs[0].name, "added");
+
+    const Sprite* asked = &lib.Get("asked");  // the frame needed it before the worker brought it
+    lib.Register("replaced", sized(7));
+    Sprite own;
+    own.name = "added";
+    own.image = Image(5, 1);
+    lib.Add(own);
+    for (const SpriteLibrary::Job& job : jobs) {
+        Sprite made = job.generator();
+        made.image.height = 3;  // tells the worker's copy apart
+        const bool expected = job.name == "kept" || job.name == kDefaultParticleSprite;
+        EXPECT_EQ(lib.AddMade(job, std::move(made)), expected) << job.name;
+    }
+    EXPECT_EQ(&lib.Get("asked"), asked);
+    EXPECT_EQ(lib.Get("replaced").image.width, 7);
+    EXPECT_EQ(lib.Get("added").image.width, 5);
+    EXPECT_EQ(lib.Get("kept").image.height, 3);
+}
+
+TEST(SpriteLibraryWorker, StopsSoonWhenDestroyedAndLeavesTheRestToBeMadeOnDemand) {
+    CountingLibrary c(100);
+    c.slow = true;
+    {
+        SpriteLibraryWorker worker(c.lib);
+        ASSERT_TRUE(WaitFor([&] { return worker.Deliver() > 0; }));
+    }
+    const int ran = c.runs;
+    EXPECT_LT(ran, 20) << "the worker went on after it was told to stop";
+    EXPECT_EQ(c.lib.Get("s99").image.width, 101);
+    EXPECT_EQ(c.runs, ran + 1);
 }

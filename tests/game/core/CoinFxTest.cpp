@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/core/StandardSystems.h"
+#include "engine/StandardSystems.h"
 #include "engine/log/LogCapture.h"
 #include "engine/render/Camera.h"
 #include "engine/time/Time.h"

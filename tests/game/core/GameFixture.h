@@ -7,7 +7,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
-#include "engine/core/StandardSystems.h"
+#include "engine/StandardSystems.h"
 #include "engine/io/TempDir.h"
 #include "engine/log/LogCapture.h"
 #include "engine/physics/PhysicsWorld.h"

@@ -1,0 +1,80 @@
+#pragma once
+#include <string>
+
+#include "engine/math/Color.h"
+#include "engine/render/Painter.h"
+#include "engine/render/SpriteLibrary.h"
+
+// Internal to the game's art module: the generator sets and the shared palette. The art is drawn
+// with the engine's painter toolkit and registered in the engine's sprite library by name.
+namespace game::art {
+
+using namespace engine::art;  // the painter toolkit: shapes, paints, canvases
+using engine::Color;
+namespace Mathf = engine::Mathf;
+using engine::Rect;
+using engine::Sprite;
+using engine::SpriteBorder;
+using engine::SpriteLibrary;
+using engine::Vector2;
+
+void RegisterUiArt(SpriteLibrary& lib);
+void RegisterIconArt(SpriteLibrary& lib);
+void RegisterWorldArt(SpriteLibrary& lib);
+void RegisterEnemyArt(SpriteLibrary& lib);
+void RegisterMapArt(SpriteLibrary& lib);
+void RegisterViewArt(SpriteLibrary& lib);
+
+// A gold coin `size` pixels square (the coin icon and the dropped coin share it).
+Canvas CoinCanvas(float size);
+
+Sprite MakeSprite(std::string name, const Canvas& canvas, float pixelsPerUnit = 100.f,
+                  Vector2 pivot = {0.5f, 0.5f}, SpriteBorder border = {});
+
+// The look shared by every sprite: dark ink outlines, warm highlights, soft shadows.
+namespace palette {
+inline constexpr Color kInk = Color::FromHexRGB(0x1d1a2b);           // outlines
+inline constexpr Color kShadow = Color(0.05f, 0.04f, 0.1f, 0.35f);
+inline constexpr Color kHighlight = Color(1.f, 1.f, 1.f, 0.35f);
+inline constexpr Color kWhite = Color::FromHexRGB(0xfdf8ef);
+inline constexpr Color kGold = Color::FromHexRGB(0xffc93c);
+inline constexpr Color kGoldDark = Color::FromHexRGB(0xd98a1c);
+inline constexpr Color kGem = Color::FromHexRGB(0x46d3ff);
+inline constexpr Color kGemDark = Color::FromHexRGB(0x1f7fd1);
+inline constexpr Color kCrystal = Color::FromHexRGB(0xc77dff);
+inline constexpr Color kCrystalDark = Color::FromHexRGB(0x7b3fc4);
+inline constexpr Color kRed = Color::FromHexRGB(0xff5a5f);
+inline constexpr Color kRedDark = Color::FromHexRGB(0xc2303f);
+inline constexpr Color kGreen = Color::FromHexRGB(0x6ad35a);
+inline constexpr Color kGreenDark = Color::FromHexRGB(0x2f9443);
+inline constexpr Color kBlue = Color::FromHexRGB(0x4aa3ff);
+inline constexpr Color kBlueDark = Color::FromHexRGB(0x2860c8);
+inline constexpr Color kOrange = Color::FromHexRGB(0xffa13d);
+inline constexpr Color kOrangeDark = Color::FromHexRGB(0xd8621f);
+inline constexpr Color kPurple = Color::FromHexRGB(0xa77bff);
+inline constexpr Color kPurpleDark = Color::FromHexRGB(0x6a45c9);
+inline constexpr Color kGray = Color::FromHexRGB(0x9aa3b5);
+inline constexpr Color kGrayDark = Color::FromHexRGB(0x5d6577);
+inline constexpr Color kSteel = Color::FromHexRGB(0x8d9bb0);
+inline constexpr Color kSteelDark = Color::FromHexRGB(0x4b566b);
+inline constexpr Color kPanel = Color::FromHexRGB(0x2b2f4a);
+inline constexpr Color kPanelLight = Color::FromHexRGB(0x3b4166);
+inline constexpr Color kCream = Color::FromHexRGB(0xf6ead2);
+inline constexpr Color kCreamDark = Color::FromHexRGB(0xd9c3a0);
+}  // namespace palette
+
+// One palette per world: ground, its pattern colour, a path, accents, and prop colours.
+struct WorldPalette {
+    const char* name;
+    Color ground;
+    Color groundAlt;
+    Color path;
+    Color accent;
+    Color dark;
+    Color prop;
+    Color propDark;
+};
+inline constexpr int kWorldCount = 5;
+const WorldPalette& World(int index);
+
+}  // namespace game::art

@@ -1,0 +1,192 @@
+// Interface art: panels, buttons, bars, tabs, toggles and plain shapes, most of them 9-sliced.
+#include <string>
+
+#include "game/art/ArtCatalog.h"
+
+namespace game::art {
+
+using namespace palette;
+
+Sprite MakeSprite(std::string name, const Canvas& canvas, float pixelsPerUnit, Vector2 pivot, SpriteBorder border) {
+    Sprite s;
+    s.name = std::move(name);
+    s.image = canvas.ToImage();
+    s.pixelsPerUnit = pixelsPerUnit;
+    s.pivot = pivot;
+    s.border = border;
+    return s;
+}
+
+const WorldPalette& World(int index) {
+    static constexpr WorldPalette worlds[kWorldCount] = {
+        {"meadow", Color::FromHexRGB(0x6fb35a), Color::FromHexRGB(0x5c9e4b), Color::FromHexRGB(0xd8c08a),
+         Color::FromHexRGB(0xf7d95c), Color::FromHexRGB(0x3a6b33), Color::FromHexRGB(0x3f8a3a),
+         Color::FromHexRGB(0x7a5434)},
+        {"desert", Color::FromHexRGB(0xe8c27e), Color::FromHexRGB(0xd9ad66), Color::FromHexRGB(0xf3dcaa),
+         Color::FromHexRGB(0xd06a3c), Color::FromHexRGB(0x9a6636), Color::FromHexRGB(0x58a35a),
+         Color::FromHexRGB(0xa8754a)},
+        {"tundra", Color::FromHexRGB(0xe4eef6), Color::FromHexRGB(0xcddfec), Color::FromHexRGB(0xb6d4ea),
+         Color::FromHexRGB(0x72b8ea), Color::FromHexRGB(0x6683a3), Color::FromHexRGB(0x3f7563),
+         Color::FromHexRGB(0x8fd0f2)},
+        {"volcano", Color::FromHexRGB(0x4e3431), Color::FromHexRGB(0x3f2927), Color::FromHexRGB(0x6b4a44),
+         Color::FromHexRGB(0xff8a2e), Color::FromHexRGB(0x211615), Color::FromHexRGB(0x6e4b46),
+         Color::FromHexRGB(0xffc04a)},
+        {"void", Color::FromHexRGB(0x2f2858), Color::FromHexRGB(0x262049), Color::FromHexRGB(0x3d3470),
+         Color::FromHexRGB(0x5ee6ff), Color::FromHexRGB(0x15102e), Color::FromHexRGB(0x9a84ff),
+         Color::FromHexRGB(0xd86bff)},
+    };
+    return worlds[(index % kWorldCount + kWorldCount) % kWorldCount];
+}
+
+namespace {
+
+// A raised panel: drop shadow, ink rim, vertical gradient, a faint inner line.
+Sprite Panel(std::string name, Color top, Color bottom, Color inner) {
+    Canvas c(96, 96);
+    const Shape body = RoundRect({6, 4, 84, 84}, 20);
+    c.Shadow(body, {0, 3}, 4, kShadow);
+    c.FillOutlined(body, Paint::Vertical(4, top, 88, bottom), 3, kInk);
+    c.Stroke(RoundRect({11, 9, 74, 74}, 15), 1.5f, inner);
+    return MakeSprite(std::move(name), c, 100, {0.5f, 0.5f}, {32, 32, 32, 32});
+}
+
+// A chunky button: a darker lip below a glossy face.
+Sprite Button(std::string name, Color light, Color base, Color dark) {
+    Canvas c(96, 80);
+    const Shape lip = RoundRect({4, 10, 88, 64}, 18);
+    const Shape face = RoundRect({4, 4, 88, 62}, 18);
+    c.Shadow(lip, {0, 3}, 3, kShadow);
+    c.FillOutlined(lip, Paint::Solid(dark), 3, kInk);
+    c.Fill(face, Paint::Vertical(4, light, 64, base));
+    c.Fill(RoundRect({12, 9, 72, 20}, 10), Color(1, 1, 1, 0.28f));
+    return MakeSprite(std::move(name), c, 100, {0.5f, 0.5f}, {28, 30, 28, 26});
+}
+
+Sprite Bar(std::string name, Color light, Color dark, bool background) {
+    Canvas c(48, 24);
+    const Shape body = RoundRect({2, 2, 44, 20}, 10);
+    if (background) {
+        c.FillOutlined(body, Paint::Vertical(2, Shade(dark, 0.2f), 22, dark), 2, kInk);
+        c.Fill(RoundRect({5, 4, 38, 5}, 2.5f), Color(0, 0, 0, 0.25f));
+    } else {
+        c.Fill(body, Paint::Vertical(2, light, 22, dark));
+        c.Fill(RoundRect({6, 4, 36, 6}, 3), Color(1, 1, 1, 0.35f));
+    }
+    return MakeSprite(std::move(name), c, 100, {0.5f, 0.5f}, {12, 11, 12, 11});
+}
+
+Sprite Tab(std::string name, Color top, Color bottom, bool selected) {
+    Canvas c(96, 96);
+    const Shape body = RoundRect({4, selected ? 2.f : 10.f, 88, selected ? 92.f : 84.f}, 22);
+    c.Shadow(body, {0, 2}, 3, kShadow);
+    c.FillOutlined(body, Paint::Vertical(4, top, 92, bottom), 3, kInk);
+    if (selected) c.Fill(RoundRect({14, 8, 68, 14}, 7), Color(1, 1, 1, 0.25f));
+    return MakeSprite(std::move(name), c, 100, {0.5f, 0.5f}, {30, 30, 30, 30});
+}
+
+Sprite Toggle(std::string name, bool on) {
+    Canvas c(88, 48);
+    const Shape track = RoundRect({4, 6, 80, 36}, 18);
+    c.FillOutlined(track, Paint::Vertical(6, on ? kGreen : kGray, 42, on ? kGreenDark : kGrayDark), 3, kInk);
+    const Vector2 knob{on ? 62.f : 26.f, 24.f};
+    c.Shadow(Circle(knob, 17), {0, 2}, 2, kShadow);
+    c.FillOutlined(Circle(knob, 16), Paint::Vertical(8, kWhite, 40, kCreamDark), 3, kInk);
+    return MakeSprite(std::move(name), c);
+}
+
+void Register(SpriteLibrary& lib, const std::string& name, SpriteLibrary::Generator g) {
+    lib.Register(name, std::move(g));
+}
+
+}  // namespace
+
+void RegisterUiArt(SpriteLibrary& lib) {
+    Register(lib, "ui_panel", [] { return Panel("ui_panel", kPanelLight, kPanel, Color(1, 1, 1, 0.08f)); });
+    Register(lib, "ui_panel_light", [] { return Panel("ui_panel_light", kWhite, kCream, Color(1, 1, 1, 0.6f)); });
+    Register(lib, "ui_panel_dark", [] {
+        return Panel("ui_panel_dark", Shade(kPanel, 0.25f), Shade(kPanel, 0.45f), Color(1, 1, 1, 0.05f));
+    });
+    Register(lib, "ui_slot", [] {
+        Canvas c(80, 80);
+        const Shape body = RoundRect({4, 4, 72, 72}, 16);
+        c.FillOutlined(body, Paint::Vertical(4, Shade(kPanel, 0.35f), 76, Shade(kPanel, 0.15f)), 2, kInk);
+        c.Stroke(RoundRect({8, 8, 64, 64}, 12), 1.5f, Color(0, 0, 0, 0.3f));
+        return MakeSprite("ui_slot", c, 100, {0.5f, 0.5f}, {24, 24, 24, 24});
+    });
+    Register(lib, "ui_header", [] {
+        Canvas c(128, 64);
+        const Shape ribbon = RoundRect({4, 6, 120, 50}, 14);
+        c.Shadow(ribbon, {0, 3}, 3, kShadow);
+        c.FillOutlined(ribbon, Paint::Vertical(6, kOrange, 56, kOrangeDark), 3, kInk);
+        c.Fill(RoundRect({12, 10, 104, 14}, 7), Color(1, 1, 1, 0.3f));
+        return MakeSprite("ui_header", c, 100, {0.5f, 0.5f}, {26, 24, 26, 24});
+    });
+
+    struct ButtonColour {
+        const char* name;
+        Color light, base, dark;
+    };
+    static const ButtonColour buttons[] = {
+        {"ui_button_green", Shade(kGreen, -0.25f), kGreen, kGreenDark},
+        {"ui_button_blue", Shade(kBlue, -0.25f), kBlue, kBlueDark},
+        {"ui_button_orange", Shade(kOrange, -0.25f), kOrange, kOrangeDark},
+        {"ui_button_red", Shade(kRed, -0.2f), kRed, kRedDark},
+        {"ui_button_purple", Shade(kPurple, -0.2f), kPurple, kPurpleDark},
+        {"ui_button_yellow", Shade(kGold, -0.3f), kGold, kGoldDark},
+        {"ui_button_gray", Shade(kGray, -0.2f), kGray, kGrayDark},
+    };
+    for (const ButtonColour& b : buttons) {
+        const ButtonColour copy = b;
+        Register(lib, b.name, [copy] { return Button(copy.name, copy.light, copy.base, copy.dark); });
+    }
+    Register(lib, "ui_button", [] { return Button("ui_button", Shade(kGreen, -0.25f), kGreen, kGreenDark); });
+
+    Register(lib, "ui_bar_bg", [] { return Bar("ui_bar_bg", kPanel, Shade(kPanel, 0.4f), true); });
+    Register(lib, "ui_bar_fill", [] { return Bar("ui_bar_fill", kWhite, Color::FromHexRGB(0xc8cbd6), false); });
+    Register(lib, "ui_bar_fill_red", [] { return Bar("ui_bar_fill_red", Shade(kRed, -0.25f), kRedDark, false); });
+    Register(lib, "ui_bar_fill_green",
+             [] { return Bar("ui_bar_fill_green", Shade(kGreen, -0.25f), kGreenDark, false); });
+    Register(lib, "ui_bar_fill_blue", [] { return Bar("ui_bar_fill_blue", Shade(kGem, -0.2f), kGemDark, false); });
+    Register(lib, "ui_bar_fill_gold", [] { return Bar("ui_bar_fill_gold", Shade(kGold, -0.3f), kGoldDark, false); });
+
+    Register(lib, "ui_tab_on", [] { return Tab("ui_tab_on", Shade(kOrange, -0.2f), kOrangeDark, true); });
+    Register(lib, "ui_tab_off", [] { return Tab("ui_tab_off", kPanelLight, kPanel, false); });
+    Register(lib, "ui_toggle_on", [] { return Toggle("ui_toggle_on", true); });
+    Register(lib, "ui_toggle_off", [] { return Toggle("ui_toggle_off", false); });
+    Register(lib, "ui_slider_knob", [] {
+        Canvas c(44, 44);
+        c.Shadow(Circle({22, 22}, 17), {0, 2}, 2, kShadow);
+        c.FillOutlined(Circle({22, 21}, 16), Paint::Vertical(5, kWhite, 37, kCreamDark), 3, kInk);
+        c.Fill(Circle({22, 21}, 6), kOrange);
+        return MakeSprite("ui_slider_knob", c);
+    });
+
+    // Plain shapes for tinted images: a white square, a disc, a soft glow and a notice dot.
+    Register(lib, "ui_white", [] {
+        Canvas c(8, 8);
+        c.Clear(Color::White());
+        return MakeSprite("ui_white", c, 100, {0.5f, 0.5f}, {2, 2, 2, 2});
+    });
+    Register(lib, "ui_circle", [] {
+        Canvas c(64, 64);
+        c.Fill(Circle({32, 32}, 31), Color::White());
+        return MakeSprite("ui_circle", c);
+    });
+    Register(lib, "ui_rounded", [] {
+        Canvas c(48, 48);
+        c.Fill(RoundRect({0, 0, 48, 48}, 16), Color::White());
+        return MakeSprite("ui_rounded", c, 100, {0.5f, 0.5f}, {18, 18, 18, 18});
+    });
+    Register(lib, "ui_glow", [] {
+        Canvas c(128, 128);
+        c.Fill(Circle({64, 64}, 64), Paint::Radial({64, 64}, 64, Color(1, 1, 1, 0.9f), Color(1, 1, 1, 0)));
+        return MakeSprite("ui_glow", c);
+    });
+    Register(lib, "ui_badge", [] {
+        Canvas c(28, 28);
+        c.FillOutlined(Circle({14, 14}, 10), Paint::Vertical(4, Shade(kRed, -0.2f), 24, kRedDark), 2.5f, kWhite);
+        return MakeSprite("ui_badge", c);
+    });
+}
+
+}  // namespace game::art

@@ -1,0 +1,16 @@
+#include "game/art/GameArt.h"
+
+#include "game/art/ArtCatalog.h"
+
+namespace game::art {
+
+void RegisterGameArt(engine::SpriteLibrary& library) {
+    RegisterUiArt(library);
+    RegisterIconArt(library);
+    RegisterWorldArt(library);
+    RegisterEnemyArt(library);
+    RegisterMapArt(library);
+    RegisterViewArt(library);
+}
+
+}  // namespace game::art
