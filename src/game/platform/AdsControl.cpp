@@ -67,28 +67,23 @@ void AdsControl::ShowRewardedAd(REWARD_TYPE type) {
 void AdsControl::HandleRewardedCallback(REWARD_TYPE type) {
     GameManager* gm = GameManager::instance;
     UIManager* ui = gm ? gm->uiManager.get() : nullptr;
-    const auto index = static_cast<int32_t>(type);
+    // Calls the view's completion method when the view is there; says whether it was.
+    auto pay = [](auto* view, auto method) {
+        if (!view) return false;
+        (view->*method)();
+        return true;
+    };
     bool paid = false;
     if (ui) {
         switch (type) {
-            case REWARD_TYPE::GEMS_REWARD:
-                if (StoreView* v = ui->storeView.get()) v->GetFreeGemsCB(), paid = true;
-                break;
-            case REWARD_TYPE::X2GOLD_GAME_OVER:
-                if (ResultView* v = ui->resultView.get()) v->ClaimX2CB(), paid = true;
-                break;
-            case REWARD_TYPE::X2GOLD_CHEST:
-                if (RewardView* v = ui->rewardView.get()) v->ClaimX2CB(), paid = true;
-                break;
-            case REWARD_TYPE::X4_COIN:
-                if (GameView* v = ui->gameView.get()) v->GetX4GoldCB(), paid = true;
-                break;
-            case REWARD_TYPE::RETRIVE:
-                if (RetriveView* v = ui->retriveView.get()) v->RetriveByRewardVideoCB(), paid = true;
-                break;
+            case REWARD_TYPE::GEMS_REWARD: paid = pay(ui->storeView.get(), &StoreView::GetFreeGemsCB); break;
+            case REWARD_TYPE::X2GOLD_GAME_OVER: paid = pay(ui->resultView.get(), &ResultView::ClaimX2CB); break;
+            case REWARD_TYPE::X2GOLD_CHEST: paid = pay(ui->rewardView.get(), &RewardView::ClaimX2CB); break;
+            case REWARD_TYPE::X4_COIN: paid = pay(ui->gameView.get(), &GameView::GetX4GoldCB); break;
+            case REWARD_TYPE::RETRIVE: paid = pay(ui->retriveView.get(), &RetriveView::RetriveByRewardVideoCB); break;
         }
     }
-    if (paid && index >= 0 && index < static_cast<int32_t>(rewardsPaid.size())) ++rewardsPaid[index];
+    if (paid) ++rewardsPaid[static_cast<size_t>(type)];
     OnUserEarnedRewardEvent.Invoke();
     OnAdClosedEvent.Invoke();
 }

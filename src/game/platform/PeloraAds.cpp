@@ -349,7 +349,7 @@ void PeloraAds::ShowRewarded(std::function<void(bool)> onClosed) {
         ShowRewardedNow(std::move(onClosed));
         return;
     }
-    Debug::Log(fmt::format("[PeloraAds] 激励未就绪，立即加载并等待（最多 {}s）", REWARDED_WAIT_SECONDS));
+    Debug::Log(fmt::format("[PeloraAds] 激励未就绪，立即加载并等待（最多 {}s）", SHOW_WAIT_SECONDS));
     rewardedCallback = std::move(onClosed);
     EnsureInitialized();
     if (!rewardedLoading && sdkReady) RequestRewardedLoad();
@@ -377,7 +377,7 @@ engine::Routine PeloraAds::RewardedWait(uint32_t token) {
         }
         co_await engine::WaitForSecondsRealtime(WAIT_STEP_SECONDS);
         elapsed += WAIT_STEP_SECONDS;
-    } while (elapsed < REWARDED_WAIT_SECONDS);
+    } while (elapsed < SHOW_WAIT_SECONDS);
     if (token != rewardedWaitToken) co_return;
     rewardedWaiting = false;
     std::function<void(bool)> callback = std::exchange(rewardedCallback, nullptr);
@@ -446,7 +446,7 @@ engine::Routine PeloraAds::InterstitialWait() {
         }
         co_await engine::WaitForSecondsRealtime(WAIT_STEP_SECONDS);
         elapsed += WAIT_STEP_SECONDS;
-    } while (elapsed < REWARDED_WAIT_SECONDS);
+    } while (elapsed < SHOW_WAIT_SECONDS);
     Debug::LogWarning("[PeloraAds] 插屏等待超时，跳过");
 }
 

@@ -29,7 +29,7 @@ class PeloraAds {
 public:
     PeloraAds() = delete;
 
-    static constexpr float REWARDED_WAIT_SECONDS = 3.0f;
+    static constexpr float SHOW_WAIT_SECONDS = 3.0f;  // a show that finds nothing loaded waits this long
     static constexpr float WAIT_STEP_SECONDS = 0.2f;
     static constexpr float KEEP_ALIVE_SECONDS = 30.0f;
     static constexpr int MAX_RETRIES = 3;
