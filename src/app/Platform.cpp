@@ -26,10 +26,18 @@ void InstallPlatform(engine::Engine& engine, const CommandLine& options) {
 #endif
 #if TD_HAS_GAME
     game::PeloraAds::Configure(options.adsOff ? game::AdConfig::Off() : game::AdConfig::Publisher());
-    game::RegisterPlatformDump();
     game::AdsControl::CreateInstance();
 #else
     (void)options;
+#endif
+}
+
+void RegisterPlatformDump() {
+#if TD_HAS_SDK
+    sdk::EmulatedSdks::RegisterDumpField();
+#endif
+#if TD_HAS_GAME
+    game::RegisterPlatformDump();
 #endif
 }
 

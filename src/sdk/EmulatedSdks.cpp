@@ -40,18 +40,6 @@ EmulatedSdks::EmulatedSdks(engine::Engine& engine, SdkOptions options)
     });
     style::RegisterArt(engine::SpriteLibrary::Shared());
 
-    // Registered once for the process, so the field keeps its place in the line across engines.
-    if (!engine::DumpRegistry::Instance().Has(kDumpField))
-        engine::DumpRegistry::Instance().Add(kDumpField, [] {
-            using json = engine::DumpRegistry::json;
-            const EmulatedSdks* sdks = Current();
-            if (!sdks) return json();
-            const Overlay* top = sdks->overlays_.Top();
-            return json{{"overlay", top ? json(std::string(top->Kind())) : json()},
-                        {"network", sdks->network_},
-                        {"ads", sdks->ads_->DumpState()},
-                        {"gameCenter", sdks->gameCenter_->DumpState()}};
-        });
 
     if (options.devPanel) {
         panel_ = std::make_unique<DevPanel>(std::vector<DevPanel::Switch>{
@@ -82,6 +70,19 @@ EmulatedSdks::~EmulatedSdks() {
 }
 
 EmulatedSdks* EmulatedSdks::Current() { return current; }
+
+void EmulatedSdks::RegisterDumpField() {
+    engine::DumpRegistry::Instance().Add(kDumpField, [] {
+        using json = engine::DumpRegistry::json;
+        const EmulatedSdks* sdks = Current();
+        if (!sdks) return json();
+        const Overlay* top = sdks->overlays_.Top();
+        return json{{"overlay", top ? json(std::string(top->Kind())) : json()},
+                    {"network", sdks->network_},
+                    {"ads", sdks->ads_->DumpState()},
+                    {"gameCenter", sdks->gameCenter_->DumpState()}};
+    });
+}
 
 void EmulatedSdks::OnEvents() {
     if (!hubRegistered_) {

@@ -28,8 +28,8 @@ struct SdkOptions {
 
 // The emulated vendor SDKs of a running game: the ad-mediation SDK and the game center, each with
 // its worker thread, registered with the in-process Java bridge under the SDKs' class names,
-// their overlays drawn above the UI canvases (draw-list order kHubOrder), their `sdk` actions and
-// their part of the `dump` line ("sdk"). The network switch is shared by both.
+// their overlays drawn above the UI canvases (draw-list order kHubOrder) and their `sdk` actions.
+// The network switch is shared by both.
 //
 // In each frame's events phase, before the game's UI: the workers catch up with the frame's real
 // time (virtual clock), the developer panel and the top overlay take their input.
@@ -45,6 +45,9 @@ public:
 
     // The instance of the current engine, or null.
     static EmulatedSdks* Current();
+    // The `dump` line's "sdk" field (left out while no instance exists); registered once for the
+    // process, so the field keeps its place in the line across engines.
+    static void RegisterDumpField();
 
     void OnEvents() override;
 

@@ -98,12 +98,12 @@ TEST_F(AdsControlTest, AnEarnedRewardIsPaidByItsViewOnce) {
     ASSERT_NE(game::GameManager::instance, nullptr);
     Ready();
     for (Type type : {Type::GEMS_REWARD, Type::X2GOLD_GAME_OVER, Type::X2GOLD_CHEST, Type::X4_COIN, Type::RETRIVE}) {
-        SCOPED_TRACE(AdsControl::RewardTypeName(type));
+        SCOPED_TRACE(AdsControl::Name(type));
         events.clear();
         ASSERT_TRUE(StepUntil([] { return game::PeloraAds::IsRewardedReady(); }));
         ASSERT_TRUE(Watched(type));
         for (Type other : {Type::GEMS_REWARD, Type::X2GOLD_GAME_OVER, Type::X2GOLD_CHEST, Type::X4_COIN, Type::RETRIVE})
-            EXPECT_EQ(Paid(other), other <= type ? 1 : 0) << AdsControl::RewardTypeName(other);
+            EXPECT_EQ(Paid(other), other <= type ? 1 : 0) << AdsControl::Name(other);
         EXPECT_EQ(events, (std::vector<std::string>{"earned", "closed"}));
     }
     // A skipped video pays nothing and raises nothing.

@@ -82,6 +82,7 @@ protected:
     std::string RunOnce(uint32_t seed) {
         Launch(seed, /*freshData=*/true);
         game::RegisterScenes();
+        EmulatedSdks::RegisterDumpField();
         game::RegisterPlatformDump();
         engine::SceneManager::LoadSceneNow(game::kGameSceneName);
         AdsControl::CreateInstance();

@@ -29,11 +29,11 @@ void AdsControl::Awake() {
     engine::DontDestroyOnLoad(gameObject());
 }
 
-void AdsControl::OnDestroy() {
+AdsControl::~AdsControl() {
     if (instance == this) instance = nullptr;
 }
 
-std::string AdsControl::RewardTypeName(REWARD_TYPE type) {
+const char* AdsControl::Name(REWARD_TYPE type) {
     switch (type) {
         case REWARD_TYPE::GEMS_REWARD: return "GEMS_REWARD";
         case REWARD_TYPE::X2GOLD_GAME_OVER: return "X2GOLD_GAME_OVER";
@@ -41,7 +41,7 @@ std::string AdsControl::RewardTypeName(REWARD_TYPE type) {
         case REWARD_TYPE::X4_COIN: return "X4_COIN";
         case REWARD_TYPE::RETRIVE: return "RETRIVE";
     }
-    return std::to_string(static_cast<int32_t>(type));
+    return "?";
 }
 
 void AdsControl::ShowRewardedAd(REWARD_TYPE type) {
@@ -59,8 +59,7 @@ void AdsControl::ShowRewardedAd(REWARD_TYPE type) {
         PeloraAds::ShowRewarded(callback);
         return;
     }
-    engine::Debug::LogWarning(std::string("[AdsControl] 隐私未同意或广告未配置，不发放激励奖励: ") +
-                              std::string(RewardTypeName(type)));
+    engine::Debug::LogWarning("[AdsControl] 隐私未同意或广告未配置，不发放激励奖励: {}", Name(type));
     PeloraAds::EnsureInitialized();
 }
 

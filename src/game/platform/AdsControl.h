@@ -2,7 +2,6 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "engine/scene/Component.h"
 #include "engine/ui/UIEvent.h"
@@ -15,7 +14,15 @@ namespace game {
 // loads; a second copy removes itself.
 class AdsControl : public engine::Component {
 public:
-    enum class REWARD_TYPE : std::int32_t { GEMS_REWARD = 0, X2GOLD_GAME_OVER = 1, X2GOLD_CHEST = 2, X4_COIN = 3, RETRIVE = 4 };
+    // What a rewarded video pays for; the names also appear in the log.
+    enum class REWARD_TYPE : std::int32_t {
+        GEMS_REWARD = 0,
+        X2GOLD_GAME_OVER = 1,
+        X2GOLD_CHEST = 2,
+        X4_COIN = 3,
+        RETRIVE = 4,
+    };
+    static const char* Name(REWARD_TYPE type);
 
     static inline AdsControl* instance = nullptr;
     static AdsControl* Instance() { return instance; }
@@ -45,8 +52,9 @@ public:
     // Makes the kept-across-loads "AdsControl" object (whichever scene the program starts in).
     static AdsControl* CreateInstance();
 
+    ~AdsControl() override;
+    // The first one is kept across scene loads; a later copy removes itself.
     void Awake() override;
-    void OnDestroy() override;
 
     void ShowRewardedAd(REWARD_TYPE type);
     // Records a battle start, so no interstitial interrupts its first minute.
@@ -62,7 +70,6 @@ public:
     void DestroyBannerAd() {}
     void HideBannerAd() {}
 
-    static std::string RewardTypeName(REWARD_TYPE type);
     // How many rewards of each type reached their view in this run (automation dump, tests).
     std::array<int, 5> rewardsPaid{};
 

@@ -36,7 +36,7 @@ void RegisterPlatformDump() {
         json paid = json::object();
         if (const AdsControl* ads = AdsControl::instance)
             for (int t = 0; t < static_cast<int>(ads->rewardsPaid.size()); ++t)
-                paid[AdsControl::RewardTypeName(static_cast<AdsControl::REWARD_TYPE>(t))] = ads->rewardsPaid[t];
+                paid[AdsControl::Name(static_cast<AdsControl::REWARD_TYPE>(t))] = ads->rewardsPaid[t];
         return json{{"gameStartTime", DumpRegistry::Float(AdsControl::gameStartTime)},
                     {"lastInterstitialTime", DumpRegistry::Float(AdsControl::lastInterstitialTime)},
                     {"rewardsPaid", paid}};
