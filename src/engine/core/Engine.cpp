@@ -284,6 +284,10 @@ void Engine::DestroyAllIn(Scene& scene) {
 void Engine::ReplaceActiveScene(std::unique_ptr<Scene> scene) {
     DestroyAllIn(*active_);
     active_ = std::move(scene);
+    // A battle starts a routine for every strike and every rest; with room for this many at once
+    // (or for the most a scene has run), starting one mid-battle does not reach the heap.
+    constexpr size_t kRoutinesWarmedAtLoad = 1024;
+    routines_.Warm(kRoutinesWarmedAtLoad);
 }
 
 GameObject* CreateGameObject(std::string name, Transform* parent) {

@@ -67,8 +67,9 @@ int Animator::Pick() const {
 void Animator::Rebind() { Enter(Pick()); }
 
 void Animator::Enter(int state) {
-    ResetPoses(current_);
+    ResetPoses(current_, MainRenderer());
     current_ = state;
+    shownFrame_ = -1;
     stateTime_ = 0.f;
     nextEvent_ = 0;
     Apply();
@@ -94,7 +95,8 @@ void Animator::Update() { Advance(useUnscaledTime ? Time::unscaledDeltaTime() : 
 void Animator::OnEnable() { Rebind(); }
 
 void Animator::OnDisable() {
-    ResetPoses(current_);
+    ResetPoses(current_, MainRenderer());
+    shownFrame_ = -1;
     if (!keepStateOnDisable) {
         params_.clear();
         current_ = -1;
@@ -103,28 +105,33 @@ void Animator::OnDisable() {
 
 SpriteRenderer* Animator::MainRenderer() {
     if (renderer) return renderer.get();
-    if (!ownRenderer_) ownRenderer_ = GetComponentInChildren<SpriteRenderer>(true);
+    if (!ownRenderer_) {
+        ownRenderer_ = GetComponentInChildren<SpriteRenderer>(true);
+        shownFrame_ = -1;  // a renderer found anew shows its own sprite yet
+    }
     return ownRenderer_.get();
 }
 
-SpriteRenderer* Animator::TargetOf(const Motion& m) { return m.target ? m.target.get() : MainRenderer(); }
-
-void Animator::ResetPoses(int state) {
+void Animator::ResetPoses(int state, SpriteRenderer* main) {
     if (state < 0) return;
     for (const Motion& m : states_[state].motions)
-        if (SpriteRenderer* r = TargetOf(m)) r->pose = {};
+        if (SpriteRenderer* r = TargetOf(m, main)) r->pose = {};
 }
 
 void Animator::Apply() {
     if (current_ < 0) return;
     const int entered = current_;
     const State& s = states_[current_];
-    if (const int frame = currentFrame(); frame >= 0)
-        if (SpriteRenderer* r = MainRenderer()) r->sprite = s.frames[static_cast<size_t>(frame)];
+    SpriteRenderer* main = MainRenderer();
+    if (const int frame = currentFrame(); frame >= 0 && main && (frame != shownFrame_ || main != shownOn_)) {
+        main->sprite = s.frames[static_cast<size_t>(frame)];
+        shownFrame_ = frame;
+        shownOn_ = main;
+    }
 
-    ResetPoses(current_);
+    ResetPoses(current_, main);
     for (const Motion& m : s.motions) {
-        SpriteRenderer* r = TargetOf(m);
+        SpriteRenderer* r = TargetOf(m, main);
         if (!r || m.period <= 0.f) continue;
         float cycles = stateTime_ / m.period + m.phase;
         if (!s.loop) cycles = std::min(cycles, 1.f);

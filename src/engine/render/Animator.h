@@ -17,7 +17,9 @@ class SpriteRenderer;
 // first rule whose parameter has its value picks the state, else `defaultState`. The choice is
 // made again at every SetBool, so the state follows the parameters at once. A state cycles sprite
 // frames on the renderer, drives procedural motions (bob, lunge, squash, sway) on renderer poses,
-// or both. Time is the scaled clock times `speed`.
+// or both. Time is the scaled clock times `speed`. The renderer's sprite is set when the frame
+// changes (on entering a state and as its frames cycle), so a sprite set by other code in the
+// meantime holds until the next frame of the animation.
 class Animator final : public Component {
 public:
     enum class MotionKind : uint8_t {
@@ -84,9 +86,9 @@ private:
     int Pick() const;
     void Enter(int state);
     void Apply();
-    void ResetPoses(int state);
+    void ResetPoses(int state, SpriteRenderer* main);
     SpriteRenderer* MainRenderer();
-    SpriteRenderer* TargetOf(const Motion& m);
+    static SpriteRenderer* TargetOf(const Motion& m, SpriteRenderer* main) { return m.target ? m.target.get() : main; }
 
     std::vector<State> states_;
     std::vector<Rule> rules_;
@@ -95,6 +97,9 @@ private:
     float stateTime_ = 0.f;
     size_t nextEvent_ = 0;
     Ref<SpriteRenderer> ownRenderer_;
+    // The frame last put on a renderer: the sprite name is copied only when the frame changes.
+    int shownFrame_ = -1;
+    const SpriteRenderer* shownOn_ = nullptr;
     static inline const std::string noState_;
 };
 

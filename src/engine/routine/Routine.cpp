@@ -67,28 +67,66 @@ RoutineScheduler::~RoutineScheduler() { Clear(); }
 namespace {
 
 // Free lists of coroutine frames by size class (multiples of 64 bytes up to 4 KiB); larger frames
-// go to the heap directly. Routines live on the frame thread only, so no locking.
+// go to the heap directly. Most routines have small frames, and all frames up to 256 bytes share
+// the 256-byte class, so one stock of them, warmed when a scene loads, serves whatever mix of
+// routines the scene starts. Frames are carved from slabs and never given back. Routines live on
+// the frame thread only, so no locking.
 constexpr std::size_t kFrameGrain = 64;
 constexpr std::size_t kFrameClasses = 64;
+constexpr std::size_t kSmallClass = 256 / kFrameGrain;
 
 struct FreeFrame {
     FreeFrame* next;
 };
 
-FreeFrame* g_freeFrames[kFrameClasses] = {};
+struct FrameClassState {
+    FreeFrame* free = nullptr;
+    std::size_t freeCount = 0;
+    std::size_t inUse = 0;
+    std::size_t peak = 0;  // the most in use at once so far
+};
 
-std::size_t FrameClass(std::size_t size) { return (size + kFrameGrain - 1) / kFrameGrain; }
+FrameClassState g_frames[kFrameClasses];
+
+// Slabs keep a link to the one before, so that all of them stay reachable.
+struct Slab {
+    Slab* previous;
+};
+Slab* g_slabs = nullptr;
+
+std::size_t FrameClass(std::size_t size) { return std::max(kSmallClass, (size + kFrameGrain - 1) / kFrameGrain); }
+
+// Puts `count` new frames of class `c` on its free list, from one slab.
+void Stock(std::size_t c, std::size_t count) {
+    if (count == 0) return;
+    const std::size_t frame = c * kFrameGrain;
+    auto* slab = static_cast<Slab*>(::operator new(kFrameGrain + count * frame));
+    slab->previous = g_slabs;
+    g_slabs = slab;
+    char* first = reinterpret_cast<char*>(slab) + kFrameGrain;
+    FrameClassState& state = g_frames[c];
+    for (std::size_t i = count; i-- > 0;) {
+        auto* f = reinterpret_cast<FreeFrame*>(first + i * frame);
+        f->next = state.free;
+        state.free = f;
+    }
+    state.freeCount += count;
+}
 
 }  // namespace
 
 void* Routine::promise_type::operator new(std::size_t size) {
     const std::size_t c = FrameClass(size);
     if (c >= kFrameClasses) return ::operator new(size);
-    if (FreeFrame* f = g_freeFrames[c]) {
-        g_freeFrames[c] = f->next;
-        return f;
-    }
-    return ::operator new(c * kFrameGrain);
+    FrameClassState& state = g_frames[c];
+    state.peak = std::max(state.peak, ++state.inUse);
+    // Past the stock: grow by half of what is in use, so that a growing crowd reaches the heap
+    // only now and then.
+    if (!state.free) Stock(c, std::max<std::size_t>(4, state.inUse / 2));
+    FreeFrame* f = state.free;
+    state.free = f->next;
+    --state.freeCount;
+    return f;
 }
 
 void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept {
@@ -97,9 +135,35 @@ void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept 
         ::operator delete(p, size);
         return;
     }
+    FrameClassState& state = g_frames[c];
     auto* f = static_cast<FreeFrame*>(p);
-    f->next = g_freeFrames[c];
-    g_freeFrames[c] = f;
+    f->next = state.free;
+    state.free = f;
+    ++state.freeCount;
+    --state.inUse;
+}
+
+void Routine::WarmFrames(std::size_t smallFrames) {
+    for (std::size_t c = kSmallClass; c < kFrameClasses; ++c) {
+        FrameClassState& state = g_frames[c];
+        const std::size_t wanted = std::max(state.peak, c == kSmallClass ? smallFrames : 0);
+        const std::size_t have = state.inUse + state.freeCount;
+        if (wanted > have) Stock(c, wanted - have);
+    }
+}
+
+std::size_t Routine::FreeFrames(std::size_t frameSize) {
+    const std::size_t c = FrameClass(frameSize);
+    return c < kFrameClasses ? g_frames[c].freeCount : 0;
+}
+
+void RoutineScheduler::Warm(std::size_t routines) {
+    const std::size_t wanted = std::max(routines, peak_);
+    tasks_.reserve(wanted);
+    spare_.reserve(wanted);
+    const std::size_t live = tasks_.size();
+    while (live + spare_.size() < wanted) spare_.push_back(std::make_unique<RoutineTask>());
+    Routine::WarmFrames(wanted);
 }
 
 uint64_t RoutineScheduler::Start(const void* owner, Routine routine) {
@@ -114,6 +178,7 @@ uint64_t RoutineScheduler::Start(const void* owner, Routine routine) {
         *task = RoutineTask{};
     }
     task->id = nextId_++;
+    peak_ = std::max(peak_, tasks_.size() + 1 - dead_);
     task->owner = owner;
     task->root = root;
     task->leaf = root;
@@ -189,7 +254,8 @@ void RoutineScheduler::ResumeDue() {
         // The predicate may have stopped this very routine.
         if (due && t.root) Run(t);
     }
-    if (dead_ > 32 && dead_ * 2 > tasks_.size()) Compact();
+    // Finished tasks go back to the spares only here; do it before the spares run short.
+    if (dead_ > 0 && (dead_ >= kCompactAt || spare_.size() < kCompactAt)) Compact();
 }
 
 void RoutineScheduler::Compact() {
