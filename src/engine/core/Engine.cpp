@@ -132,6 +132,7 @@ void Engine::EndBuild() {
 void Engine::RegisterComponent(Component* c) {
     c->updateSlot_ = components_.size();
     components_.push_back(c);
+    quiet_.push_back(0);
 }
 
 void Engine::UnregisterComponent(Component* c) {
@@ -187,13 +188,31 @@ void Engine::RunUpdates() {
     iteratingComponents_ = true;
     const size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
+        // Most components have no per-frame hook; once that is known, the frame skips them without
+        // reading them (a crowd of them would not fit in the cache).
+        if (quiet_[i]) continue;
         Component* c = components_[i];
-        if (c && c->started_ && c->enabledCalled_ && !c->noUpdate_) c->Update();
+        if (!c || c->noUpdate_) {
+            quiet_[i] = 1;
+            continue;
+        }
+        if (!c->started_ || !c->enabledCalled_) continue;
+        c->Update();
+        // The hook may have deleted its component: then the slot reads null.
+        if (components_[i] == c && c->noUpdate_) quiet_[i] = 1;
     }
     iteratingComponents_ = false;
     if (deletedComponents_ > 64 && deletedComponents_ * 2 > components_.size()) {
-        std::erase(components_, nullptr);
-        for (size_t i = 0; i < components_.size(); ++i) components_[i]->updateSlot_ = i;
+        size_t kept = 0;
+        for (size_t i = 0; i < components_.size(); ++i) {
+            if (!components_[i]) continue;
+            components_[kept] = components_[i];
+            quiet_[kept] = quiet_[i];
+            components_[kept]->updateSlot_ = kept;
+            ++kept;
+        }
+        components_.resize(kept);
+        quiet_.resize(kept);
         deletedComponents_ = 0;
     }
 }

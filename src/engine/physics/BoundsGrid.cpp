@@ -1,5 +1,6 @@
 #include "engine/physics/BoundsGrid.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -8,17 +9,26 @@ namespace {
 // A box wider or taller than this many cells goes on the list of large ones.
 constexpr float kLargeInCells = 4.f;
 // The grid has at most this many cells per listed box (plus a few), however far apart they are.
-constexpr double kCellsPerBox = 4.0;
+constexpr double kCellsPerBox = 2.0;
 constexpr float kSmallestCell = 1e-4f;
+
+// Halves first, so that no sum overflows.
+Vector2 Centre(const Bounds2D& b) { return {b.min.x * 0.5f + b.max.x * 0.5f, b.min.y * 0.5f + b.max.y * 0.5f}; }
+
+// Grows a vector's storage with room to spare, so that a crowd that keeps growing reaches the
+// heap only now and then.
+void Room(std::vector<uint32_t>& v, size_t size) {
+    if (v.capacity() < size) v.reserve(2 * size);
+}
 }  // namespace
 
 void BoundsGrid::Build(std::span<const Bounds2D> bounds, std::span<const uint32_t> ids) {
     bounds_ = bounds;
     small_.clear();
     large_.clear();
-    entries_.clear();
     nx_ = ny_ = 0;
     if (ids.empty()) return;
+    Room(small_, ids.size());
 
     double sizes = 0;
     for (uint32_t id : ids) {
@@ -27,7 +37,8 @@ void BoundsGrid::Build(std::span<const Bounds2D> bounds, std::span<const uint32_
     }
     float cell = std::max(kSmallestCell, static_cast<float>(2.0 * sizes / static_cast<double>(ids.size())));
     const float large = cell * kLargeInCells;
-    extent_ = {{INFINITY, INFINITY}, {-INFINITY, -INFINITY}};
+    // In locals: the compiler would store members back on every turn.
+    float loX = INFINITY, loY = INFINITY, hiX = -INFINITY, hiY = -INFINITY, reachX = 0.f, reachY = 0.f;
     for (uint32_t id : ids) {
         const Bounds2D& b = bounds[id];
         if (b.max.x - b.min.x > large || b.max.y - b.min.y > large) {
@@ -35,15 +46,24 @@ void BoundsGrid::Build(std::span<const Bounds2D> bounds, std::span<const uint32_
             continue;
         }
         small_.push_back(id);
-        extent_.min = {std::min(extent_.min.x, b.min.x), std::min(extent_.min.y, b.min.y)};
-        extent_.max = {std::max(extent_.max.x, b.max.x), std::max(extent_.max.y, b.max.y)};
+        const Vector2 c = Centre(b);
+        loX = std::min(loX, c.x);
+        loY = std::min(loY, c.y);
+        hiX = std::max(hiX, c.x);
+        hiY = std::max(hiY, c.y);
+        reachX = std::max({reachX, c.x - b.min.x, b.max.x - c.x});
+        reachY = std::max({reachY, c.y - b.min.y, b.max.y - c.y});
     }
     if (small_.empty()) return;
+    centres_ = {{loX, loY}, {hiX, hiY}};
+    // The differences were rounded: one step up makes sure no box reaches further from its
+    // centre, so that a search never misses the cell a box is listed in.
+    reach_ = {std::nextafter(reachX, INFINITY), std::nextafter(reachY, INFINITY)};
 
     // Coarser cells for boxes spread far apart, so that the grid stays about as big as the list.
-    const double spanX = static_cast<double>(extent_.max.x) - extent_.min.x;
-    const double spanY = static_cast<double>(extent_.max.y) - extent_.min.y;
-    const double most = kCellsPerBox * static_cast<double>(small_.size()) + 64.0;
+    const double spanX = static_cast<double>(centres_.max.x) - centres_.min.x;
+    const double spanY = static_cast<double>(centres_.max.y) - centres_.min.y;
+    const double most = kCellsPerBox * static_cast<double>(small_.size()) + 16.0;
     double cx, cy;
     for (;;) {
         cx = std::floor(spanX / cell) + 1.0;
@@ -53,36 +73,27 @@ void BoundsGrid::Build(std::span<const Bounds2D> bounds, std::span<const uint32_
     }
     nx_ = static_cast<int>(cx);
     ny_ = static_cast<int>(cy);
-    origin_ = extent_.min;
+    origin_ = centres_.min;
     inverse_ = 1.f / cell;
 
-    // Counting sort of the ids into their cells.
-    // Room to spare when the storage grows, so that a crowd that keeps growing reaches the heap
-    // only now and then.
+    // Counting sort of the ids by the cell of their centre.
     const size_t cells = static_cast<size_t>(nx_) * static_cast<size_t>(ny_);
-    if (start_.capacity() < cells + 1) start_.reserve(2 * (cells + 1));
+    Room(start_, cells + 1);
     start_.assign(cells + 1, 0);
-    for (uint32_t id : small_) {
-        const Bounds2D& b = bounds[id];
-        const int x0 = CellX(b.min.x), x1 = CellX(b.max.x), y0 = CellY(b.min.y), y1 = CellY(b.max.y);
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) ++start_[static_cast<size_t>(y) * static_cast<size_t>(nx_) + static_cast<size_t>(x) + 1];
+    Room(cellOf_, small_.size());
+    cellOf_.resize(small_.size());
+    for (size_t k = 0; k < small_.size(); ++k) {
+        const Vector2 c = Centre(bounds[small_[k]]);
+        const auto at = static_cast<uint32_t>(CellY(c.y) * nx_ + CellX(c.x));
+        cellOf_[k] = at;
+        ++start_[at + 1];
     }
     for (size_t i = 1; i <= cells; ++i) start_[i] += start_[i - 1];
-    if (entries_.capacity() < start_[cells]) entries_.reserve(2 * start_[cells]);
-    entries_.resize(start_[cells]);
-    // Filled back to front with the starts counting down, so they end where each cell begins.
-    for (size_t k = small_.size(); k-- > 0;) {
-        const uint32_t id = small_[k];
-        const Bounds2D& b = bounds[id];
-        const int x0 = CellX(b.min.x), x1 = CellX(b.max.x), y0 = CellY(b.min.y), y1 = CellY(b.max.y);
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) {
-                const size_t c = static_cast<size_t>(y) * static_cast<size_t>(nx_) + static_cast<size_t>(x);
-                entries_[--start_[c + 1]] = id;
-            }
-    }
-    // Each start_[c + 1] now holds where cell c begins; shift them back by one cell.
+    Room(entries_, small_.size());
+    entries_.resize(small_.size());
+    // Back to front with the ends counting down, so that each end ends up where its cell begins
+    // and the ids of a cell keep their order.
+    for (size_t k = small_.size(); k-- > 0;) entries_[--start_[cellOf_[k] + 1]] = small_[k];
     for (size_t i = 0; i < cells; ++i) start_[i] = start_[i + 1];
     start_[cells] = static_cast<uint32_t>(entries_.size());
 }

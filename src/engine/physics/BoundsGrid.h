@@ -1,5 +1,4 @@
 #pragma once
-#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -19,15 +18,16 @@ struct Bounds2D {
 };
 
 // A uniform grid over a set of boxes, built anew from where they are now. The cells take their
-// size from the boxes (twice their mean size, fewer cells when the boxes are spread far apart);
-// a box is listed in every cell it covers, and the few boxes far larger than the rest are kept on
-// a list of their own instead of filling many cells. A search reads only the cells around the box
-// it is given and reports every listed box that overlaps it exactly once. Building reuses the
-// storage of the last build: a grid of the same size or smaller allocates nothing.
+// size from the boxes (twice their mean size; coarser when the boxes are spread far apart), each
+// box is listed once, in the cell that holds its centre, and the few boxes far larger than the
+// rest are kept on a list of their own. A search reads the cells that can hold the centre of a
+// box overlapping the one it is given, and reports every listed box that overlaps it, each once.
+// Building reuses the storage of the last build, so that a grid no larger than before allocates
+// nothing.
 class BoundsGrid {
 public:
-    // Lists the boxes `bounds[id]` for every id in `ids`. Both spans are read again by searches,
-    // so they must stay as they are until the grid is built again. Every box must be finite.
+    // Lists the boxes `bounds[id]` for every id in `ids`; searches read `bounds` again, so it must
+    // stay as it is until the next Build. Every box must be finite.
     void Build(std::span<const Bounds2D> bounds, std::span<const uint32_t> ids);
 
     // Calls f(id) for every listed box that overlaps `q`, each once, in no particular order.
@@ -46,9 +46,11 @@ private:
     std::span<const Bounds2D> bounds_;
     std::vector<uint32_t> small_;    // ids in the cells
     std::vector<uint32_t> large_;    // ids searched one by one
+    std::vector<uint32_t> cellOf_;   // beside small_: its cell
     std::vector<uint32_t> start_;    // per cell, row by row: where its ids begin in entries_; one more at the end
     std::vector<uint32_t> entries_;  // ids, cell after cell
-    Bounds2D extent_{};              // of the boxes in the cells
+    Bounds2D centres_{};             // around the centres of the boxes in the cells
+    Vector2 reach_{};                // the largest half width and half height among them
     Vector2 origin_{};
     float inverse_ = 1.f;            // cells per world unit
     int nx_ = 0, ny_ = 0;
@@ -57,27 +59,26 @@ private:
 template <class F> void BoundsGrid::ForEachOverlap(const Bounds2D& q, F&& f) const {
     for (uint32_t id : large_)
         if (bounds_[id].Overlaps(q)) f(id);
-    if (small_.empty() || !extent_.Overlaps(q)) return;
-    const int x0 = CellX(q.min.x), x1 = CellX(q.max.x);
-    const int y0 = CellY(q.min.y), y1 = CellY(q.max.y);
+    // A box that overlaps q has its centre within its own reach of q.
+    const Bounds2D around{q.min - reach_, q.max + reach_};
+    if (small_.empty() || !centres_.Overlaps(around)) return;
+    const int x0 = CellX(around.min.x), x1 = CellX(around.max.x);
+    const int y0 = CellY(around.min.y), y1 = CellY(around.max.y);
     // A box that covers more cells than there are boxes in them is quicker to test against each.
     if (static_cast<size_t>(x1 - x0 + 1) * static_cast<size_t>(y1 - y0 + 1) > small_.size()) {
         for (uint32_t id : small_)
             if (bounds_[id].Overlaps(q)) f(id);
         return;
     }
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) {
-            const size_t cell = static_cast<size_t>(y) * static_cast<size_t>(nx_) + static_cast<size_t>(x);
-            for (uint32_t k = start_[cell]; k < start_[cell + 1]; ++k) {
-                const uint32_t id = entries_[k];
-                const Bounds2D& b = bounds_[id];
-                if (!b.Overlaps(q)) continue;
-                // Both boxes cover the cell that holds the lower corner of their overlap, and only
-                // one cell holds it: report the pair from there.
-                if (CellX(std::max(q.min.x, b.min.x)) == x && CellY(std::max(q.min.y, b.min.y)) == y) f(id);
-            }
+    for (int y = y0; y <= y1; ++y) {
+        const size_t row = static_cast<size_t>(y) * static_cast<size_t>(nx_);
+        const uint32_t end = start_[row + static_cast<size_t>(x1) + 1];
+        // The cells of a row follow each other in entries_.
+        for (uint32_t k = start_[row + static_cast<size_t>(x0)]; k < end; ++k) {
+            const uint32_t id = entries_[k];
+            if (bounds_[id].Overlaps(q)) f(id);
         }
+    }
 }
 
 }  // namespace engine
