@@ -184,12 +184,18 @@ void Engine::RunStarts() {
     startBatch_.clear();
 }
 
+namespace {
+constexpr size_t kPrefetchAhead = 8;
+}
+
 void Engine::RunUpdates() {
     iteratingComponents_ = true;
     const size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         // Most components have no per-frame hook; once that is known, the frame skips them without
         // reading them (a crowd of them would not fit in the cache).
+        // Components live all over the heap: ask for the one a few slots on while this one runs.
+        if (i + kPrefetchAhead < n && !quiet_[i + kPrefetchAhead]) __builtin_prefetch(components_[i + kPrefetchAhead]);
         if (quiet_[i]) continue;
         Component* c = components_[i];
         if (!c || c->noUpdate_) {

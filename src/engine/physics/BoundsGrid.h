@@ -12,8 +12,9 @@ struct Bounds2D {
     Vector2 min;
     Vector2 max;
 
+    // Without branches: in a search the outcome is a coin toss for the branch predictor.
     bool Overlaps(const Bounds2D& o) const {
-        return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y;
+        return (min.x <= o.max.x) & (o.min.x <= max.x) & (min.y <= o.max.y) & (o.min.y <= max.y);
     }
 };
 

@@ -17,6 +17,8 @@ namespace {
 constexpr float kMinHalfExtent = 1e-5f;
 // The bin of a collider that is nowhere (a transform gone to NaN or infinity): it touches nothing.
 constexpr uint8_t kNoBin = 0xff;
+// Passes over the colliders ask for the transform this many slots on while they read one.
+constexpr size_t kPrefetchAhead = 8;
 
 bool ValidLayer(int layer) { return layer >= 0 && layer < LayerMask::kLayerCount; }
 // A layer outside 0..31 is on no mask.
@@ -153,6 +155,7 @@ void PhysicsWorld::PlaceAndBin() {
     triggers_.fill(0);
     slotBins_.resize(n);
     for (size_t i = 0; i < n; ++i) {
+        if (i + kPrefetchAhead < n) __builtin_prefetch(live_[i + kPrefetchAhead].transform);
         Place(live_[i], info_[i], bounds_[i]);
         const LiveInfo& info = info_[i];
         const uint8_t bin = Finite(bounds_[i]) ? info.bin : kNoBin;
@@ -261,6 +264,7 @@ int PhysicsWorld::OverlapCircle(Vector2 centre, float radius, int layerMask, std
     uint32_t* out = hits_.data();
     size_t found = 0;
     for (size_t i = 0; i < live_.size(); ++i) {
+        if (i + kPrefetchAhead < live_.size()) __builtin_prefetch(live_[i + kPrefetchAhead].transform);
         Live& live = live_[i];
         Place(live, info_[i], bounds_[i]);
         out[found] = static_cast<uint32_t>(i);
