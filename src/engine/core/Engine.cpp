@@ -132,7 +132,7 @@ void Engine::EndBuild() {
 void Engine::RegisterComponent(Component* c) {
     c->updateSlot_ = components_.size();
     components_.push_back(c);
-    quiet_.push_back(0);
+    updating_.push_back(static_cast<uint32_t>(c->updateSlot_));
 }
 
 void Engine::UnregisterComponent(Component* c) {
@@ -185,40 +185,52 @@ void Engine::RunStarts() {
 }
 
 namespace {
-constexpr size_t kPrefetchAhead = 8;
+constexpr size_t kPrefetchAhead = 4;
 }
 
 void Engine::RunUpdates() {
     iteratingComponents_ = true;
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        // Most components have no per-frame hook; once that is known, the frame skips them without
-        // reading them (a crowd of them would not fit in the cache).
-        // Components live all over the heap: ask for the one a few slots on while this one runs.
-        if (i + kPrefetchAhead < n && !quiet_[i + kPrefetchAhead]) __builtin_prefetch(components_[i + kPrefetchAhead]);
-        if (quiet_[i]) continue;
-        Component* c = components_[i];
-        if (!c || c->noUpdate_) {
-            quiet_[i] = 1;
-            continue;
+    // Most components have no per-frame hook. The frame runs down the list of those that may have
+    // one and drops each as soon as it is known to have none, so that a crowd of quiet ones costs
+    // nothing; the list keeps creation order.
+    const size_t n = updating_.size();
+    size_t kept = 0;
+    for (size_t k = 0; k < n; ++k) {
+        // Components live all over the heap: ask for one a few places on while this one runs, and
+        // for the object of one that was asked for earlier (hooks mostly start from their object
+        // and its transform).
+        if (k + 2 * kPrefetchAhead < n) __builtin_prefetch(components_[updating_[k + 2 * kPrefetchAhead]]);
+        if (k + kPrefetchAhead < n)
+            if (const Component* ahead = components_[updating_[k + kPrefetchAhead]]) __builtin_prefetch(ahead->gameObject_);
+        const uint32_t slot = updating_[k];
+        Component* c = components_[slot];
+        if (!c || c->noUpdate_) continue;
+        if (c->started_ && c->enabledCalled_) {
+            c->Update();
+            // The hook may have deleted its component: then the slot reads null.
+            if (components_[slot] != c || c->noUpdate_) continue;
         }
-        if (!c->started_ || !c->enabledCalled_) continue;
-        c->Update();
-        // The hook may have deleted its component: then the slot reads null.
-        if (components_[i] == c && c->noUpdate_) quiet_[i] = 1;
+        updating_[kept++] = slot;
     }
+    // Components made during the hooks were added behind the ones this pass went through.
+    updating_.erase(updating_.begin() + static_cast<std::ptrdiff_t>(kept),
+                    updating_.begin() + static_cast<std::ptrdiff_t>(n));
     iteratingComponents_ = false;
     if (deletedComponents_ > 64 && deletedComponents_ * 2 > components_.size()) {
-        size_t kept = 0;
+        // Both lists are in slot order, so the slots of updating_ move down in the same pass.
+        size_t next = 0, still = 0;
+        uint32_t moved = 0;
         for (size_t i = 0; i < components_.size(); ++i) {
-            if (!components_[i]) continue;
-            components_[kept] = components_[i];
-            quiet_[kept] = quiet_[i];
-            components_[kept]->updateSlot_ = kept;
-            ++kept;
+            const bool listed = next < updating_.size() && updating_[next] == i;
+            if (listed) ++next;
+            Component* c = components_[i];
+            if (!c) continue;
+            if (listed) updating_[still++] = moved;
+            c->updateSlot_ = moved;
+            components_[moved++] = c;
         }
-        components_.resize(kept);
-        quiet_.resize(kept);
+        components_.resize(moved);
+        updating_.resize(still);
         deletedComponents_ = 0;
     }
 }

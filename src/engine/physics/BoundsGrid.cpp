@@ -26,44 +26,30 @@ void BoundsGrid::Build(std::span<const Bounds2D> bounds, std::span<const uint32_
     bounds_ = bounds;
     small_.clear();
     large_.clear();
+    cellOf_.clear();
     nx_ = ny_ = 0;
     if (ids.empty()) return;
-    Room(small_, ids.size());
 
+    // First pass: the mean size and where the centres are.
     double sizes = 0;
+    float loX = INFINITY, loY = INFINITY, hiX = -INFINITY, hiY = -INFINITY;
     for (uint32_t id : ids) {
         const Bounds2D& b = bounds[id];
         sizes += std::max(b.max.x - b.min.x, b.max.y - b.min.y);
-    }
-    float cell = std::max(kSmallestCell, static_cast<float>(2.0 * sizes / static_cast<double>(ids.size())));
-    const float large = cell * kLargeInCells;
-    // In locals: the compiler would store members back on every turn.
-    float loX = INFINITY, loY = INFINITY, hiX = -INFINITY, hiY = -INFINITY, reachX = 0.f, reachY = 0.f;
-    for (uint32_t id : ids) {
-        const Bounds2D& b = bounds[id];
-        if (b.max.x - b.min.x > large || b.max.y - b.min.y > large) {
-            large_.push_back(id);
-            continue;
-        }
-        small_.push_back(id);
         const Vector2 c = Centre(b);
         loX = std::min(loX, c.x);
         loY = std::min(loY, c.y);
         hiX = std::max(hiX, c.x);
         hiY = std::max(hiY, c.y);
-        reachX = std::max({reachX, c.x - b.min.x, b.max.x - c.x});
-        reachY = std::max({reachY, c.y - b.min.y, b.max.y - c.y});
     }
-    if (small_.empty()) return;
     centres_ = {{loX, loY}, {hiX, hiY}};
-    // The differences were rounded: one step up makes sure no box reaches further from its
-    // centre, so that a search never misses the cell a box is listed in.
-    reach_ = {std::nextafter(reachX, INFINITY), std::nextafter(reachY, INFINITY)};
+    float cell = std::max(kSmallestCell, static_cast<float>(2.0 * sizes / static_cast<double>(ids.size())));
+    const float large = cell * kLargeInCells;
 
     // Coarser cells for boxes spread far apart, so that the grid stays about as big as the list.
-    const double spanX = static_cast<double>(centres_.max.x) - centres_.min.x;
-    const double spanY = static_cast<double>(centres_.max.y) - centres_.min.y;
-    const double most = kCellsPerBox * static_cast<double>(small_.size()) + 16.0;
+    const double spanX = static_cast<double>(hiX) - loX;
+    const double spanY = static_cast<double>(hiY) - loY;
+    const double most = kCellsPerBox * static_cast<double>(ids.size()) + 16.0;
     double cx, cy;
     for (;;) {
         cx = std::floor(spanX / cell) + 1.0;
@@ -75,24 +61,39 @@ void BoundsGrid::Build(std::span<const Bounds2D> bounds, std::span<const uint32_
     ny_ = static_cast<int>(cy);
     origin_ = centres_.min;
     inverse_ = 1.f / cell;
-
-    // Counting sort of the ids by the cell of their centre.
     const size_t cells = static_cast<size_t>(nx_) * static_cast<size_t>(ny_);
     Room(start_, cells + 1);
     start_.assign(cells + 1, 0);
-    Room(cellOf_, small_.size());
-    cellOf_.resize(small_.size());
-    for (size_t k = 0; k < small_.size(); ++k) {
-        const Vector2 c = Centre(bounds[small_[k]]);
+
+    // Second pass: large boxes aside, the others counted into the cell of their centre. In
+    // locals: the compiler would store members back on every turn.
+    Room(small_, ids.size());
+    Room(cellOf_, ids.size());
+    float reachX = 0.f, reachY = 0.f;
+    for (uint32_t id : ids) {
+        const Bounds2D& b = bounds[id];
+        if (b.max.x - b.min.x > large || b.max.y - b.min.y > large) {
+            large_.push_back(id);
+            continue;
+        }
+        const Vector2 c = Centre(b);
+        reachX = std::max(reachX, std::max(c.x - b.min.x, b.max.x - c.x));
+        reachY = std::max(reachY, std::max(c.y - b.min.y, b.max.y - c.y));
         const auto at = static_cast<uint32_t>(CellY(c.y) * nx_ + CellX(c.x));
-        cellOf_[k] = at;
+        small_.push_back(id);
+        cellOf_.push_back(at);
         ++start_[at + 1];
     }
+    if (small_.empty()) return;
+    // The differences were rounded: one step up makes sure no box reaches further from its
+    // centre, so that a search never misses the cell a box is listed in.
+    reach_ = {std::nextafter(reachX, INFINITY), std::nextafter(reachY, INFINITY)};
+
+    // Counting sort: back to front with the ends counting down, so that each end ends up where
+    // its cell begins and the ids of a cell keep their order.
     for (size_t i = 1; i <= cells; ++i) start_[i] += start_[i - 1];
     Room(entries_, small_.size());
     entries_.resize(small_.size());
-    // Back to front with the ends counting down, so that each end ends up where its cell begins
-    // and the ids of a cell keep their order.
     for (size_t k = small_.size(); k-- > 0;) entries_[--start_[cellOf_[k] + 1]] = small_[k];
     for (size_t i = 0; i < cells; ++i) start_[i] = start_[i + 1];
     start_[cells] = static_cast<uint32_t>(entries_.size());

@@ -19,7 +19,8 @@ struct Bounds2D {
 };
 
 // A uniform grid over a set of boxes, built anew from where they are now. The cells take their
-// size from the boxes (twice their mean size; coarser when the boxes are spread far apart), each
+// size from the boxes (twice their mean size; coarser when the boxes are spread far apart, so
+// that there are at most about twice as many cells as boxes), each
 // box is listed once, in the cell that holds its centre, and the few boxes far larger than the
 // rest are kept on a list of their own. A search reads the cells that can hold the centre of a
 // box overlapping the one it is given, and reports every listed box that overlaps it, each once.
@@ -50,7 +51,7 @@ private:
     std::vector<uint32_t> cellOf_;   // beside small_: its cell
     std::vector<uint32_t> start_;    // per cell, row by row: where its ids begin in entries_; one more at the end
     std::vector<uint32_t> entries_;  // ids, cell after cell
-    Bounds2D centres_{};             // around the centres of the boxes in the cells
+    Bounds2D centres_{};             // around the centres of the boxes
     Vector2 reach_{};                // the largest half width and half height among them
     Vector2 origin_{};
     float inverse_ = 1.f;            // cells per world unit

@@ -19,10 +19,18 @@ constexpr float kMinHalfExtent = 1e-5f;
 constexpr uint8_t kNoBin = 0xff;
 // Passes over the colliders ask for the transform this many slots on while they read one.
 constexpr size_t kPrefetchAhead = 8;
+// Two layers with at most this many pairs between them are searched pair by pair.
+constexpr size_t kPairsWithoutGrid = 2048;
 
 bool ValidLayer(int layer) { return layer >= 0 && layer < LayerMask::kLayerCount; }
 // A layer outside 0..31 is on no mask.
 uint32_t LayerBit(int layer) { return ValidLayer(layer) ? 1u << layer : 0u; }
+
+// A transform's fields span two cache lines.
+void Prefetch(const Transform* t) {
+    __builtin_prefetch(t);
+    __builtin_prefetch(reinterpret_cast<const char*>(t) + 64);
+}
 
 bool Finite(const Bounds2D& b) {
     return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.max.x) && std::isfinite(b.max.y);
@@ -155,7 +163,7 @@ void PhysicsWorld::PlaceAndBin() {
     triggers_.fill(0);
     slotBins_.resize(n);
     for (size_t i = 0; i < n; ++i) {
-        if (i + kPrefetchAhead < n) __builtin_prefetch(live_[i + kPrefetchAhead].transform);
+        if (i + kPrefetchAhead < n) Prefetch(live_[i + kPrefetchAhead].transform);
         Place(live_[i], info_[i], bounds_[i]);
         const LiveInfo& info = info_[i];
         const uint8_t bin = Finite(bounds_[i]) ? info.bin : kNoBin;
@@ -201,12 +209,23 @@ void PhysicsWorld::FindTouching() {
 
 void PhysicsWorld::Search(int queried, int listed) {
     const auto q = static_cast<size_t>(queried), l = static_cast<size_t>(listed);
+    const bool self = queried == listed;
+    // A handful against a crowd (the borders against the shots) is cheaper pair by pair than
+    // building a grid over the crowd.
+    const size_t pairs = static_cast<size_t>(binStart_[q + 1] - binStart_[q]) * (binStart_[l + 1] - binStart_[l]);
+    if (!gridBuilt_[l] && pairs <= kPairsWithoutGrid) {
+        for (uint32_t k = binStart_[q]; k < binStart_[q + 1]; ++k) {
+            const uint32_t a = binned_[k];
+            for (uint32_t m = self ? k + 1 : binStart_[l]; m < binStart_[l + 1]; ++m)
+                if (bounds_[a].Overlaps(bounds_[binned_[m]])) Consider(a, binned_[m]);
+        }
+        return;
+    }
     BoundsGrid& grid = grids_[l];
     if (!gridBuilt_[l]) {
         grid.Build(bounds_, std::span<const uint32_t>(binned_.data() + binStart_[l], binStart_[l + 1] - binStart_[l]));
         gridBuilt_[l] = true;
     }
-    const bool self = queried == listed;
     for (uint32_t k = binStart_[q]; k < binStart_[q + 1]; ++k) {
         const uint32_t a = binned_[k];
         grid.ForEachOverlap(bounds_[a], [&](uint32_t b) {
@@ -264,7 +283,7 @@ int PhysicsWorld::OverlapCircle(Vector2 centre, float radius, int layerMask, std
     uint32_t* out = hits_.data();
     size_t found = 0;
     for (size_t i = 0; i < live_.size(); ++i) {
-        if (i + kPrefetchAhead < live_.size()) __builtin_prefetch(live_[i + kPrefetchAhead].transform);
+        if (i + kPrefetchAhead < live_.size()) Prefetch(live_[i + kPrefetchAhead].transform);
         Live& live = live_[i];
         Place(live, info_[i], bounds_[i]);
         out[found] = static_cast<uint32_t>(i);
