@@ -37,7 +37,7 @@ bool Finite(const Bounds2D& b) {
 }
 }  // namespace
 
-[[gnu::always_inline]] inline void PhysicsWorld::Place(Live& live, const LiveInfo& info, Bounds2D& bounds) {
+[[gnu::always_inline]] inline void PhysicsWorld::Place(Live& live, const LiveInfo& info) {
     // The world placement in one walk up the hierarchy, with Transform's arithmetic.
     const Transform* t = live.transform;
     Vector3 p = t->localPosition();
@@ -53,12 +53,12 @@ bool Finite(const Bounds2D& b) {
     // Bit for bit: cheaper than float compares, and a spurious difference (-0 for 0) only costs
     // working the shape out again.
     static_assert(sizeof(Placement) == 5 * sizeof(float));
-    if (live.reshape || std::memcmp(&now, &live.placed, sizeof now) != 0) Replace(live, info, bounds, now);
+    static_assert(sizeof(Live) == 64, "one cache line per collider in play");
+    if (live.reshape || std::memcmp(&now, &live.placed, sizeof now) != 0) Replace(live, info, now);
 }
 
 // Out of line: queries mostly find nothing changed.
-[[gnu::noinline]] void PhysicsWorld::Replace(Live& live, const LiveInfo& info, Bounds2D& bounds,
-                                             const Placement& now) {
+[[gnu::noinline]] void PhysicsWorld::Replace(Live& live, const LiveInfo& info, const Placement& now) {
     const bool resize = live.reshape || now.scale != live.placed.scale;
     if (live.reshape || now.rotation != live.placed.rotation) {
         const float radians = std::fmod(now.rotation, 360.f) * Mathf::Deg2Rad;
@@ -80,10 +80,14 @@ bool Finite(const Bounds2D& b) {
     }
     const Vector2 local = info.offset * now.scale;
     live.centre = now.position + Vector2{local.x * live.cos - local.y * live.sin, local.x * live.sin + local.y * live.cos};
+    live.boundsStale = true;
+}
+
+Bounds2D PhysicsWorld::BoundsOf(const Live& live) {
     const float c = std::abs(live.cos), s = std::abs(live.sin);
     const Vector2 reach{c * live.halfExtents.x + s * live.halfExtents.y + live.radius,
                         s * live.halfExtents.x + c * live.halfExtents.y + live.radius};
-    bounds = {live.centre - reach, live.centre + reach};
+    return {live.centre - reach, live.centre + reach};
 }
 
 [[gnu::always_inline]] inline bool PhysicsWorld::Touches(const Live& live, Vector2 centre, float radius) {
@@ -164,8 +168,13 @@ void PhysicsWorld::PlaceAndBin() {
     slotBins_.resize(n);
     for (size_t i = 0; i < n; ++i) {
         if (i + kPrefetchAhead < n) Prefetch(live_[i + kPrefetchAhead].transform);
-        Place(live_[i], info_[i], bounds_[i]);
+        Live& live = live_[i];
         const LiveInfo& info = info_[i];
+        Place(live, info);
+        if (live.boundsStale) {
+            bounds_[i] = BoundsOf(live);
+            live.boundsStale = false;
+        }
         const uint8_t bin = Finite(bounds_[i]) ? info.bin : kNoBin;
         slotBins_[i] = bin;
         if (bin == kNoBin) continue;
@@ -268,7 +277,7 @@ void PhysicsWorld::CollectEnters() {
 }
 
 bool PhysicsWorld::Touches(size_t slot, Vector2 centre, float radius) {
-    Place(live_[slot], info_[slot], bounds_[slot]);
+    Place(live_[slot], info_[slot]);
     return Touches(live_[slot], centre, radius);
 }
 
@@ -285,7 +294,7 @@ int PhysicsWorld::OverlapCircle(Vector2 centre, float radius, int layerMask, std
     for (size_t i = 0; i < live_.size(); ++i) {
         if (i + kPrefetchAhead < live_.size()) Prefetch(live_[i + kPrefetchAhead].transform);
         Live& live = live_[i];
-        Place(live, info_[i], bounds_[i]);
+        Place(live, info_[i]);
         out[found] = static_cast<uint32_t>(i);
         found += Touches(live, centre, radius) & ((live.layerBit & mask) != 0);
     }

@@ -78,7 +78,8 @@ private:
         Vector2 halfExtents;
         float radius;
         float cos, sin;
-        bool reshape;  // offset or extent changed since the shape was worked out
+        bool reshape;      // offset or extent changed since the shape was worked out
+        bool boundsStale;  // the shape moved since its bounding box was worked out
     };
     // ... and what the physics phase needs besides.
     struct LiveInfo {
@@ -115,8 +116,9 @@ private:
     bool Touches(size_t slot, Vector2 centre, float radius);
 
     // Works out the world shape again if the transform or the shape changed.
-    static void Place(Live& live, const LiveInfo& info, Bounds2D& bounds);
-    static void Replace(Live& live, const LiveInfo& info, Bounds2D& bounds, const Placement& now);
+    static void Place(Live& live, const LiveInfo& info);
+    static void Replace(Live& live, const LiveInfo& info, const Placement& now);
+    static Bounds2D BoundsOf(const Live& live);
     static bool Touches(const Live& live, Vector2 centre, float radius);
     static bool BoxesTouch(const Live& a, const Live& b);
     bool ShapesTouch(uint32_t a, uint32_t b) const;
@@ -137,7 +139,7 @@ private:
     uint64_t serials_ = 0;
     std::vector<Live> live_;        // any order; each collider knows its slot
     std::vector<LiveInfo> info_;    // beside live_, slot for slot
-    std::vector<Bounds2D> bounds_;  // beside live_: the shape's bounding box at `placed`
+    std::vector<Bounds2D> bounds_;  // beside live_: the shape's bounding box, as of the last physics phase
     std::vector<uint32_t> hits_;    // query scratch: slots; as long as live_ (grown, never shrunk)
 
     // The physics phase's working storage, kept between phases.
