@@ -199,7 +199,13 @@ void Engine::RunUpdates() {
         // Components live all over the heap: ask for one a few places on while this one runs, and
         // for the object of one that was asked for earlier (hooks mostly start from their object
         // and its transform).
-        if (k + 2 * kPrefetchAhead < n) __builtin_prefetch(components_[updating_[k + 2 * kPrefetchAhead]]);
+        if (k + 2 * kPrefetchAhead < n) {
+            const char* ahead = reinterpret_cast<const char*>(components_[updating_[k + 2 * kPrefetchAhead]]);
+            // The fields of a component with a per-frame hook span a few cache lines.
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+            __builtin_prefetch(ahead + 128);
+        }
         if (k + kPrefetchAhead < n)
             if (const Component* ahead = components_[updating_[k + kPrefetchAhead]]) __builtin_prefetch(ahead->gameObject_);
         const uint32_t slot = updating_[k];
