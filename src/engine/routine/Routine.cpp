@@ -161,6 +161,7 @@ void RoutineScheduler::Warm(std::size_t routines) {
     const std::size_t wanted = std::max(routines, peak_);
     tasks_.reserve(wanted);
     spare_.reserve(wanted);
+    GrowOwners(wanted);
     const std::size_t live = tasks_.size();
     while (live + spare_.size() < wanted) spare_.push_back(std::make_unique<RoutineTask>());
     Routine::WarmFrames(wanted);
@@ -185,6 +186,7 @@ uint64_t RoutineScheduler::Start(const void* owner, Routine routine) {
     root.promise().task = task.get();
     RoutineTask& t = *task;
     tasks_.push_back(std::move(task));
+    Link(t);
     Run(t);
     return t.id;
 }
@@ -202,6 +204,7 @@ void RoutineScheduler::Finish(RoutineTask& task) {
     if (!task.root) return;
     // Destroying the root frame destroys the awaited children held in it.
     Routine::Handle root = std::exchange(task.root, {});
+    Unlink(task);
     task.leaf = {};
     task.finished = true;
     task.predicate = nullptr;
@@ -226,9 +229,92 @@ void RoutineScheduler::Stop(uint64_t id) {
 }
 
 void RoutineScheduler::StopAll(const void* owner) {
-    for (size_t i = 0; i < tasks_.size(); ++i) {
-        RoutineTask& t = *tasks_[i];
-        if (t.owner == owner && t.root) StopTask(t);
+    OwnerSlot* slot = FindOwner(owner);
+    if (!slot) return;
+    for (RoutineTask* t = slot->first; t; t = t->nextOfOwner) t->stopped = true;
+    // Finishing destroys frames, whose destructors may do anything: look the list up again after
+    // each. A routine that is running (it stops its own owner) finishes when it next suspends.
+    while ((slot = FindOwner(owner))) {
+        RoutineTask* t = slot->first;
+        while (t && t->running) t = t->nextOfOwner;
+        if (!t) return;
+        Finish(*t);
+    }
+}
+
+size_t RoutineScheduler::OwnerHome(const void* owner) const {
+    const auto bits = reinterpret_cast<std::uintptr_t>(owner);
+    return static_cast<size_t>((bits >> 4) * 0x9E3779B97F4A7C15ull >> 20) & (owners_.size() - 1);
+}
+
+RoutineScheduler::OwnerSlot* RoutineScheduler::FindOwner(const void* owner) {
+    if (owners_.empty()) return nullptr;
+    for (size_t i = OwnerHome(owner);; i = (i + 1) & (owners_.size() - 1)) {
+        if (owners_[i].owner == owner) return &owners_[i];
+        if (!owners_[i].owner) return nullptr;
+    }
+}
+
+void RoutineScheduler::GrowOwners(size_t owners) {
+    size_t size = std::max<size_t>(owners_.size(), 16);
+    while (size < 2 * owners) size *= 2;
+    if (size == owners_.size()) return;
+    std::vector<OwnerSlot> old(size);
+    old.swap(owners_);
+    for (const OwnerSlot& o : old) {
+        if (!o.owner) continue;
+        size_t i = OwnerHome(o.owner);
+        while (owners_[i].owner) i = (i + 1) & (owners_.size() - 1);
+        owners_[i] = o;
+    }
+}
+
+void RoutineScheduler::Link(RoutineTask& task) {
+    OwnerSlot* slot = FindOwner(task.owner);
+    if (!slot) {
+        if (2 * (ownerCount_ + 1) > owners_.size()) GrowOwners(ownerCount_ + 1);
+        size_t i = OwnerHome(task.owner);
+        while (owners_[i].owner) i = (i + 1) & (owners_.size() - 1);
+        slot = &owners_[i];
+        slot->owner = task.owner;
+        ++ownerCount_;
+    }
+    task.previousOfOwner = slot->last;
+    task.nextOfOwner = nullptr;
+    if (slot->last)
+        slot->last->nextOfOwner = &task;
+    else
+        slot->first = &task;
+    slot->last = &task;
+}
+
+void RoutineScheduler::Unlink(RoutineTask& task) {
+    OwnerSlot* slot = FindOwner(task.owner);
+    if (!slot) return;
+    if (task.previousOfOwner)
+        task.previousOfOwner->nextOfOwner = task.nextOfOwner;
+    else
+        slot->first = task.nextOfOwner;
+    if (task.nextOfOwner)
+        task.nextOfOwner->previousOfOwner = task.previousOfOwner;
+    else
+        slot->last = task.previousOfOwner;
+    task.previousOfOwner = task.nextOfOwner = nullptr;
+    if (slot->first) return;
+    // The owner has no task left: empty its slot and move up the ones that probed past it, so
+    // that every owner stays reachable from its home slot.
+    const size_t mask = owners_.size() - 1;
+    size_t hole = static_cast<size_t>(slot - owners_.data());
+    owners_[hole] = {};
+    --ownerCount_;
+    for (size_t i = (hole + 1) & mask; owners_[i].owner; i = (i + 1) & mask) {
+        const size_t home = OwnerHome(owners_[i].owner);
+        // Movable when its home is not in (hole, i], going round the table.
+        if (((i - home) & mask) >= ((i - hole) & mask)) {
+            owners_[hole] = owners_[i];
+            owners_[i] = {};
+            hole = i;
+        }
     }
 }
 

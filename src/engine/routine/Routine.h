@@ -91,6 +91,9 @@ struct RoutineTask {
     bool running = false;
     bool finished = false;
     bool stopped = false;
+    // The owner's running tasks, in start order (see RoutineScheduler).
+    RoutineTask* previousOfOwner = nullptr;
+    RoutineTask* nextOfOwner = nullptr;
 };
 
 // Awaitables. Every wait lasts at least until the next frame.
@@ -146,6 +149,22 @@ private:
     void Finish(RoutineTask& task);
     // Moves finished tasks out of the list into the spares, keeping the order of the rest.
     void Compact();
+
+    // The running tasks of each owner, so that stopping an owner's routines (a pooled object put
+    // back, an object destroyed) reads only its own tasks: an open-addressing table by owner of
+    // the first and last task of the owner's list.
+    struct OwnerSlot {
+        const void* owner = nullptr;
+        RoutineTask* first = nullptr;
+        RoutineTask* last = nullptr;
+    };
+    OwnerSlot* FindOwner(const void* owner);
+    void Link(RoutineTask& task);
+    void Unlink(RoutineTask& task);
+    void GrowOwners(size_t owners);
+    size_t OwnerHome(const void* owner) const;
+    std::vector<OwnerSlot> owners_;  // a power of two long, at most half full
+    size_t ownerCount_ = 0;
     uint64_t nextId_ = 1;
     std::vector<std::unique_ptr<RoutineTask>> tasks_;
     std::vector<std::unique_ptr<RoutineTask>> spare_;  // finished tasks, reused by Start
