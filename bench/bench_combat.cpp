@@ -193,7 +193,9 @@ Figures Run(int enemies, int frames, bool withShooters) {
         gm.enemyGenerator->StopAllCoroutines();
         gm.RemoveAllEnemies();
         MakeEnemiesTough(gm);
-        gm.dataManager->turretHpUpgradeData[0].currentValue = 1e9;
+        // Far more than 10,000 enemies take off in a run, and short enough for the HUD's
+        // "hit points/maximum" text to fit a string without the heap, as a battle's values do.
+        gm.dataManager->turretHpUpgradeData[0].currentValue = 9'999'999;
         TurretController& turret = *gm.turretController;
         turret.LoadTurretConfig();
         gm.fireBallManager->ShowFireBall(kAllies);
