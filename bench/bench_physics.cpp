@@ -159,7 +159,7 @@ void BM_PhysicsStep(benchmark::State& state) {
         shotSteps.push_back({0.1f * std::cos(a), 0.1f * std::sin(a), 0.f});
     }
     // Settle the scratch storage before counting.
-    for (int i = 0; i < 10; ++i) battle.world->OnPhysics();
+    for (int i = 0; i < 60; ++i) battle.world->OnPhysics();
     EnterCounter::enters = 0;
     const size_t before = bench::Allocations();
     size_t steps = 0;
