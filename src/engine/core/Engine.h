@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -57,7 +58,7 @@ public:
     double fixedDelta() const { return options_.fixedDelta; }
     bool quitRequested() const { return quitRequested_; }
     // What the program should exit with: 0 unless a quit said something failed.
-    int exitCode() const { return exitCode_; }
+    int exitCode() const { return exitCode_.load(std::memory_order_acquire); }
 
     Scene& activeScene() { return *active_; }
     Scene& persistentScene() { return *persistent_; }
@@ -74,9 +75,15 @@ public:
         return nullptr;
     }
 
-    // Lifecycle notifications from the backend; delivered in the events phase.
+    // Lifecycle notifications from the backend or an SDK; delivered in the events phase of the next
+    // frame. These three and Post may be called from any thread; what one thread hands over
+    // arrives in the order it was handed over.
     void NotifyFocus(bool focused);
+    // While the application is paused (minimised, or another activity in front, such as a
+    // full-screen ad) the game does not run: a frame delivers its events, advances the real clock
+    // and renders, and skips physics, hooks, routines and animations, as a phone stops the game.
     void NotifyPause(bool paused);
+    bool paused() const { return paused_; }
     // Quits after this frame's quit hooks; a non-zero code says the run failed.
     void RequestQuit(int exitCode = 0);
     // Called after the pause and quit hooks, before the saved settings are flushed.
@@ -138,12 +145,15 @@ private:
     std::vector<PendingDestroy> destroyQueue_;
     std::vector<PendingDestroy> destroyBatch_;
 
-    std::vector<std::function<void()>> posted_;
+    // What other threads hand to the frame (lock-free queues); each frame takes what is there into
+    // a batch kept between frames, so what a handler hands over runs in the next frame.
+    struct Handoff;
+    std::unique_ptr<Handoff> handoff_;
     std::vector<std::function<void()>> postedBatch_;
-    std::vector<int> lifecycle_;  // encoded events: focus/pause with value, quit
-    std::vector<int> lifecycleBatch_;
+    std::vector<int> lifecycleBatch_;  // encoded events: focus/pause with value, quit
+    bool paused_ = false;
     bool quitRequested_ = false;
-    int exitCode_ = 0;
+    std::atomic<int> exitCode_{0};
 };
 
 // Scene-object helpers in the style of the mobile engine.
