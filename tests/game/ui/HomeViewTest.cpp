@@ -78,11 +78,7 @@ TEST_F(HomeViewTest, AClaimPaysTheBarAndIsSavedAtOnceSoARestartCannotPayItAgain)
     EXPECT_EQ(gm->currentGold, gold + 250) << "the gold arrives a second later";
 
     // A crash now: nothing else is saved before the next launch.
-    store_->Flush();
-    engine_.reset();
-    gm = nullptr;
-    engine::PlayerPrefs::Use(nullptr);
-    store_.reset();
+    Crash();
     Launch();
     EXPECT_LT(Home().CurrentClaimTimer(), 1.f) << "the claimed bar does not come back";
     EXPECT_EQ(Home().CurrentGoldClaim(), 0);

@@ -18,6 +18,14 @@ protected:
         GameFixture::TearDown();
     }
 
+    // The process dies: no quit hooks, no quit-time save; what the store holds is what is left.
+    void Crash() {
+        engine_.reset();
+        gm = nullptr;
+        engine::PlayerPrefs::Use(nullptr);
+        store_.reset();
+    }
+
     UIManager& Ui() const { return *gm->uiManager; }
     // Seconds of play at the current game speed (headless: whole frames of 1/60 s of real time).
     void Seconds(double seconds) { E().StepSeconds(seconds / engine::Time::timeScale()); }
