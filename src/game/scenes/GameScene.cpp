@@ -191,6 +191,10 @@ void RegisterScenes() {
     dump.Add("currentTurnInWave", DumpCurrentTurnInWave);
     dump.Add("turret", DumpTurret);
     dump.Add("enemiesAlive", DumpEnemiesAlive);
+    dump.Add("idleReward", DumpIdleReward);
+    dump.Add("unlockLevels", DumpUnlockLevels);
+    dump.Add("tutorial", DumpTutorial);
+    dump.Add("waiting", DumpWaitingOffers);
     dump.Add("views", [] {
         json views = json::object();
         const GameManager* gm = GameManager::instance;

@@ -22,6 +22,12 @@ nlohmann::ordered_json DumpCurrentWave();
 nlohmann::ordered_json DumpCurrentTurnInWave();
 nlohmann::ordered_json DumpTurret();
 nlohmann::ordered_json DumpEnemiesAlive();
+nlohmann::ordered_json DumpIdleReward();
+nlohmann::ordered_json DumpUnlockLevels();
+nlohmann::ordered_json DumpTutorial();
+// The offers waiting for the player's choice: "revive", "result" (waves of the world's count),
+// "chest" (its gold and gems).
+nlohmann::ordered_json DumpWaitingOffers();
 
 // A child object, the scene builders' shorthand.
 inline engine::GameObject* SceneChild(const char* name, engine::Transform* parent) {
