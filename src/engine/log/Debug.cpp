@@ -9,6 +9,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <memory>
@@ -156,6 +157,23 @@ bool Debug::StderrEnabled() {
     LogState& state = State();
     std::lock_guard lock(state.mutex);
     return state.stderrEnabled;
+}
+
+void Debug::WriteWiringError(std::string_view message) {
+    Write(LogLevel::Error, message);
+#ifndef NDEBUG
+    bool listened;
+    {
+        LogState& state = State();
+        std::lock_guard lock(state.mutex);
+        listened = !state.captures.empty();
+    }
+    if (!listened) {
+        std::fprintf(stderr, "scene wiring fault (debug builds stop here): %.*s\n", static_cast<int>(message.size()),
+                     message.data());
+        std::abort();
+    }
+#endif
 }
 
 void Debug::Attach(LogCapture* capture) {

@@ -49,6 +49,17 @@ public:
         Write(LogLevel::Exception, fmt::format(format, std::forward<A>(a), std::forward<Args>(args)...));
     }
 
+    // A scene built wrong: a reference the scene builder should have set is missing, a template
+    // lacks the component its user needs. Logged as an error, the caller then goes on as well as
+    // it can (release builds keep the game playable); a debug build stops at once so the builder's
+    // mistake is found where it was made, unless a LogCapture is listening (a test that checks
+    // the fault is reported).
+    static void LogWiringError(std::string_view message) { WriteWiringError(message); }
+    template <class A, class... Args>
+    static void LogWiringError(fmt::format_string<A, Args...> format, A&& a, Args&&... args) {
+        WriteWiringError(fmt::format(format, std::forward<A>(a), std::forward<Args>(args)...));
+    }
+
     static void Write(LogLevel level, std::string_view message);
 
     // Starts writing to DIR/game.log as well. The previous run's log is kept as game.prev.log.
@@ -66,6 +77,7 @@ public:
     static bool StderrEnabled();
 
 private:
+    static void WriteWiringError(std::string_view message);
     friend class LogCapture;
     static void Attach(LogCapture* capture);
     static void Detach(LogCapture* capture);

@@ -11,6 +11,7 @@ void RegisterGameArt(engine::SpriteLibrary& library) {
     RegisterEnemyArt(library);
     RegisterMapArt(library);
     RegisterHomeArt(library);
+    RegisterViewArt(library);
 }
 
 }  // namespace game::art

@@ -308,7 +308,7 @@ void TurretController::FireAt(engine::Vector3 target, float speed, float damage,
     engine::GameObject* shot = engine::ObjectPool::Spawn(turretProjectile, from, 0.f);
     auto* projectile = shot ? shot->GetComponent<TurretProjectile>() : nullptr;
     if (!projectile) {
-        engine::Debug::LogError("[TurretController] the shot template makes no TurretProjectile");
+        engine::Debug::LogWiringError("[TurretController] the shot template makes no TurretProjectile");
         return;
     }
     shot->transform()->SetRight(direction);

@@ -9,7 +9,7 @@ namespace game {
 void CoinFXTarget::Start() {
     const engine::Camera* camera = engine::Camera::main();
     if (!camera) {
-        engine::Debug::LogError("[CoinFXTarget] no main camera: {} stays where it is", name());
+        engine::Debug::LogWiringError("[CoinFXTarget] no main camera: {} stays where it is", name());
         return;
     }
     const engine::Vector3 corner = camera->ScreenToWorldPoint(

@@ -99,12 +99,12 @@ void FloatingText::InitText(std::string mValue, TYPE currentType) {
         case TYPE::CRIT: index = 2; break;
     }
     if (!contentText) {
-        engine::Debug::LogError("[FloatingText] {} has no text widget", name());
+        engine::Debug::LogWiringError("[FloatingText] {} has no text widget", name());
     } else {
         if (index < colorArr.size())
             contentText->color = colorArr[index];
         else
-            engine::Debug::LogError("[FloatingText] {} has no colour {} ({} configured)", name(), index,
+            engine::Debug::LogWiringError("[FloatingText] {} has no colour {} ({} configured)", name(), index,
                                     colorArr.size());
         contentText->text = std::move(mValue);
     }

@@ -18,7 +18,7 @@ bool PathUsable(const std::vector<engine::Ref<engine::Transform>>& path) {
 void FlyCoin::StartFly() {
     if (!PathUsable(path)) {
         // Nothing to fly along: the coin stays hidden rather than reading a waypoint that is not there.
-        engine::Debug::LogError("[FlyCoin] {} needs at least two waypoints that exist ({} set)", name(), path.size());
+        engine::Debug::LogWiringError("[FlyCoin] {} needs at least two waypoints that exist ({} set)", name(), path.size());
         Land();
         return;
     }
@@ -42,7 +42,7 @@ void FlyCoin::Update() {
         return;
     }
     if (!path[static_cast<size_t>(pathIndex)] || !path[static_cast<size_t>(pathIndex) + 1]) {
-        engine::Debug::LogError("[FlyCoin] {} lost waypoint {} in flight", name(), pathIndex);
+        engine::Debug::LogWiringError("[FlyCoin] {} lost waypoint {} in flight", name(), pathIndex);
         Land();
         return;
     }

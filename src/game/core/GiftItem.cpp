@@ -12,9 +12,9 @@ void GiftItem::InitItem() {
     if (type == TYPE::COIN || type == TYPE::GOLD) {
         const auto index = static_cast<std::size_t>(type);
         if (!itemSpr) {
-            engine::Debug::LogError("[GiftItem] {} has no sprite renderer", name());
+            engine::Debug::LogWiringError("[GiftItem] {} has no sprite renderer", name());
         } else if (index >= spriteList.size()) {
-            engine::Debug::LogError("[GiftItem] {} has no sprite for kind {} ({} in its list)", name(), index,
+            engine::Debug::LogWiringError("[GiftItem] {} has no sprite for kind {} ({} in its list)", name(), index,
                                     spriteList.size());
         } else {
             itemSpr->sprite = spriteList[index];

@@ -16,6 +16,7 @@ void BuildTurret(GameManager* gm);
 void BuildEnemies(GameManager* gm);
 void BuildAllies(GameManager* gm);
 void BuildRewards(GameManager* gm);
+void BuildViews(GameManager* gm);
 
 // Fields of the automation `dump` line that the parts own; null while they have nothing to say.
 nlohmann::ordered_json DumpCurrentWave();
@@ -28,6 +29,7 @@ nlohmann::ordered_json DumpTutorial();
 // The offers waiting for the player's choice: "revive", "result" (waves of the world's count),
 // "chest" (its gold and gems).
 nlohmann::ordered_json DumpWaitingOffers();
+nlohmann::ordered_json DumpViews();
 
 // A child object, the scene builders' shorthand.
 inline engine::GameObject* SceneChild(const char* name, engine::Transform* parent) {

@@ -16,6 +16,10 @@
 #include "game/ui/TWUpView.h"
 #include "game/ui/ViewAccess.h"
 #include "game/ui/ViewText.h"
+#include "game/ui/widgets/Style.h"
+#include "game/ui/widgets/Widgets.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UIGeometry.h"
 
 namespace game {
 
@@ -104,9 +108,8 @@ void HomeView::SetLangText() {
 }
 
 void HomeView::ShowView() {
-    if (canvasGroup) canvasGroup->SetVisible(true);
+    ShowNow();
     SetLangText();
-    isShow = true;
 }
 
 void HomeView::GoBattle() {
@@ -154,6 +157,14 @@ void HomeView::SaveTimer() { PlayerPrefs::SetFloat(SaveKey::ClaimTimer, currentC
 
 void HomeView::ShowTWUpView() {
     if (auto* twUp = UiView(&UIManager::twUpView)) twUp->ShowView();
+}
+
+void BuildHomeView(HomeView& view, engine::Transform& panel) {
+    constexpr float kWidth = 420.f, kHeight = 128.f;
+    widgets::LabelButton battle = widgets::BigButton("BattleButton", &panel, "ui_button_orange", style::kTitle);
+    widgets::PlaceIn(battle.button->gameObject(), (engine::ui::kReferenceWidth - kWidth) / 2.f, 930.f, kWidth, kHeight);
+    view.battleTxt = battle.label;
+    battle.button->onClick.AddListener(&view, &HomeView::GoBattle);
 }
 
 }  // namespace game

@@ -6,6 +6,10 @@
 #include "engine/ui/Text.h"
 #include "game/ui/BaseView.h"
 
+namespace engine {
+class Transform;
+}
+
 namespace game {
 
 // The home panel: the world and the best wave, the battle button, and the idle reward, a bar
@@ -63,5 +67,8 @@ private:
     std::int32_t shownGems_ = -1;
     std::int32_t shownSecondsLeft_ = -1;
 };
+
+// The home panel's widgets on its full-screen panel.
+void BuildHomeView(HomeView& view, engine::Transform& panel);
 
 }  // namespace game

@@ -75,6 +75,18 @@ TEST_F(DebugTest, FormatOverloadsFormatAndPlainStringsStayVerbatim) {
                                              "[error] braces {} {0} stay", "[info] literal {not a field}"));
 }
 
+TEST_F(DebugTest, WiringFaultIsAnErrorTheCallerSurvivesWhileACaptureListens) {
+    LogCapture capture;
+    Debug::LogWiringError("[Panel] {} has no text widget", "Title");
+    EXPECT_THAT(capture.Lines(), ElementsAre("[error] [Panel] Title has no text widget"));
+}
+
+#ifndef NDEBUG
+TEST_F(DebugTest, WiringFaultStopsADebugBuildWhenNobodyListens) {
+    EXPECT_DEATH(Debug::LogWiringError("[Panel] no button"), "scene wiring fault.*\\[Panel\\] no button");
+}
+#endif
+
 TEST_F(DebugTest, RecentBufferKeepsOnlyTheLastThousandLines) {
     for (int i = 0; i < 1005; ++i) Debug::Log(fmt::format("line {}", i));
 
