@@ -1,6 +1,6 @@
 // Home-loop art: the home screen's backdrop, pedestal, large turret and world ribbon, the
 // tutorial's pointing hand, and the illustrations of the rewards (open chest, gem and gold
-// piles, light rays, trophy, revive heart).
+// piles, trophy, revive heart).
 #include <cmath>
 #include <string>
 
@@ -100,22 +100,24 @@ Sprite BigTurret() {
     return MakeSprite("home_turret", c);
 }
 
-// A ribbon banner with folded ends; its middle stretches.
+// A ribbon banner with swallow-tailed ends folded behind it; its middle stretches.
 Sprite Ribbon() {
     Canvas c(320, 112);
     const Color red = Shade(kRed, -0.1f);
     for (float side : {-1.f, 1.f}) {
-        const float x = side < 0 ? 0.f : 320.f;
-        const float in = side < 0 ? 56.f : 264.f;
-        const Shape tail = Polygon({{x, 40}, {in, 40}, {in, 104}, {x, 104}, {x - side * -22.f, 72}});
-        c.FillOutlined(tail, Paint::Vertical(40, Shade(kRedDark, 0.1f), 104, Shade(kRedDark, 0.35f)), 4, kInk);
+        const float outer = side < 0 ? 2.f : 318.f;
+        const float inner = side < 0 ? 64.f : 256.f;
+        const float notch = side < 0 ? 26.f : 294.f;
+        const Shape tail = Polygon({{inner, 38}, {outer, 38}, {notch, 70}, {outer, 102}, {inner, 102}});
+        c.Shadow(tail, {0, 4}, 4, kShadow);
+        c.FillOutlined(tail, Paint::Vertical(38, Shade(kRedDark, 0.1f), 102, Shade(kRedDark, 0.4f)), 4, kInk);
     }
-    const Shape band = RoundRect({36, 16, 248, 72}, 12);
+    const Shape band = RoundRect({40, 12, 240, 76}, 12);
     c.Shadow(band, {0, 5}, 5, kShadow);
-    c.FillOutlined(band, Paint::Vertical(16, Shade(red, -0.25f), 88, kRedDark), 4, kInk);
-    c.Fill(RoundRect({48, 24, 224, 16}, 8), Color(1, 1, 1, 0.25f));
-    c.Stroke(RoundRect({46, 26, 228, 52}, 8), 2, Color(1.f, 0.85f, 0.5f, 0.55f));
-    return MakeSprite("ui_ribbon", c, 100, {0.5f, 0.5f}, {96, 40, 96, 40});
+    c.FillOutlined(band, Paint::Vertical(12, Shade(red, -0.25f), 88, kRedDark), 4, kInk);
+    c.Fill(RoundRect({52, 20, 216, 16}, 8), Color(1, 1, 1, 0.25f));
+    c.Stroke(RoundRect({50, 22, 220, 56}, 8), 2, Color(1.f, 0.85f, 0.5f, 0.55f));
+    return MakeSprite("ui_ribbon", c, 100, {0.5f, 0.5f}, {100, 40, 100, 40});
 }
 
 // A cartoon hand pointing up with its index finger; the fingertip is at the top centre.
@@ -175,18 +177,6 @@ Sprite GoldPile() {
     return MakeSprite("gold_pile", c);
 }
 
-// Soft rays of light from the centre, turned slowly behind a reward.
-Sprite Rays() {
-    Canvas c(256, 256);
-    const Vector2 m{128, 128};
-    for (int i = 0; i < 12; ++i) {
-        const float a = static_cast<float>(i) * 30.f;
-        const Shape ray = Rotate(Polygon({{m.x, m.y}, {m.x - 22, 2}, {m.x + 22, 2}}), m, a);
-        c.Fill(Intersect(ray, Circle(m, 126)), Paint::Radial(m, 126, Color(1.f, 0.92f, 0.6f, 0.55f), Color(1, 1, 1, 0)));
-    }
-    return MakeSprite("rays", c);
-}
-
 // A golden cup with a star, the result's picture.
 Sprite Trophy() {
     Canvas c(176, 176);
@@ -232,7 +222,6 @@ void RegisterHomeArt(SpriteLibrary& lib) {
     lib.Register("chest_open", OpenChest);
     lib.Register("gem_pile", GemPile);
     lib.Register("gold_pile", GoldPile);
-    lib.Register("rays", Rays);
     lib.Register("trophy", Trophy);
     lib.Register("revive_heart", ReviveHeart);
 }

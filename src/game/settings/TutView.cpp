@@ -3,6 +3,11 @@
 #include "engine/settings/PlayerPrefs.h"
 #include "game/core/SaveKey.h"
 #include "game/ui/ViewText.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UIGeometry.h"
+#include "game/ui/widgets/Style.h"
+#include "game/ui/widgets/Widgets.h"
 
 namespace game {
 
@@ -58,6 +63,40 @@ engine::Routine TutView::CloseStep(std::int32_t TutView::*flag, std::string_view
     HideView();
     this->*flag = 1;
     engine::PlayerPrefs::SetInt(key, 1);
+}
+
+void BuildTutView(TutView& view, engine::Transform& panel) {
+    using namespace widgets;
+    using engine::ui::TextAnchor;
+    // The dialog sits over the middle of the screen, clear of the buttons the steps point at.
+    constexpr float kWidth = 620.f, kHeight = 200.f;
+    engine::ui::Image* dialog = Panel("Dialog", &panel, "ui_panel");
+    PlaceIn(dialog->gameObject(), (engine::ui::kReferenceWidth - kWidth) / 2.f, 680.f, kWidth, kHeight);
+    view.dialog = dialog->gameObject();
+    view.text1 = Label("Title", dialog->transform(), style::kHeading, style::kTextGold);
+    PlaceIn(view.text1->gameObject(), 24.f, 16.f, kWidth - 48.f, 50.f);
+    view.text2 = Label("Text", dialog->transform(), style::kBody, style::kTextLight, TextAnchor::UpperCenter);
+    view.text2->enableWordWrapping = true;
+    PlaceIn(view.text2->gameObject(), 28.f, 74.f, kWidth - 56.f, 110.f);
+
+    // Each hand's fingertip (the top centre of its picture) on what the step points at: the battle
+    // button, the board's first row, the factory tab, the factory's first row.
+    struct Point {
+        const char* name;
+        engine::Ref<engine::GameObject> TutView::*hand;
+        float x, y;
+    };
+    const Point points[] = {{"Hand1", &TutView::hand1, 360.f, 1004.f},
+                            {"Hand2", &TutView::hand2, 596.f, 924.f},
+                            {"Hand3", &TutView::hand3, 126.f, 1190.f},
+                            {"Hand4", &TutView::hand4, 596.f, 530.f}};
+    constexpr float kHandWidth = 120.f, kHandHeight = 140.f;
+    for (const Point& p : points) {
+        engine::ui::Image* hand = Picture(p.name, &panel, "tut_hand");
+        PlaceIn(hand->gameObject(), p.x - kHandWidth / 2.f, p.y, kHandWidth, kHandHeight);
+        hand->gameObject()->SetActive(false);
+        view.*p.hand = hand->gameObject();
+    }
 }
 
 }  // namespace game

@@ -8,6 +8,10 @@
 #include "engine/ui/Text.h"
 #include "game/ui/BaseView.h"
 
+namespace engine {
+class Transform;
+}
+
 namespace game {
 
 // The four one-time tutorial steps: press the battle button, a hint in the first battle, a hint
@@ -52,5 +56,8 @@ private:
     // Steps 2 to 4 close after their time: the view hides and the step's flag is set and saved.
     engine::Routine CloseStep(std::int32_t TutView::*flag, std::string_view key);
 };
+
+// The tutorial's widgets: the dialog and the four pointers, none of which takes a tap.
+void BuildTutView(TutView& view, engine::Transform& panel);
 
 }  // namespace game

@@ -5,10 +5,15 @@
 #include "engine/ui/Image.h"
 #include "game/ui/BaseView.h"
 
+namespace engine {
+class Transform;
+}
+
 namespace game {
 
 // The tab bar at the bottom of the home screen: it keeps exactly one of the factory, home and
-// store panels shown, and marks its tab.
+// store panels shown, and marks its tab. Its panel also carries the wallet's counters, so the
+// three home screens show what the player has.
 class BottomHomeTab : public BaseView {
 public:
     engine::Ref<engine::ui::Image> factoryTab;
@@ -21,7 +26,8 @@ public:
     void Start() override { ChooseHome(); }
     void Update() override {}
     void InitView() override {}
-    void SetLangText() override {}
+    // The tab captions.
+    void SetLangText() override;
 
     void ChooseFactory();
     void ChooseHome();
@@ -30,5 +36,9 @@ public:
 private:
     void MarkTabs(bool factory, bool home, bool store);
 };
+
+// The tab bar's widgets on its full-screen panel: the wallet across the top, the three tabs at the
+// bottom.
+void BuildBottomHomeTab(BottomHomeTab& view, engine::Transform& panel);
 
 }  // namespace game

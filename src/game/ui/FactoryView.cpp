@@ -16,7 +16,11 @@
 #include "game/progression/DataManager.h"
 #include "game/progression/ItemLock.h"
 #include "game/progression/TurretLockConfig.h"
+#include "game/ui/UpgradeItem.h"
+#include "game/ui/UpgradeRows.h"
 #include "game/ui/ViewAccess.h"
+#include "game/ui/widgets/LangLabel.h"
+#include "game/ui/widgets/RowStack.h"
 #include "game/ui/ViewText.h"
 
 namespace game {
@@ -34,7 +38,10 @@ struct TabBinding {
     Ref<GameObject> FactoryView::*tabOn;
     Ref<GameObject> FactoryView::*tabOff;
     Ref<CanvasGroup> FactoryView::*page;
+    Ref<UpgradeItem> FactoryView::*templateRow;
+    engine::Template FactoryView::*copy;
     Ref<RectTransform> FactoryView::*root;
+    std::vector<Ref<UpgradeItem>> FactoryView::*rows;
     Ref<Text> FactoryView::*unlockName;
     Ref<Text> FactoryView::*unlockDes;
     Ref<Text> FactoryView::*unlockPrice;
@@ -47,17 +54,22 @@ struct TabBinding {
 using V = FactoryView;
 using T = UpgradeItemModel::TYPE;
 const TabBinding kTabs[] = {
-    {&V::atkTabOn, &V::atkTabOff, &V::attackView, &V::attackObjectRoot, &V::unlockAtkName, &V::unlockAtkDes,
-     &V::unlockAtkPrice, &V::unlockAtkText, T::ATK, &GameManager::turretUnlockAtkLevel, SaveKey::TurretUnlockAtkLevel},
-    {&V::defenseTabOn, &V::defenseTabOff, &V::hpView, &V::hpObjectRoot, &V::unlockHpName, &V::unlockHpDes,
-     &V::unlockHpPrice, &V::unlockHpText, T::HP, &GameManager::turretUnlockHpLevel, SaveKey::TurretUnlockHpLevel},
-    {&V::resourceTabOn, &V::resourceTabOff, &V::resourceView, &V::coinObjectRoot, &V::unlockResourceName,
-     &V::unlockResourceDes, &V::unlockResourcePrice, &V::unlockResourceText, T::COIN,
-     &GameManager::turretUnlockResourceLevel, SaveKey::TurretUnlockResourceLevel},
-    {&V::alliesTabOn, &V::alliesTabOff, &V::alliesView, &V::alliesObjectRoot, &V::unlockAlliesName,
-     &V::unlockAlliesDes, &V::unlockAlliesPrice, &V::unlockAlliesText, T::SATELLITE,
-     &GameManager::turretUnlockAlliesLevel, SaveKey::TurretUnlockAlliesLevel},
+    {&V::atkTabOn, &V::atkTabOff, &V::attackView, &V::itemAttackObject, &V::attackRowCopy, &V::attackObjectRoot,
+     &V::attackItemList, &V::unlockAtkName, &V::unlockAtkDes, &V::unlockAtkPrice, &V::unlockAtkText, T::ATK,
+     &GameManager::turretUnlockAtkLevel, SaveKey::TurretUnlockAtkLevel},
+    {&V::defenseTabOn, &V::defenseTabOff, &V::hpView, &V::itemHpObject, &V::hpRowCopy, &V::hpObjectRoot,
+     &V::hpItemList, &V::unlockHpName, &V::unlockHpDes, &V::unlockHpPrice, &V::unlockHpText, T::HP,
+     &GameManager::turretUnlockHpLevel, SaveKey::TurretUnlockHpLevel},
+    {&V::resourceTabOn, &V::resourceTabOff, &V::resourceView, &V::itemResourceObject, &V::resourceRowCopy,
+     &V::coinObjectRoot, &V::resourceItemList, &V::unlockResourceName, &V::unlockResourceDes,
+     &V::unlockResourcePrice, &V::unlockResourceText, T::COIN, &GameManager::turretUnlockResourceLevel,
+     SaveKey::TurretUnlockResourceLevel},
+    {&V::alliesTabOn, &V::alliesTabOff, &V::alliesView, &V::itemAlliesObject, &V::alliesRowCopy,
+     &V::alliesObjectRoot, &V::alliesItemList, &V::unlockAlliesName, &V::unlockAlliesDes, &V::unlockAlliesPrice,
+     &V::unlockAlliesText, T::SATELLITE, &GameManager::turretUnlockAlliesLevel, SaveKey::TurretUnlockAlliesLevel},
 };
+
+const char* kTabNames[] = {"attack", "defence", "resource", "allies"};
 
 const TabBinding& Binding(FactoryView::Tab tab) { return kTabs[static_cast<std::size_t>(tab)]; }
 
@@ -98,16 +110,35 @@ GameObject* FactoryView::UnlockPanel(Tab tab) const {
     return parent ? parent->gameObject() : nullptr;
 }
 
+const std::vector<Ref<UpgradeItem>>& FactoryView::Rows(Tab tab) const { return this->*Binding(tab).rows; }
+
+std::vector<UpgradeItem*> FactoryView::VisibleRows(Tab tab) const {
+    std::vector<UpgradeItem*> rows;
+    const RectTransform* root = (this->*Binding(tab).root).get();
+    if (!root) return rows;
+    for (engine::Transform* child : root->transform()->children())
+        if (auto* row = child->gameObject()->GetComponent<UpgradeItem>(); row && child->gameObject()->activeSelf())
+            rows.push_back(row);
+    return rows;
+}
+
 void FactoryView::InitView() {
+    for (Tab tab : kAllTabs) (this->*Binding(tab).rows).clear();
     ClickAtkTab();
     UpdateTextInBar();
 }
 
-void FactoryView::SetLangText() { SetLabelKey(factoryTxt, "TAB_FACTORY"); }
+void FactoryView::SetLangText() {
+    widgets::RefreshLangLabels(transform());
+    SetLabelKey(factoryTxt, "TAB_FACTORY");
+}
 
 void FactoryView::SetLangUpgradeText() {
     for (Tab tab : kAllTabs) ShowUnlock(tab);
+    for (Tab tab : kAllTabs) UpdateData(tab);
 }
+
+void FactoryView::UpdateData(Tab tab) { UpdateUpgradeRows(this->*Binding(tab).rows, Binding(tab).type); }
 
 void FactoryView::UpdateTextInBar() {
     const GameManager* gm = GameManager::instance;
@@ -134,12 +165,24 @@ void FactoryView::ClickTab(Tab tab) {
 }
 
 void FactoryView::LoadItems(Tab tab) {
+    const TabBinding& b = Binding(tab);
+    UpgradeRowList list;
+    list.rows = &(this->*b.rows);
+    list.templateRow = &(this->*b.templateRow);
+    list.copy = &(this->*b.copy);
+    list.root = (this->*b.root).get();
+    list.type = b.type;
+    list.unlockLevel = UnlockLevel(tab);
+    list.what = kTabNames[static_cast<std::size_t>(tab)];
+    LoadUpgradeRows(list);
+
     const auto sets = static_cast<std::int32_t>(Sets(tab).size());
     if (UnlockLevel(tab) + 1 >= sets) {
         if (GameObject* panel = UnlockPanel(tab)) panel->SetActive(false);
     } else {
         ShowUnlock(tab);
     }
+    RebuildLayout(tab);
 }
 
 void FactoryView::ShowUnlock(Tab tab) {
@@ -174,11 +217,14 @@ void FactoryView::Unlock(Tab tab) {
     engine::PlayerPrefs::SetInt(b.saveKey, level + 1);
     // The new set's rows, and the next offer or, after the last set, no panel.
     LoadItems(tab);
-    RebuildLayout(tab);
 }
 
 void FactoryView::RebuildLayout(Tab tab) {
-    if (RectTransform* root = (this->*Binding(tab).root).get()) engine::ui::LayoutRebuilder::ForceRebuildLayoutImmediate(root);
+    RectTransform* root = (this->*Binding(tab).root).get();
+    if (!root) return;
+    // The list stacks its children itself: the unlock panel, shown or not, then the rows.
+    if (auto* stack = root->gameObject()->GetComponent<widgets::RowStack>()) stack->Arrange();
+    engine::ui::LayoutRebuilder::ForceRebuildLayoutImmediate(root);
 }
 
 }  // namespace game

@@ -16,10 +16,7 @@
 #include "game/ui/TWUpView.h"
 #include "game/ui/ViewAccess.h"
 #include "game/ui/ViewText.h"
-#include "game/ui/widgets/Style.h"
-#include "game/ui/widgets/Widgets.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/UIGeometry.h"
+#include "game/ui/widgets/LangLabel.h"
 
 namespace game {
 
@@ -95,6 +92,7 @@ void HomeView::ShowCountdown() {
 }
 
 void HomeView::SetLangText() {
+    widgets::RefreshLangLabels(transform());
     SetLabelKey(battleTxt, "HOME_BATTLE");
     if (const GameManager* gm = GameManager::instance) {
         SetLabelFormat(homeWorldTxt, "HOME_WORLD", gm->currentWorld + 1);
@@ -157,14 +155,6 @@ void HomeView::SaveTimer() { PlayerPrefs::SetFloat(SaveKey::ClaimTimer, currentC
 
 void HomeView::ShowTWUpView() {
     if (auto* twUp = UiView(&UIManager::twUpView)) twUp->ShowView();
-}
-
-void BuildHomeView(HomeView& view, engine::Transform& panel) {
-    constexpr float kWidth = 420.f, kHeight = 128.f;
-    widgets::LabelButton battle = widgets::BigButton("BattleButton", &panel, "ui_button_orange", style::kTitle);
-    widgets::PlaceIn(battle.button->gameObject(), (engine::ui::kReferenceWidth - kWidth) / 2.f, 930.f, kWidth, kHeight);
-    view.battleTxt = battle.label;
-    battle.button->onClick.AddListener(&view, &HomeView::GoBattle);
 }
 
 }  // namespace game

@@ -9,7 +9,15 @@
 #include "game/core/GameManager.h"
 #include "game/core/SaveKey.h"
 #include "game/ui/ViewText.h"
+#include "game/ui/widgets/LangLabel.h"
 #include "game/waves/EnemyGenerator.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Button.h"
+#include "game/ui/widgets/DialogFrame.h"
+#include "game/ui/widgets/RewardParts.h"
+#include "game/ui/widgets/Style.h"
+#include "game/ui/widgets/Widgets.h"
 
 namespace game {
 
@@ -37,6 +45,7 @@ void ResultView::InitView() {
         waveProgressSlider->SetValueWithoutNotify(waveCount_ > 0 ? static_cast<float>(waves_) / static_cast<float>(waveCount_)
                                                                  : 0.f);
     SetLabel(worldIDxt, std::to_string(worldID_));
+    widgets::RefreshLangLabels(transform());
     SetLabelKey(finishTxt, "LAB_FINISH");
     SetLabelFormat(bestWaveTxt, "GAME_OVER_BEST_WAVE", gm->bestWave);
     SetLabelKey(receiveRewardTxt, "GO_CLAIM_REWARD");
@@ -110,6 +119,48 @@ void ResultView::ClaimX2CB() {
     offer_.Close();
     gm->GetRWGameOverX2();
     gm->BackToHome();
+}
+
+void BuildResultView(ResultView& view, engine::Transform& panel) {
+    using namespace widgets;
+    using engine::ui::TextAnchor;
+    constexpr float kWidth = 640.f, kHeight = 780.f;
+    DialogFrame frame = BuildDialogFrame(&panel, 220.f, kWidth, kHeight);
+    view.finishTxt = frame.title;
+    frame.close->gameObject()->SetActive(false);  // the battle's earnings are claimed, not closed
+    engine::Transform* body = frame.body->transform();
+    const float width = kWidth - 2.f * style::kPadding;
+    BuildRewardPicture(body, "trophy", width, 30.f, 170.f);
+
+    // The world and the waves: captions on the left, figures on the right of two pills.
+    const float half = (width - style::kGap) / 2.f;
+    const char* captions[] = {"RESULT_WORLD", "RESULT_WAVES"};
+    engine::Ref<engine::ui::Text>* figures[] = {&view.worldIDxt, &view.waveProgressTxt};
+    for (int i = 0; i < 2; ++i) {
+        engine::GameObject* pill = Node(i == 0 ? "World" : "Waves", body, i * (half + style::kGap), 226.f, half, 64.f);
+        Fill(Panel("Pill", pill->transform(), "ui_pill")->gameObject());
+        engine::ui::Text* caption = Label("Caption", pill->transform(), style::kBody, style::kTextSoft, TextAnchor::MiddleLeft);
+        PlaceIn(caption->gameObject(), 22.f, 0.f, 130.f, 64.f);
+        SetLangLabel(caption, captions[i]);
+        *figures[i] = Label("Value", pill->transform(), style::kHeading, style::kTextLight, TextAnchor::MiddleRight);
+        PlaceIn((*figures[i])->gameObject(), 130.f, 0.f, half - 152.f, 64.f);
+    }
+    view.waveProgressSlider = ProgressBar("WaveProgress", body, "ui_bar_fill_green");
+    PlaceIn(view.waveProgressSlider->gameObject(), 0.f, 304.f, width, 36.f);
+    view.bestWaveTxt = Label("BestWave", body, style::kBody, style::kTextGold);
+    PlaceIn(view.bestWaveTxt->gameObject(), 0.f, 350.f, width, 48.f);
+
+    const Amount coin = BuildAmount("Coin", body, "icon_gold", 0.f, 410.f, half);
+    view.goldValueTxt = coin.value;
+    SetLangLabel(coin.caption, "RESULT_COIN");
+    const Amount gems = BuildAmount("Gems", body, "icon_gem", width - half, 410.f, half);
+    view.gemValueTxt = gems.value;
+    SetLangLabel(gems.caption, "GEM");
+    const ClaimButtons buttons = BuildClaimButtons(body, 560.f, width);
+    view.receiveRewardTxt = buttons.claim.label;
+    view.receivex2RewardTxt = buttons.claimX2.label;
+    buttons.claim.button->onClick.AddListener(&view, &ResultView::Claim);
+    buttons.claimX2.button->onClick.AddListener(&view, &ResultView::ClaimX2);
 }
 
 }  // namespace game

@@ -8,6 +8,10 @@
 #include "game/ui/BaseView.h"
 #include "game/ui/Offer.h"
 
+namespace engine {
+class Transform;
+}
+
 namespace game {
 
 // The end of a battle: how far the player got, the best wave, the battle's coin and gems with
@@ -57,5 +61,9 @@ private:
     std::int32_t waveCount_ = 0;
     std::int32_t worldID_ = 0;
 };
+
+// The result's widgets: a dialog with the world, the waves, the best wave, the battle's coin and
+// gems, and the two claim buttons.
+void BuildResultView(ResultView& view, engine::Transform& panel);
 
 }  // namespace game

@@ -7,6 +7,10 @@
 #include "game/ui/BaseView.h"
 #include "game/ui/Offer.h"
 
+namespace engine {
+class Transform;
+}
+
 namespace game {
 
 // The revive offer, shown when the turret falls while revives remain: revive by watching a
@@ -23,6 +27,7 @@ public:
     engine::Ref<engine::ui::Text> notifyTxt;
     engine::Ref<engine::ui::Text> continueTxt;
     engine::Ref<engine::ui::Text> continueBtnTxt;
+    engine::Ref<engine::ui::Text> remainTxt;  // the revives left, with this one
 
     void Start() override {}
     void Update() override {}
@@ -45,5 +50,8 @@ private:
 
     Offer offer_;
 };
+
+// The revive offer's widgets: a dialog with the three choices and the gem price.
+void BuildRetriveView(RetriveView& view, engine::Transform& panel);
 
 }  // namespace game

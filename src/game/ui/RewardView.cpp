@@ -14,6 +14,12 @@
 #include "game/ui/BottomHomeTab.h"
 #include "game/ui/ViewAccess.h"
 #include "game/ui/ViewText.h"
+#include "game/ui/widgets/LangLabel.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "game/ui/widgets/DialogFrame.h"
+#include "game/ui/widgets/RewardParts.h"
+#include "game/ui/widgets/Style.h"
 
 namespace game {
 
@@ -55,6 +61,7 @@ void RewardView::Start() {
 }
 
 void RewardView::SetLangText() {
+    widgets::RefreshLangLabels(transform());
     SetLabelKey(rw1Txt, "ACHIEVE_REWARD_TX");
     SetLabelKey(rw2Txt, "DAILY_GIFT_REWARD_TX");
     SetLabelKey(claimTxt, "ACHIEVE_CLAIM");
@@ -107,6 +114,29 @@ void RewardView::Pay(std::int32_t times) {
     gm->MoreGems(engine::SatMul(times, bonusGemTotal));
     HideView();
     if (auto* homeTab = UiView(&UIManager::homeTab)) homeTab->ChooseHome();
+}
+
+void BuildRewardView(RewardView& view, engine::Transform& panel) {
+    using namespace widgets;
+    constexpr float kWidth = 620.f, kHeight = 660.f;
+    DialogFrame frame = BuildDialogFrame(&panel, 280.f, kWidth, kHeight);
+    SetLangLabel(frame.title, "LUCKY_CHEST");
+    frame.close->gameObject()->SetActive(false);  // a chest is claimed, not closed
+    engine::Transform* body = frame.body->transform();
+    const float width = kWidth - 2.f * style::kPadding;
+    BuildRewardPicture(body, "chest_open", width, 40.f, 280.f);
+    const float half = (width - style::kGap) / 2.f;
+    const Amount gold = BuildAmount("Gold", body, "icon_gold_bar", 0.f, 350.f, half);
+    view.coinValueTxt = gold.value;
+    view.rw1Txt = gold.caption;
+    const Amount gems = BuildAmount("Gems", body, "icon_gem", width - half, 350.f, half);
+    view.gemValueTxt = gems.value;
+    view.rw2Txt = gems.caption;
+    const ClaimButtons buttons = BuildClaimButtons(body, 500.f, width);
+    view.claimTxt = buttons.claim.label;
+    view.claimX2Txt = buttons.claimX2.label;
+    buttons.claim.button->onClick.AddListener(&view, &RewardView::Claim);
+    buttons.claimX2.button->onClick.AddListener(&view, &RewardView::ClaimX2);
 }
 
 }  // namespace game

@@ -6,6 +6,10 @@
 #include "game/ui/BaseView.h"
 #include "game/ui/Offer.h"
 
+namespace engine {
+class Transform;
+}
+
 namespace game {
 
 // The chest reward: the gold and gems of a lucky chest bought in the store, paid once, or twice
@@ -52,5 +56,8 @@ private:
 
     Offer offer_;
 };
+
+// The chest's widgets: a dialog with the chest, the two amounts and the two claim buttons.
+void BuildRewardView(RewardView& view, engine::Transform& panel);
 
 }  // namespace game

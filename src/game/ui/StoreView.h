@@ -10,6 +10,10 @@
 #include "game/ui/BaseView.h"
 #include "game/ui/Offer.h"
 
+namespace engine {
+class Transform;
+}
+
 namespace game {
 
 // The store of the home screen: 10 free gems for a rewarded video, and the lucky chest, a random
@@ -53,5 +57,8 @@ private:
     std::optional<std::vector<bool>> lumoButtonsOriginalState;  // absent until InitView
     Offer offer_;  // open while the store is shown and not yet left
 };
+
+// The store's widgets on its full-screen panel: the free-gems card and the lucky chest's card.
+void BuildStoreView(StoreView& view, engine::Transform& panel);
 
 }  // namespace game

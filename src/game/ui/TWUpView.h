@@ -7,6 +7,10 @@
 #include "game/progression/UpgradeItemModel.h"
 #include "game/ui/BaseView.h"
 
+namespace engine {
+class Transform;
+}
+
 namespace game {
 
 // The turret's card, opened from the home panel and closed by its own button: what the turret
@@ -34,5 +38,8 @@ public:
     void ShowView() override;
     using BaseView::ShowView;
 };
+
+// The card's widgets: a dialog over home with one line per stat and a close button.
+void BuildTWUpView(TWUpView& view, engine::Transform& panel);
 
 }  // namespace game
