@@ -137,6 +137,7 @@ void RegisterScenes() {
     dump.Add("enemiesAlive", DumpEnemiesAlive);
     dump.Add("idleReward", DumpIdleReward);
     dump.Add("unlockLevels", DumpUnlockLevels);
+    dump.Add("factory", DumpFactory);
     dump.Add("tutorial", DumpTutorial);
     dump.Add("waiting", DumpWaitingOffers);
     dump.Add("views", DumpViews);

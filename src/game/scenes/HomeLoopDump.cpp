@@ -1,16 +1,19 @@
 // The home loop's fields of the automation `dump` line: the idle reward, the unlock levels, the
-// tutorial's flags, a battle result or a chest waiting for its claim.
+// factory's visible rows, the tutorial's flags, a battle result or a chest waiting for its claim.
 #include <nlohmann/json.hpp>
 
 #include "engine/automation/DumpRegistry.h"
+#include "engine/scene/GameObject.h"
 #include "game/core/GameManager.h"
 #include "game/scenes/SceneParts.h"
 #include "game/settings/TutView.h"
+#include "game/ui/FactoryView.h"
 #include "game/ui/HomeView.h"
 #include "game/ui/ResultView.h"
 #include "game/ui/RetriveView.h"
 #include "game/ui/RewardView.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UpgradeItem.h"
 
 namespace game {
 
@@ -42,6 +45,16 @@ json DumpUnlockLevels() {
             {"hp", gm->turretUnlockHpLevel},
             {"resource", gm->turretUnlockResourceLevel},
             {"allies", gm->turretUnlockAlliesLevel}};
+}
+
+json DumpFactory() {
+    const UIManager* ui = Views();
+    const FactoryView* factory = ui ? ui->factoryView.get() : nullptr;
+    if (!factory) return nullptr;
+    static const char* const kTabNames[] = {"attack", "defence", "resource", "allies"};
+    json rows = json::array();
+    for (const UpgradeItem* row : factory->VisibleRows(factory->CurrentTab())) rows.push_back(row->gameObject()->name);
+    return {{"tab", kTabNames[static_cast<int>(factory->CurrentTab())]}, {"rows", rows}};
 }
 
 json DumpTutorial() {

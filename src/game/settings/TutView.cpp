@@ -70,12 +70,12 @@ void BuildTutView(TutView& view, engine::Transform& panel) {
     using engine::ui::TextAnchor;
     // The dialog sits over the middle of the screen, clear of the buttons the steps point at.
     constexpr float kWidth = 620.f, kHeight = 200.f;
-    engine::ui::Image* dialog = Panel("Dialog", &panel, "ui_panel");
+    engine::ui::Image* dialog = Panel("Dialog", &panel, "ui_panel_light");
     PlaceIn(dialog->gameObject(), (engine::ui::kReferenceWidth - kWidth) / 2.f, 680.f, kWidth, kHeight);
     view.dialog = dialog->gameObject();
-    view.text1 = Label("Title", dialog->transform(), style::kHeading, style::kTextGold);
+    view.text1 = Label("Title", dialog->transform(), style::kHeading, style::kTextGreen);
     PlaceIn(view.text1->gameObject(), 24.f, 16.f, kWidth - 48.f, 50.f);
-    view.text2 = Label("Text", dialog->transform(), style::kBody, style::kTextLight, TextAnchor::UpperCenter);
+    view.text2 = Label("Text", dialog->transform(), style::kBody, style::kTextDark, TextAnchor::UpperCenter);
     view.text2->enableWordWrapping = true;
     PlaceIn(view.text2->gameObject(), 28.f, 74.f, kWidth - 56.f, 110.f);
 
@@ -86,7 +86,7 @@ void BuildTutView(TutView& view, engine::Transform& panel) {
         engine::Ref<engine::GameObject> TutView::*hand;
         float x, y;
     };
-    const Point points[] = {{"Hand1", &TutView::hand1, 360.f, 1004.f},
+    const Point points[] = {{"Hand1", &TutView::hand1, 450.f, 1010.f},
                             {"Hand2", &TutView::hand2, 596.f, 924.f},
                             {"Hand3", &TutView::hand3, 126.f, 1190.f},
                             {"Hand4", &TutView::hand4, 596.f, 530.f}};

@@ -27,7 +27,8 @@ void TWUpView::InitView() {
         }
         const UpgradeItemModel& row = (*rows)[static_cast<std::size_t>(line.index)];
         SetLabelKey(line.nameTxt, row.nameID);
-        SetLabelFormat(line.valueTxt, "TWUP_LEVEL_VALUE", row.baseLevel, UpgradeItem::ValueText(row.nameID, row.currentValue));
+        SetLabelFormat(line.levelTxt, "TWUP_LEVEL", row.baseLevel);
+        SetLabel(line.valueTxt, UpgradeItem::ValueText(row.nameID, row.currentValue));
     }
 }
 
@@ -73,8 +74,10 @@ void BuildTWUpView(TWUpView& view, engine::Transform& panel) {
         stat.index = line.index;
         stat.nameTxt = Label("Name", row->transform(), style::kBody, style::kTextLight, engine::ui::TextAnchor::MiddleLeft);
         PlaceIn(stat.nameTxt->gameObject(), 70.f, 0.f, 270.f, kLine - 8.f);
+        stat.levelTxt = Label("Level", row->transform(), style::kSmall, style::kTextSoft, engine::ui::TextAnchor::MiddleLeft);
+        PlaceIn(stat.levelTxt->gameObject(), 290.f, 0.f, 120.f, kLine - 8.f);
         stat.valueTxt = Label("Value", row->transform(), style::kBody, style::kTextGold, engine::ui::TextAnchor::MiddleRight);
-        PlaceIn(stat.valueTxt->gameObject(), 330.f, 0.f, bodyWidth - 350.f, kLine - 8.f);
+        PlaceIn(stat.valueTxt->gameObject(), 400.f, 0.f, bodyWidth - 420.f, kLine - 8.f);
         view.stats.push_back(stat);
         top += kLine;
     }

@@ -22,6 +22,7 @@ public:
         UpgradeItemModel::TYPE type = UpgradeItemModel::TYPE::ATK;
         std::int32_t index = 0;  // the row in its category's list
         engine::Ref<engine::ui::Text> nameTxt;
+        engine::Ref<engine::ui::Text> levelTxt;
         engine::Ref<engine::ui::Text> valueTxt;
     };
 

@@ -39,6 +39,28 @@ TEST_F(StoreViewTest, AChestWithExactlyTwentyGemsLeavesNoneAndShowsAmountsInRang
     EXPECT_LE(Chest().bonusGemTotal, 8);
 }
 
+TEST_F(StoreViewTest, DoubleTapsOnTheChestAndItsClaimWhileTheViewsFadeBuyAndPayOneChest) {
+    LaunchWith([](engine::SettingsStore& s) {
+        s.SetInt("FirstData", 1);
+        s.SetInt("Tut1", 1);
+        s.SetInt("Gem", 40);
+    });
+    Ui().homeTab->ChooseStore();
+    Settle();
+    Tap("Canvas/StoreView/LuckyChest/OpenChestButton");
+    Tap("Canvas/StoreView/LuckyChest/OpenChestButton");  // the store fades out and still takes taps
+    EXPECT_EQ(gm->currentGem, 20) << "one chest for 20 gems, not two for 40";
+    Settle();
+    const int gold = gm->currentGold;
+    const int coins = Chest().bonusCoinTotal;
+    const int gems = Chest().bonusGemTotal;
+    Tap("Canvas/RewardView/Panel/Body/ClaimButton");
+    Tap("Canvas/RewardView/Panel/Body/ClaimButton");
+    Seconds(1.1);
+    EXPECT_EQ(gm->currentGold, gold + coins);
+    EXPECT_EQ(gm->currentGem, 20 + gems) << "the chest is paid once";
+}
+
 TEST_F(StoreViewTest, NineteenGemsBuyNoChest) {
     Launch();
     OpenStore(19);

@@ -2,43 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/log/LogCapture.h"
-#include "engine/time/Time.h"
-#include "game/core/GameFixture.h"
-#include "game/ui/BaseView.h"
-#include "game/ui/UIManager.h"
+#include "engine/settings/PlayerPrefs.h"
+#include "engine/settings/SettingsStore.h"
+#include "game/ui/UiFixture.h"
 
 namespace game::testing {
 
-// The battle scene launched on a data folder, with the home loop's views at hand.
-class ViewsFixture : public GameFixture {
+// The views' fixture, with a player's earlier runs and a crash at hand.
+class ViewsFixture : public UiFixture {
 protected:
-    void TearDown() override {
-        engine::Time::SetTimeScale(1.f);
-        GameFixture::TearDown();
-    }
-
-    // The process dies: no quit hooks, no quit-time save; what the store holds is what is left.
-    void Crash() {
-        engine_.reset();
-        gm = nullptr;
-        engine::PlayerPrefs::Use(nullptr);
-        store_.reset();
-    }
-
-    UIManager& Ui() const { return *gm->uiManager; }
-    // Seconds of play at the current game speed (headless: whole frames of 1/60 s of real time).
-    void Seconds(double seconds) { E().StepSeconds(seconds / engine::Time::timeScale()); }
     // Long enough for any fade of the views to have completed.
     void Settle() { Seconds(0.6); }
 
-    static bool Shown(const BaseView* view) {
-        return view->canvasGroup->alpha == 1.f && view->canvasGroup->interactable && view->canvasGroup->blocksRaycasts;
-    }
-    static bool Hidden(const BaseView* view) {
-        return view->canvasGroup->alpha == 0.f && !view->canvasGroup->interactable && !view->canvasGroup->blocksRaycasts;
-    }
-    // Launches with `values` stored first (as a player's earlier runs left them).
+    // Launches again with `setup` applied to what is stored first, as earlier runs left it.
     template <class Setup>
     void LaunchWith(Setup setup) {
         Close();
@@ -47,6 +23,13 @@ protected:
             setup(*disk);
         }
         Launch();
+    }
+    // The process dies: no quit hooks, no quit-time save; what the store holds is what is left.
+    void Crash() {
+        engine_.reset();
+        gm = nullptr;
+        engine::PlayerPrefs::Use(nullptr);
+        store_.reset();
     }
 };
 
