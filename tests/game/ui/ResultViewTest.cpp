@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/math/Numbers.h"
+#include "engine/text/FormatPattern.h"
+#include "engine/text/LocalizationManager.h"
+#include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/progression/DataManager.h"
 #include "game/ui/HomeView.h"
@@ -81,6 +84,11 @@ TEST_F(ResultViewTest, AWinOpensTheNextWorldOnceAndTheLastWorldIsPlayedAgain) {
     Result().ShowView();
     EXPECT_EQ(gm->currentWorld, WorldCount() - 1) << "no world past the last";
     EXPECT_EQ(store_->GetInt("World"), WorldCount() - 1);
+    Result().Claim();
+    Settle();
+    EXPECT_EQ(Ui().homeView->homeWorldTxt->text,
+              engine::FormatPattern(engine::LocalizationManager::GetText("HOME_WORLD"), WorldCount()))
+        << "home shows the last world, which is played again";
 }
 
 TEST_F(ResultViewTest, AClaimPaysTheBattleOnceAndGoesHome) {
