@@ -32,6 +32,8 @@ nlohmann::ordered_json DumpTutorial();
 // "chest" (its gold and gems).
 nlohmann::ordered_json DumpWaitingOffers();
 nlohmann::ordered_json DumpViews();
+nlohmann::ordered_json DumpHud();
+nlohmann::ordered_json DumpBoard();
 
 // A child object, the scene builders' shorthand.
 inline engine::GameObject* SceneChild(const char* name, engine::Transform* parent) {

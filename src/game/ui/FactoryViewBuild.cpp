@@ -26,6 +26,7 @@ using engine::ui::Text;
 using namespace widgets;
 
 constexpr float kListLeft = 12.f, kListTop = 316.f, kListWidth = 696.f, kListHeight = 690.f;
+constexpr PageRect kPage{kListLeft, kListTop, kListWidth, kListHeight};
 constexpr float kCardHeight = 150.f;
 
 // The unlock card above a tab's rows: the next set's name and description, and the button with
@@ -57,17 +58,6 @@ void BuildUnlockCard(Transform* content, FactoryView& view, void (FactoryView::*
     button->onClick.AddListener(&view, unlock);
 }
 
-void BuildPage(Transform* panel, const char* name, const char* icon,
-               engine::Ref<engine::ui::CanvasGroup>& page, engine::Ref<engine::ui::RectTransform>& root,
-               engine::Ref<UpgradeItem>& templateRow, engine::Template& copy) {
-    UpgradePage built =
-        BuildUpgradePage(name, panel, UpgradeItem::TYPE::FACTORY, icon, kListLeft, kListTop, kListWidth, kListHeight);
-    page = built.page;
-    root = built.content;
-    templateRow = built.templateRow;
-    copy = std::move(built.copy);
-}
-
 }  // namespace
 
 void BuildFactoryView(FactoryView& view, Transform& panel) {
@@ -79,19 +69,20 @@ void BuildFactoryView(FactoryView& view, Transform& panel) {
     view.attackSpeedValueTxt = BuildStatChip("AttackSpeedStat", t, "icon_lightning", 492.f, 250.f);
 
     using V = FactoryView;
-    BuildPage(t, "AttackPage", "icon_sword", view.attackView, view.attackObjectRoot, view.itemAttackObject,
-              view.attackRowCopy);
+    BuildUpgradePage("AttackPage", t, UpgradeItem::TYPE::FACTORY, "icon_sword", kPage,
+                     view.attackView, view.attackObjectRoot, view.itemAttackObject, view.attackRowCopy);
     BuildUnlockCard(view.attackObjectRoot->transform(), view, &V::UnlockAtk, view.unlockAtkName, view.unlockAtkDes,
                     view.unlockAtkPrice, view.unlockAtkText);
-    BuildPage(t, "DefensePage", "icon_shield", view.hpView, view.hpObjectRoot, view.itemHpObject, view.hpRowCopy);
+    BuildUpgradePage("DefensePage", t, UpgradeItem::TYPE::FACTORY, "icon_shield", kPage,
+                     view.hpView, view.hpObjectRoot, view.itemHpObject, view.hpRowCopy);
     BuildUnlockCard(view.hpObjectRoot->transform(), view, &V::UnlockHp, view.unlockHpName, view.unlockHpDes,
                     view.unlockHpPrice, view.unlockHpText);
-    BuildPage(t, "ResourcePage", "icon_gold", view.resourceView, view.coinObjectRoot, view.itemResourceObject,
-              view.resourceRowCopy);
+    BuildUpgradePage("ResourcePage", t, UpgradeItem::TYPE::FACTORY, "icon_gold", kPage,
+                     view.resourceView, view.coinObjectRoot, view.itemResourceObject, view.resourceRowCopy);
     BuildUnlockCard(view.coinObjectRoot->transform(), view, &V::UnlockResource, view.unlockResourceName,
                     view.unlockResourceDes, view.unlockResourcePrice, view.unlockResourceText);
-    BuildPage(t, "AlliesPage", "icon_allies", view.alliesView, view.alliesObjectRoot, view.itemAlliesObject,
-              view.alliesRowCopy);
+    BuildUpgradePage("AlliesPage", t, UpgradeItem::TYPE::FACTORY, "icon_allies", kPage,
+                     view.alliesView, view.alliesObjectRoot, view.itemAlliesObject, view.alliesRowCopy);
     BuildUnlockCard(view.alliesObjectRoot->transform(), view, &V::UnlockAllies, view.unlockAlliesName,
                     view.unlockAlliesDes, view.unlockAlliesPrice, view.unlockAlliesText);
 

@@ -8,6 +8,7 @@
 #include "engine/settings/PlayerPrefs.h"
 #include "game/core/GameManager.h"
 #include "game/core/SaveKey.h"
+#include "game/ui/ViewAccess.h"
 #include "game/ui/ViewText.h"
 #include "game/ui/widgets/LangLabel.h"
 #include "game/waves/EnemyGenerator.h"
@@ -105,7 +106,7 @@ void ResultView::Claim() {
 void ResultView::ClaimX2() {
     if (!offer_.IsOpen()) return;
     offer_.VideoAsked();
-    // The reward policy comes with the platform services; until then no video is offered.
+    AskRewardedVideo(AdsControl::REWARD_TYPE::X2GOLD_GAME_OVER);
 }
 
 void ResultView::ClaimX2CB() {

@@ -31,7 +31,7 @@ void RetriveView::InitView() {
 void RetriveView::RetriveByRewardVideo() {
     if (!offer_.IsOpen()) return;
     offer_.VideoAsked();
-    // The reward policy comes with the platform services; until then no video is offered.
+    AskRewardedVideo(AdsControl::REWARD_TYPE::RETRIVE);
 }
 
 void RetriveView::RetriveByRewardVideoCB() {
@@ -58,6 +58,7 @@ void RetriveView::Revive(bool paidWithGems) {
     GameManager* gm = GameManager::instance;
     if (!gm) return;
     HideView();
+    if (auto* gameView = UiView(&UIManager::gameView)) gameView->GetRetrive();
     gm->Retrive();
     if (paidWithGems) gm->SubGem(kReviveGems);
 }

@@ -92,7 +92,7 @@ void RewardView::Claim() {
 void RewardView::ClaimX2() {
     if (!offer_.IsOpen()) return;
     offer_.VideoAsked();
-    // The reward policy comes with the platform services; until then no video is offered.
+    AskRewardedVideo(AdsControl::REWARD_TYPE::X2GOLD_CHEST);
 }
 
 void RewardView::ClaimX2CB() {

@@ -51,7 +51,7 @@ void StoreView::HideView() {
 void StoreView::GetFreeGems() {
     if (!offer_.IsOpen()) return;
     offer_.VideoAsked();
-    // The reward policy comes with the platform services; until then no video is offered.
+    AskRewardedVideo(AdsControl::REWARD_TYPE::GEMS_REWARD);
 }
 
 void StoreView::GetFreeGemsCB() {

@@ -7,6 +7,16 @@
 
 namespace game {
 
+void AskRewardedVideo(AdsControl::REWARD_TYPE type) {
+    AdsControl* ads = AdsControl::Instance();
+    if (!ads) {
+        engine::Debug::LogWiringError("[UIManager] no reward policy (AdsControl) to ask for a {} video",
+                                      AdsControl::Name(type));
+        return;
+    }
+    ads->ShowRewardedAd(type);
+}
+
 void ShowNotice(std::string_view key) {
     NotifyView* notice = UiView(&UIManager::notiView);
     if (!notice) {

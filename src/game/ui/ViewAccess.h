@@ -3,6 +3,7 @@
 
 #include "engine/scene/Ref.h"
 #include "game/core/GameManager.h"
+#include "game/platform/AdsControl.h"
 #include "game/settings/AudioManager.h"
 #include "game/ui/UIManager.h"
 
@@ -28,6 +29,10 @@ inline void PlaySfx(AudioManager::Source AudioManager::*sound) {
     if (AudioManager* audio = AudioManager::instance)
         if (engine::AudioSource* source = ((*audio).*sound).get()) source->Play();
 }
+
+// Asks the reward policy for a rewarded video of `type`; the policy calls the view's completion
+// method only when the reward was earned.
+void AskRewardedVideo(AdsControl::REWARD_TYPE type);
 
 // A shortage notice: the text of `key` on the notice view, which hides itself after a second.
 void ShowNotice(std::string_view key);

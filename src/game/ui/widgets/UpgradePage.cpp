@@ -15,11 +15,13 @@
 
 namespace game::widgets {
 
-UpgradePage BuildUpgradePage(const std::string& name, engine::Transform* parent, UpgradeItem::TYPE type,
-                             const std::string& icon, float left, float top, float width, float height) {
-    UpgradePage out;
-    engine::GameObject* go = Node(name, parent, left, top, width, height);
-    out.page = go->AddComponent<engine::ui::CanvasGroup>();
+void BuildUpgradePage(const std::string& name, engine::Transform* parent, UpgradeItem::TYPE type,
+                      const std::string& icon, PageRect rect, engine::Ref<engine::ui::CanvasGroup>& page,
+                      engine::Ref<engine::ui::RectTransform>& root, engine::Ref<UpgradeItem>& templateRow,
+                      engine::Template& copy) {
+    const float width = rect.width;
+    engine::GameObject* go = Node(name, parent, rect.left, rect.top, width, rect.height);
+    page = go->AddComponent<engine::ui::CanvasGroup>();
     // The viewport's pivot is its top-left corner, so the container's local height 0 is the top.
     engine::ui::RectTransform* viewport = engine::ui::RectTransform::Of(go);
     engine::GameObject* content = engine::ui::UIFactory::CreateObject("Content", go->transform());
@@ -34,13 +36,12 @@ UpgradePage BuildUpgradePage(const std::string& name, engine::Transform* parent,
     scroll->content = contentRect;
     scroll->viewport = viewport;
     scroll->horizontal = false;
-    out.content = contentRect;
+    root = contentRect;
 
-    out.templateRow = BuildUpgradeRow("Row", content->transform(), type, icon, width);
-    out.copy = engine::Template(name + "Row", [type, icon, width] {
+    templateRow = BuildUpgradeRow("Row", content->transform(), type, icon, width);
+    copy = engine::Template(name + "Row", [type, icon, width] {
         return BuildUpgradeRow("Row", nullptr, type, icon, width)->gameObject();
     });
-    return out;
 }
 
 engine::ui::Text* BuildStatChip(const std::string& name, engine::Transform* parent, const std::string& icon, float left,
