@@ -5,7 +5,9 @@
 #include "game/ui/ViewText.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIGeometry.h"
+#include "game/ui/widgets/Pulse.h"
 #include "game/ui/widgets/Style.h"
 #include "game/ui/widgets/Widgets.h"
 
@@ -93,7 +95,12 @@ void BuildTutView(TutView& view, engine::Transform& panel) {
     constexpr float kHandWidth = 120.f, kHandHeight = 140.f;
     for (const Point& p : points) {
         engine::ui::Image* hand = Picture(p.name, &panel, "tut_hand");
-        PlaceIn(hand->gameObject(), p.x - kHandWidth / 2.f, p.y, kHandWidth, kHandHeight);
+        // Pivoted at the fingertip, so the breathing keeps it on its target.
+        engine::ui::RectTransform* rt = PlaceIn(hand->gameObject(), p.x - kHandWidth / 2.f, p.y, kHandWidth, kHandHeight);
+        rt->pivot = {0.5f, 1.f};
+        rt->anchoredPosition = {p.x, -p.y};
+        Pulse* pulse = hand->gameObject()->AddComponent<Pulse>();  // a pointer that breathes is seen
+        pulse->scale = 1.12f;
         hand->gameObject()->SetActive(false);
         view.*p.hand = hand->gameObject();
     }

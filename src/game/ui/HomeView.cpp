@@ -17,6 +17,7 @@
 #include "game/ui/ViewAccess.h"
 #include "game/ui/ViewText.h"
 #include "game/ui/widgets/LangLabel.h"
+#include "game/ui/widgets/Pulse.h"
 
 namespace game {
 
@@ -43,11 +44,16 @@ void HomeView::InitView() {
     currentClaimTimer = LoadClaimTimer();
     ShowClaim();
     if (currentClaimTimer < Common::CLAIM_TIMER) {
-        isFull = false;
+        SetFull(false);
     } else {
-        isFull = true;
+        SetFull(true);
         SetLabelKey(rwTimerTxt, "FULL");
     }
+}
+
+void HomeView::SetFull(bool full) {
+    isFull = full;
+    if (claimPulse) claimPulse->SetEnabled(full);
 }
 
 void HomeView::Update() {
@@ -61,7 +67,7 @@ void HomeView::Update() {
         if (!isFull) {
             ShowClaim();
             SetLabelKey(rwTimerTxt, "FULL");
-            isFull = true;
+            SetFull(true);
         }
     }
 }
@@ -147,7 +153,7 @@ void HomeView::ClaimRW() {
     gm->MoreGold(gold);
     gm->MoreGems(gems);
     ShowClaim();
-    isFull = false;
+    SetFull(false);
     shownSecondsLeft_ = -1;
 }
 

@@ -12,6 +12,10 @@ class Transform;
 
 namespace game {
 
+namespace widgets {
+class Pulse;
+}
+
 // The home panel: the world and the best wave, the battle button, and the idle reward, a bar
 // that fills over 30 minutes of running time (scaled, at home and in battle alike) and pays up
 // to 500 gold and 5 gems.
@@ -26,6 +30,7 @@ public:
     engine::Ref<engine::ui::Text> goldTxt;     // what a claim pays now
     engine::Ref<engine::ui::Text> gemsTxt;
     engine::Ref<engine::ui::Slider> timerSlider;
+    engine::Ref<widgets::Pulse> claimPulse;  // the claim button breathes while the bar is full
 
     void Start() override {}
     // The idle bar fills every frame, whether home can be seen or not.
@@ -56,6 +61,7 @@ private:
     // The amounts of the bar as it stands, on the bar and its labels.
     void ShowClaim();
     void ShowCountdown();
+    void SetFull(bool full);
 
     bool isFull = false;
     std::int32_t currentGoldClaim = 0;

@@ -16,6 +16,7 @@
 #include "game/ui/HomeView.h"
 #include "game/ui/widgets/HomeScreen.h"
 #include "game/ui/widgets/LangLabel.h"
+#include "game/ui/widgets/Pulse.h"
 #include "game/ui/widgets/Style.h"
 #include "game/ui/widgets/Widgets.h"
 
@@ -29,25 +30,6 @@ using engine::ui::TextAnchor;
 using namespace widgets;
 
 constexpr float kWidth = engine::ui::kReferenceWidth;
-
-// A label on a dark pill (one object: hiding the label hides its pill), placed from the parent's
-// top-left corner.
-engine::ui::Text* OnPill(const char* name, Transform* parent, float left, float top, float width, float height,
-                         float size, engine::Color color) {
-    GameObject* go = Node(name, parent, left, top, width, height);
-    auto* pill = go->AddComponent<engine::ui::Image>();
-    pill->sprite = "ui_pill";
-    pill->type = engine::ui::Image::Type::Sliced;
-    pill->raycastTarget = false;
-    auto* text = go->AddComponent<engine::ui::Text>();
-    text->font = style::kFont;
-    text->fontSize = size;
-    text->color = color;
-    text->alignment = TextAnchor::MiddleCenter;
-    text->enableWordWrapping = false;
-    text->raycastTarget = false;
-    return text;
-}
 
 void BuildWorldBanner(HomeView& view, Transform* panel) {
     view.homeWorldTxt = BuildTitleRibbon(panel);
@@ -66,8 +48,8 @@ void BuildTurret(HomeView& view, Transform* panel) {
     turret->colors = style::PressColors();
     PlaceIn(turret->gameObject(), (kWidth - 300.f) / 2.f, 322.f, 300.f, 300.f);
     turret->onClick.AddListener(&view, &HomeView::ShowTWUpView);
-    engine::ui::Text* caption =
-        OnPill("Caption", panel, (kWidth - 150.f) / 2.f, 590.f, 150.f, 44.f, style::kSmall, style::kTextLight);
+    engine::ui::Text* caption = PillLabel("Caption", panel, style::kSmall, style::kTextLight);
+    PlaceIn(caption->gameObject(), (kWidth - 150.f) / 2.f, 590.f, 150.f, 44.f);
     SetLangLabel(caption, "HOME_TURRET_INFO");
 
     engine::ui::Button* boost = IconButton("BoostButton", panel, "ui_button_purple", "icon_lightning", 56.f);
@@ -78,7 +60,8 @@ void BuildTurret(HomeView& view, Transform* panel) {
     engine::ui::Text* label = Label("Label", boost->transform(), style::kSmall, style::kTextLight);
     PlaceIn(label->gameObject(), -10.f, 100.f, 120.f, 34.f);
     SetLangLabel(label, "HOME_BOOST");
-    countdown->timerText = OnPill("Timer", boost->transform(), -34.f, 136.f, 168.f, 40.f, style::kSmall, style::kTextGold);
+    countdown->timerText = PillLabel("Timer", boost->transform(), style::kSmall, style::kTextGold);
+    PlaceIn(countdown->timerText->gameObject(), -34.f, 136.f, 168.f, 40.f);
     countdown->timerText->gameObject()->SetActive(false);
 }
 
@@ -107,6 +90,9 @@ void BuildIdleReward(HomeView& view, Transform* panel) {
     PlaceIn(claim.button->gameObject(), 400.f, 136.f, 220.f, style::kButtonHeight);
     view.claimTxt = claim.label;
     claim.button->onClick.AddListener(&view, &HomeView::ClaimRW);
+    // A full bar's claim breathes.
+    view.claimPulse = claim.button->gameObject()->AddComponent<Pulse>();
+    view.claimPulse->SetEnabled(false);
 }
 
 void BuildBattleButton(HomeView& view, Transform* panel) {
