@@ -48,17 +48,17 @@ TEST_F(HomeViewTest, TheSavedIdleSecondsGiveTheBarAndTheTruncatedAmounts) {
 }
 
 TEST_F(HomeViewTest, TheBarFillsInScaledTimeAtHomeAndInBattleUntilFull) {
-    LaunchWithClaimTimer(1500.f);
-    Seconds(100.0);
-    EXPECT_NEAR(Home().CurrentClaimTimer(), 1600.f, 0.5f) << "single-precision sums of 1/60 s";
-    EXPECT_EQ(Home().CurrentGoldClaim(), 444);
+    LaunchWithClaimTimer(1650.f);
+    Seconds(50.0);
+    EXPECT_NEAR(Home().CurrentClaimTimer(), 1700.f, 0.5f) << "single-precision sums of 1/60 s";
+    EXPECT_EQ(Home().CurrentGoldClaim(), 472);
 
     gm->InitGame();
     engine::Time::SetTimeScale(2.f);
-    E().StepSeconds(50.0);  // 50 s of real time at game speed 2
-    EXPECT_NEAR(Home().CurrentClaimTimer(), 1700.f, 0.5f) << "a battle at speed 2 fills the bar twice as fast";
+    E().StepSeconds(25.0);  // 25 s of real time at game speed 2
+    EXPECT_NEAR(Home().CurrentClaimTimer(), 1750.f, 0.5f) << "a battle at speed 2 fills the bar twice as fast";
 
-    E().StepSeconds(100.0);
+    E().StepSeconds(30.0);
     EXPECT_EQ(Home().CurrentClaimTimer(), 1800.f);
     EXPECT_TRUE(Home().IsFull());
     EXPECT_EQ(Home().CurrentGoldClaim(), 500);

@@ -76,7 +76,8 @@ TEST_F(StoreViewTest, ChestsDrawGoldFrom50To999AndGemsFrom1To8) {
     Launch();
     int minGold = 1000, maxGold = 0, minGems = 9, maxGems = 0;
     for (int i = 0; i < 400; ++i) {
-        OpenStore(20);
+        gm->currentGem = 20;
+        Store().ShowView();
         Store().OpenChest();
         minGold = std::min(minGold, Chest().bonusCoinTotal);
         maxGold = std::max(maxGold, Chest().bonusCoinTotal);
