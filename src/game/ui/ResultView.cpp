@@ -8,6 +8,7 @@
 #include "engine/settings/PlayerPrefs.h"
 #include "game/core/GameManager.h"
 #include "game/core/SaveKey.h"
+#include "game/platform/AdsControl.h"
 #include "game/ui/ViewAccess.h"
 #include "game/ui/ViewText.h"
 #include "game/ui/widgets/LangLabel.h"
@@ -93,7 +94,8 @@ void ResultView::Settle() {
 
 engine::Routine ResultView::ShowInterstitalIE() {
     co_await engine::WaitForSeconds(1.f);
-    // The interstitial policy comes with the platform services.
+    // The policy applies its own guards (a minute into a battle, a minute between two).
+    if (AdsControl* ads = AdsControl::Instance()) ads->ShowInterstital();
 }
 
 void ResultView::Claim() {
