@@ -49,8 +49,9 @@ TEST_F(FactoryViewTest, EachUnlockBuysTheNextSetUntilThePanelGoes) {
         EXPECT_EQ(gm->currentGold, gold);
         EXPECT_EQ(gm->turretUnlockHpLevel, level);
         EXPECT_EQ(store_->GetInt("TurretUnlockHpLevel"), level);
-        if (level + 1 < sets)
+        if (level + 1 < sets) {
             EXPECT_EQ(Factory().unlockHpPrice->text, std::to_string(Price(UpgradeItemModel::TYPE::HP, level + 1)));
+        }
     }
     EXPECT_FALSE(PanelShown(Tab::DEFENSE)) << "every set unlocked";
     Factory().UnlockHp();
