@@ -10,11 +10,17 @@
 #include "game/core/GameManager.h"
 #include "game/progression/ConfigManager.h"
 #include "game/progression/DataManager.h"
+#include "game/progression/Common.h"
+#include "game/progression/TurretLockConfig.h"
+#include "game/ui/BottomHomeTab.h"
+#include "game/ui/FactoryView.h"
 #include "game/ui/GameView.h"
 #include "game/ui/HomeView.h"
 #include "game/ui/MainBoard.h"
 #include "game/ui/ResultView.h"
 #include "game/ui/RetriveView.h"
+#include "game/ui/RewardView.h"
+#include "game/ui/StoreView.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UpgradeItem.h"
 #include "game/waves/EnemyConfig.h"
@@ -28,7 +34,9 @@ using game::MainBoard;
 using game::UpgradeItemModel;
 
 constexpr double kProgressEvery = 60.0;  // seconds of play between two progress reports
-constexpr std::int32_t kReviveGems = 5;
+constexpr std::int32_t kChestGems = 20;
+// Gold claimed arrives one second of game time later; the player waits for the counter.
+constexpr double kGoldArrives = 1.0;
 
 const game::UpgradeItemData* ConfiguredRow(const game::GameManager& gm, const UpgradeItemModel& model) {
     if (!gm.configManager || !gm.configManager->turretConfig) return nullptr;
@@ -56,6 +64,14 @@ void SelectTab(MainBoard& board, MainBoard::Tab tab) {
 
 constexpr MainBoard::Tab kBoardTabs[] = {MainBoard::Tab::Attack, MainBoard::Tab::Defense, MainBoard::Tab::Resource,
                                          MainBoard::Tab::Allies};
+using FactoryTab = game::FactoryView::Tab;
+constexpr FactoryTab kFactoryTabs[] = {FactoryTab::ATTACK, FactoryTab::DEFENSE, FactoryTab::RESOURCE, FactoryTab::ALLIES};
+
+// Whether a rule buys anything of a tab at all (an unlock of a tab it never buys from is waste).
+bool BuysFrom(const SpendRule& rule, int tab) {
+    return rule.pick == SpendRule::Pick::CHEAPEST ||
+           (rule.pick == SpendRule::Pick::WEIGHTED && rule.weights[static_cast<std::size_t>(tab)] > 0.0);
+}
 
 }  // namespace
 
@@ -67,6 +83,13 @@ Career::~Career() = default;
 double Career::playedSeconds() const { return (session_ ? session_->playedSeconds() : 0.0) + videoSeconds_; }
 
 void Career::Step() { session_->Step(); }
+
+// A tap: the finger goes down for a frame and the button acts as it comes up, at the start of the
+// next frame, which is where the caller's operation runs.
+bool Career::Press() {
+    Step();
+    return !TimeUp();
+}
 
 bool Career::Wait(double seconds) {
     const long frames = std::lround(seconds * GameSession::kFramesPerSecond);
@@ -98,8 +121,9 @@ std::string Career::Play(const BattleSink& onBattle, const ProgressSink& onProgr
     if (!session_->error().empty()) return session_->error();
     gm_ = &session_->gm();
     ui_ = gm_->uiManager.get();
-    if (!ui_ || !ui_->homeView || !ui_->gameView || !ui_->gameView->mainBoard || !ui_->retriveView ||
-        !ui_->resultView || !gm_->enemyGenerator || !gm_->dataManager || !gm_->turretController)
+    if (!ui_ || !ui_->homeView || !ui_->homeTab || !ui_->factoryView || !ui_->storeView || !ui_->rewardView ||
+        !ui_->gameView || !ui_->gameView->mainBoard || !ui_->retriveView || !ui_->resultView || !gm_->enemyGenerator ||
+        !gm_->dataManager || !gm_->turretController || !gm_->configManager || !gm_->configManager->turretLockConfig)
         return "the battle scene lacks a view or a manager the lab plays through";
     lastGold_ = gm_->currentGold;
     lastGems_ = gm_->currentGem;
@@ -123,9 +147,142 @@ std::string Career::Play(const BattleSink& onBattle, const ProgressSink& onProgr
     return "";
 }
 
-void Career::HomeVisit(BattleRecord& /*record*/) {
-    // The battle button, after a look at the home screen.
-    Wait(setup_.plan.tapSeconds);
+// Between two battles, in the order a player meets them: the idle reward on the home screen,
+// the store, the factory, then the battle button. Every tap takes the plan's time.
+void Career::HomeVisit(BattleRecord& record) {
+    if (!Wait(setup_.plan.tapSeconds)) return;
+    ClaimIdle();
+    VisitStore(record);
+    VisitFactory(record);
+}
+
+void Career::ClaimIdle() {
+    const Plan& plan = setup_.plan;
+    game::HomeView& home = *ui_->homeView;
+    if (!plan.claimsIdle || TimeUp()) return;
+    const double full = home.CurrentClaimTimer() / game::Common::CLAIM_TIMER;
+    if (full < plan.claimIdleAt || (home.CurrentGoldClaim() == 0 && home.CurrentGemsClaim() == 0)) return;
+    Press();
+    home.ClaimRW();
+    Wait(std::max(plan.tapSeconds, kGoldArrives));
+}
+
+void Career::VisitStore(BattleRecord& record) {
+    const Plan& plan = setup_.plan;
+    game::GameManager& gm = *gm_;
+    auto chestDue = [&] { return plan.luckyChest && gm.currentGem - kChestGems >= plan.chestKeepGems; };
+    if ((plan.videos.freeGemsPerVisit == 0 && !chestDue()) || TimeUp()) return;
+    Press();
+    ui_->homeTab->ChooseStore();
+    if (!Wait(plan.tapSeconds)) return;
+    for (int i = 0; i < plan.videos.freeGemsPerVisit && !TimeUp(); ++i) {
+        Press();
+        ui_->storeView->GetFreeGems();
+        if (WatchVideo(record)) ui_->storeView->GetFreeGemsCB();
+        Wait(plan.tapSeconds);
+    }
+    // A chest closes the store's offer: the next one is bought on another visit to the store.
+    bool first = true;
+    while (chestDue() && !TimeUp()) {
+        if (!first) {
+            Press();
+            ui_->homeTab->ChooseStore();
+            if (!Wait(plan.tapSeconds)) return;
+        }
+        first = false;
+        OpenChest(record);
+    }
+    if (ui_->storeView->isShow) {
+        Press();
+        ui_->homeTab->ChooseHome();
+    }
+    Wait(plan.tapSeconds);
+}
+
+void Career::OpenChest(BattleRecord& record) {
+    const Plan& plan = setup_.plan;
+    const std::int32_t gems = gm_->currentGem;
+    Press();
+    ui_->storeView->OpenChest();
+    gemsSpent_ += std::max(0, gems - gm_->currentGem);
+    ++record.chests;
+    if (!Wait(plan.tapSeconds)) return;
+    game::RewardView& chest = *ui_->rewardView;
+    bool doubled = false;
+    if (plan.videos.doubleChest) {
+        Press();
+        chest.ClaimX2();
+        if (WatchVideo(record)) {
+            chest.ClaimX2CB();
+            doubled = true;
+        }
+    }
+    if (!doubled) {
+        Press();
+        chest.Claim();
+    }
+    Wait(std::max(plan.tapSeconds, kGoldArrives));
+}
+
+std::vector<Offer> Career::FactoryOffers(std::vector<game::UpgradeItem*>& rows) const {
+    const FactoryRule& rule = setup_.plan.factory;
+    game::FactoryView& factory = *ui_->factoryView;
+    std::vector<Offer> offers;
+    rows.clear();
+    for (FactoryTab tab : kFactoryTabs) {
+        const int t = static_cast<int>(tab);
+        for (game::UpgradeItem* row : factory.VisibleRows(tab)) {
+            const UpgradeItemModel* model = row->currentData();
+            if (!model || rule.Skips(model->nameID) || !WorthALevel(*gm_, *model)) continue;
+            offers.push_back({t, model->upgradeGold, false, row->itemID, model->nameID});
+            rows.push_back(row);
+        }
+        const auto& sets = gm_->configManager->turretLockConfig->ListOf(static_cast<UpgradeItemModel::TYPE>(t));
+        const auto next = static_cast<std::size_t>(factory.UnlockLevel(tab)) + 1;
+        if (next < sets.size() && BuysFrom(rule, t) && !sets[next].attSet.empty()) {
+            offers.push_back({t, sets[next].unlockPrice, true, static_cast<int>(next), sets[next].attSet.front()});
+            rows.push_back(nullptr);
+        }
+    }
+    return offers;
+}
+
+void Career::VisitFactory(BattleRecord& record) {
+    const Plan& plan = setup_.plan;
+    if (plan.factory.pick == SpendRule::Pick::NOTHING || TimeUp()) return;
+    game::FactoryView& factory = *ui_->factoryView;
+    Press();
+    ui_->homeTab->ChooseFactory();
+    if (!Wait(plan.tapSeconds)) return;
+    // A look at every tab, as the rows and offers of a tab show only when it is open.
+    for (FactoryTab tab : kFactoryTabs) {
+        Press();
+        factory.ClickTab(tab);
+    }
+    std::vector<game::UpgradeItem*> rows;
+    while (!TimeUp()) {
+        const std::vector<Offer> offers = FactoryOffers(rows);
+        const auto pick = NextPurchase(plan.factory, plan.factory.unlocks, offers, factorySpent_, gm_->currentGold);
+        if (!pick) break;
+        const Offer& offer = offers[*pick];
+        const auto tab = static_cast<FactoryTab>(offer.tab);
+        if (factory.CurrentTab() != tab) {
+            Press();
+            factory.ClickTab(tab);
+        }
+        Press();
+        const std::int32_t before = gm_->currentGold;
+        if (offer.unlock) factory.Unlock(tab);
+        else rows[*pick]->ProcessUpgradeItem();
+        if (gm_->currentGold == before) break;  // it did not sell: never loop on it
+        goldSpent_ += before - gm_->currentGold;
+        factorySpent_.Add(offer);
+        ++(offer.unlock ? record.unlocks : record.factoryBuys);
+        Wait(plan.tapSeconds);
+    }
+    Press();
+    ui_->homeTab->ChooseHome();
+    Wait(plan.tapSeconds);
 }
 
 void Career::PlayBattle(BattleRecord& record) {
@@ -133,15 +290,20 @@ void Career::PlayBattle(BattleRecord& record) {
     game::EnemyGenerator& generator = *gm.enemyGenerator;
     record.battle = ++battles_;
     record.startHours = playedSeconds() / 3600.0;
-    record.world = gm.currentWorld + 1;
+    // After the last world is won its battles are played again.
     const int world = generator.WorldInRange(gm.currentWorld);
+    record.world = world + 1;
     record.wavesInWorld = world >= 0 && static_cast<std::size_t>(world) < generator.levelData.size()
                               ? static_cast<int>(generator.levelData[static_cast<std::size_t>(world)].listEnemyWave.size())
                               : 0;
     const double start = playedSeconds();
 
+    Press();
     ui_->homeView->GoBattle();
-    while (engine::Time::timeScale() != setup_.plan.gameSpeed) ui_->gameView->ChangeGameSpeed();
+    while (engine::Time::timeScale() != setup_.plan.gameSpeed) {
+        Press();
+        ui_->gameView->ChangeGameSpeed();
+    }
     const std::int32_t startCoin = gm.goldInGame;
     OpenBoard();
 
@@ -160,12 +322,12 @@ void Career::PlayBattle(BattleRecord& record) {
         } else if (gm.currentState == GAME_STATE::PLAYING) {
             down = false;
         }
-        if (down && !answered && ui_->retriveView->isShow) {
+        if (down && !answered && ui_->retriveView->isShow && ui_->retriveView->IsWaiting()) {
             answered = true;
             if (!Wait(setup_.plan.tapSeconds)) break;  // the offer is read before it is answered
             ReviveOrGiveUp(record);
         }
-        if (ui_->resultView->isShow) {
+        if (ui_->resultView->isShow && ui_->resultView->IsWaiting()) {
             record.result = gm.currentState == GAME_STATE::WIN ? BattleRecord::Result::WON : BattleRecord::Result::LOST;
             record.wave = generator.currentWave;
             record.coin = gm.goldInGame - startCoin;  // the bonus is in, the spending is added back below
@@ -192,7 +354,11 @@ void Career::PlayBattle(BattleRecord& record) {
 // levels cannot change before the battle ends. The attack tab is left open.
 void Career::OpenBoard() {
     MainBoard& board = *ui_->gameView->mainBoard;
-    for (MainBoard::Tab tab : kBoardTabs) SelectTab(board, tab);
+    for (MainBoard::Tab tab : kBoardTabs) {
+        Press();
+        SelectTab(board, tab);
+    }
+    Press();
     SelectTab(board, MainBoard::Tab::Attack);
 }
 
@@ -214,8 +380,11 @@ void Career::BuyOnBoard(BattleRecord& record, Spending& spent) {
         const auto pick = NextPurchase(rule, FactoryRule::Unlocks::NEVER, offers, spent, gm_->goldInGame);
         if (!pick) return;
         const Offer& offer = offers[*pick];
-        if (board.selectedTab() != static_cast<MainBoard::Tab>(offer.tab))
+        if (board.selectedTab() != static_cast<MainBoard::Tab>(offer.tab)) {
+            Press();
             SelectTab(board, static_cast<MainBoard::Tab>(offer.tab));
+        }
+        Press();
         const std::int32_t before = gm_->goldInGame;
         rows[*pick]->ProcessUpgradeItem();
         if (gm_->goldInGame == before) return;  // the row did not sell: never loop on it
@@ -227,6 +396,7 @@ void Career::BuyOnBoard(BattleRecord& record, Spending& spent) {
 void Career::FourTimesOffer(BattleRecord& record) {
     game::GameView& view = *ui_->gameView;
     if (!setup_.plan.videos.fourTimesCoin || !view.coinX4Random || !view.coinX4Random->activeSelf()) return;
+    Press();
     view.GetX4Gold();
     if (WatchVideo(record)) view.GetX4GoldCB();
 }
@@ -241,32 +411,45 @@ void Career::OnFall(BattleRecord& record) {
 
 void Career::ReviveOrGiveUp(BattleRecord& record) {
     game::GameManager& gm = *gm_;
+    game::RetriveView& offer = *ui_->retriveView;
     const RevivePolicy& revive = setup_.plan.revive;
-    const bool stock = ui_->gameView->ReviveStock() > 0;
-    const bool byVideo = stock && revive.byVideo && WatchVideo(record);
-    const bool byGems = !byVideo && stock && revive.byGems && gm.currentGem - kReviveGems >= revive.keepGems;
-    if (byVideo || byGems) {
-        ui_->retriveView->HideView();
-        ui_->gameView->GetRetrive();
-        gm.Retrive();
-        if (byGems) {
-            gm.SubGem(kReviveGems);
-            gemsSpent_ += kReviveGems;
+    if (revive.byVideo) {
+        Press();
+        offer.RetriveByRewardVideo();
+        if (WatchVideo(record)) {
+            offer.RetriveByRewardVideoCB();
+            ++record.revives;
+            record.fellTo.clear();
+            return;
         }
-        ++record.revives;
-        record.fellTo.clear();
-        return;
     }
-    ui_->retriveView->HideView();
-    ui_->resultView->ShowView();
+    if (revive.byGems && gm.currentGem - game::RetriveView::kReviveGems >= revive.keepGems) {
+        const std::int32_t gems = gm.currentGem;
+        Press();
+        offer.RetriveByGems();
+        if (gm.currentGem < gems) {
+            gemsSpent_ += gems - gm.currentGem;
+            ++record.revives;
+            record.fellTo.clear();
+            return;
+        }
+    }
+    Press();
+    offer.Exit();
 }
 
-void Career::ClaimResult(BattleRecord& /*record*/) {
-    game::GameManager& gm = *gm_;
-    gm.CalBonusReward();
-    if (gm.currentState == GAME_STATE::WIN) ++gm.currentWorld;
-    gm.GetRWGameOver();
-    gm.BackToHome();
+void Career::ClaimResult(BattleRecord& record) {
+    game::ResultView& result = *ui_->resultView;
+    if (setup_.plan.videos.doubleResult) {
+        Press();
+        result.ClaimX2();
+        if (WatchVideo(record)) {
+            result.ClaimX2CB();
+            return;
+        }
+    }
+    Press();
+    result.Claim();
 }
 
 void Career::CloseRecord(BattleRecord& record) {

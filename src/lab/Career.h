@@ -17,6 +17,7 @@
 namespace game {
 class GameManager;
 class UIManager;
+class UpgradeItem;
 }  // namespace game
 
 namespace lab {
@@ -48,12 +49,20 @@ public:
 private:
     bool TimeUp() const { return playedSeconds() >= endSeconds_; }
     void Step();
+    // The frame a tap holds the finger down; call the button's operation after it.
+    bool Press();
     // Lets `seconds` of play time pass (a tap at home, waiting for a view); false once time is up.
     bool Wait(double seconds);
     // A rewarded video the plan asks for: whether one was there (it has then been watched).
     bool WatchVideo(BattleRecord& record);
 
     void HomeVisit(BattleRecord& record);
+    void ClaimIdle();
+    void VisitStore(BattleRecord& record);
+    void OpenChest(BattleRecord& record);
+    void VisitFactory(BattleRecord& record);
+    // The purchases the factory offers now, with the rows that sell them (null for an unlock).
+    std::vector<Offer> FactoryOffers(std::vector<game::UpgradeItem*>& rows) const;
     void PlayBattle(BattleRecord& record);
     void OpenBoard();
     void BuyOnBoard(BattleRecord& record, Spending& spent);
@@ -78,6 +87,7 @@ private:
     // Home currencies at the previous row, and what was spent of them since.
     std::int32_t lastGold_ = 0, lastGems_ = 0;
     std::int32_t goldSpent_ = 0, gemsSpent_ = 0;
+    Spending factorySpent_;  // gold, by tab, over the career
 };
 
 }  // namespace lab

@@ -40,7 +40,7 @@ std::vector<std::string> CareerOf(const std::string& rows, const std::string& pr
 }
 
 // Two plans, two seeds, a few minutes of play each: a few battles.
-const std::string kCareers = "--only 'cheapest first,balanced' --seeds 2 --first-seed 7 --hours 0.04";
+const std::string kCareers = "--only 'cheapest first,balanced' --seeds 2 --first-seed 7 --hours 0.06";
 
 TEST(LabProgram, TheSameCommandGivesTheSameRowsWhateverTheJobs) {
     engine::testing::TempDir dir;
