@@ -21,9 +21,11 @@
 #include "engine/settings/DataDir.h"
 #include "engine/settings/PlayerPrefs.h"
 #include "engine/settings/SettingsStore.h"
+#include "engine/text/Fonts.h"
 
 #if TD_HAS_DESKTOP
 #include "desktop/DesktopApp.h"
+#include "desktop/DesktopFontBackend.h"
 #include "desktop/OffscreenRenderer.h"
 #endif
 
@@ -93,6 +95,10 @@ int Run(const app::CommandLine& options) {
     engine::Debug::OpenLogFile(dataDir);
     std::unique_ptr<engine::SettingsStore> store = engine::SettingsStore::OpenInDir(dataDir);
     engine::PlayerPrefs::Use(store.get());
+#if TD_HAS_DESKTOP
+    // Headless runs choose the same fonts as the window, so their dumps and screenshots match.
+    engine::SetFontBackend(&desktop::DesktopFontBackend::Instance());
+#endif
 
     engine::Engine::Options engineOptions;
     if (options.seed) {
