@@ -23,6 +23,7 @@ void RegisterIconArt(SpriteLibrary& lib);
 void RegisterWorldArt(SpriteLibrary& lib);
 void RegisterEnemyArt(SpriteLibrary& lib);
 void RegisterMapArt(SpriteLibrary& lib);
+void RegisterStartArt(SpriteLibrary& lib);
 
 // A gold coin `size` pixels square (the coin icon and the dropped coin share it).
 Canvas CoinCanvas(float size);
