@@ -37,7 +37,7 @@ const char* CommandLine::Usage() {
            "Script commands, one a line (# starts a comment):\n"
            "  wait SECONDS | frames N | tap PATH | tap-at X Y | key NAME | text PATH | ui PATH\n"
            "  dump | prefs | log N | pref-set KEY int|float|string VALUE | sdk ACTION [ARGS]\n"
-           "  screenshot FILE | quit\n"
+           "  tree [PATH] | screenshot FILE | quit\n"
            "PATH is object names joined by '/' from a root object; X Y are logical pixels of the\n"
            "720 x 1280 screen from its top-left corner. A failing line prints FILE:LINE: reason;\n"
            "the exit code is then 1. Bad options exit with 2.\n";

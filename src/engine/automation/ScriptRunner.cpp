@@ -14,7 +14,15 @@
 #include "engine/input/Input.h"
 #include "engine/log/Debug.h"
 #include "engine/settings/PlayerPrefs.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UINode.h"
 #include "engine/ui/UIGeometry.h"
 #include "engine/ui/UIQuery.h"
 
@@ -92,6 +100,39 @@ GameObject& FindElement(std::string_view path) {
     return *go;
 }
 
+// What kind of control an element is, for a reader looking for something to press or drag.
+const char* WidgetKind(const GameObject& go) {
+    if (go.GetComponent<ui::Button>()) return "button";
+    if (go.GetComponent<ui::Toggle>()) return "toggle";
+    if (go.GetComponent<ui::Slider>()) return "slider";
+    if (go.GetComponent<ui::ScrollRect>()) return "scroll";
+    return nullptr;
+}
+
+// A screen coordinate to a tenth of a pixel, so the lines do not carry float noise.
+DumpRegistry::json Coordinate(float v) { return DumpRegistry::Float(std::round(v * 10.f) / 10.f); }
+
+// One line per element with a rectangle at and below `go`, parents before their children.
+void PrintTree(GameObject& go, std::ostream& out) {
+    if (go.IsDestroying()) return;
+    if (ui::RectTransform* rt = ui::NodeOf(&go).rect) {
+        const ui::UIQuery::WidgetState s = ui::UIQuery::StateOf(&go);
+        const Rect r = rt->drawRect();
+        DumpRegistry::json line = DumpRegistry::json::object();
+        line["path"] = ui::UIQuery::PathOf(&go);
+        line["name"] = go.name;
+        line["active"] = s.active;
+        line["visible"] = s.visible;
+        line["alpha"] = DumpRegistry::Float(s.alpha);
+        line["interactable"] = s.interactable;
+        line["rect"] = {Coordinate(r.x), Coordinate(r.y), Coordinate(r.width), Coordinate(r.height)};
+        if (const char* kind = WidgetKind(go)) line["widget"] = kind;
+        if (const ui::Text* text = go.GetComponent<ui::Text>()) line["text"] = text->text;
+        out << DumpRegistry::Compact(line) << '\n';
+    }
+    for (Transform* child : go.transform()->children()) PrintTree(*child->gameObject(), out);
+}
+
 std::string KnownKeys() {
     std::string names;
     for (int k = static_cast<int>(KeyCode::None) + 1; k <= static_cast<int>(KeyCode::F12); ++k)
@@ -142,7 +183,8 @@ void ScriptRunner::Execute(std::string_view command, std::string_view rest) {
         {"wait", &ScriptRunner::Wait},         {"frames", &ScriptRunner::Frames},
         {"tap", &ScriptRunner::Tap},           {"tap-at", &ScriptRunner::TapAt},
         {"key", &ScriptRunner::Key},           {"text", &ScriptRunner::Text},
-        {"ui", &ScriptRunner::Ui},             {"dump", &ScriptRunner::Dump},
+        {"ui", &ScriptRunner::Ui},             {"tree", &ScriptRunner::Tree},
+        {"dump", &ScriptRunner::Dump},
         {"prefs", &ScriptRunner::Prefs},       {"log", &ScriptRunner::Log},
         {"pref-set", &ScriptRunner::PrefSet},  {"sdk", &ScriptRunner::Sdk},
         {"screenshot", &ScriptRunner::Screenshot}, {"quit", &ScriptRunner::Quit},
@@ -223,6 +265,15 @@ void ScriptRunner::Ui(std::string_view rest) {
     line["interactable"] = s.interactable;
     line["blocksRaycasts"] = s.blocksRaycasts;
     out_ << DumpRegistry::Compact(line) << '\n';
+}
+
+void ScriptRunner::Tree(std::string_view rest) {
+    if (!rest.empty()) {
+        PrintTree(FindElement(rest), out_);
+        return;
+    }
+    for (Scene* scene : {&engine_.activeScene(), &engine_.persistentScene()})
+        for (GameObject* root : scene->GetRootGameObjects()) PrintTree(*root, out_);
 }
 
 void ScriptRunner::Dump(std::string_view rest) {

@@ -24,6 +24,11 @@ class Engine;
 //   text PATH             prints the text of the Text widget at PATH
 //   ui PATH               prints {"active","visible","alpha","interactable","blocksRaycasts"}
 //                         (visible: active and effective alpha above 0)
+//   tree [PATH]           prints the UI elements at and below PATH (every one without it), one
+//                         JSON line each in hierarchy order: {"path","name","active","visible",
+//                         "alpha","interactable","rect":[left,top,width,height] on the 720 x 1280
+//                         screen (origin top-left), "widget" for a button, toggle, slider or scroll
+//                         view, "text" for a Text widget}
 //   dump                  prints the DumpRegistry line
 //   prefs                 prints {"key":{"type":"int","value":1},...} of the saved settings
 //   log N                 prints the last N lines of the debug log
@@ -69,6 +74,7 @@ private:
     void Key(std::string_view rest);
     void Text(std::string_view rest);
     void Ui(std::string_view rest);
+    void Tree(std::string_view rest);
     void Dump(std::string_view rest);
     void Prefs(std::string_view rest);
     void Log(std::string_view rest);

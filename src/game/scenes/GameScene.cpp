@@ -21,10 +21,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/text/LocalizationManager.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/GraphicRaycaster.h"
-#include "engine/ui/RectTransform.h"
 #include "game/art/GameArt.h"
 #include "game/combat/Fireball.h"
 #include "game/combat/FireballManager.h"
@@ -34,20 +30,6 @@
 #include "game/progression/ConfigManager.h"
 #include "game/progression/DataManager.h"
 #include "game/settings/AudioManager.h"
-#include "game/settings/SettingView.h"
-#include "game/settings/TutView.h"
-#include "game/ui/BottomHomeTab.h"
-#include "game/ui/FactoryView.h"
-#include "game/ui/GameView.h"
-#include "game/ui/HomeView.h"
-#include "game/ui/MainBoard.h"
-#include "game/ui/NotifyView.h"
-#include "game/ui/ResultView.h"
-#include "game/ui/RetriveView.h"
-#include "game/ui/RewardView.h"
-#include "game/ui/StoreView.h"
-#include "game/ui/TWUpView.h"
-#include "game/ui/UIManager.h"
 #include "game/waves/EnemyGenerator.h"
 
 namespace game {
@@ -57,44 +39,6 @@ namespace {
 using engine::GameObject;
 using engine::Transform;
 using engine::Vector3;
-
-// A full-screen panel of the canvas carrying a view. Views start hidden; the start-up shows the
-// ones a player sees first.
-template <class View>
-View* Panel(const char* name, Transform* canvas) {
-    GameObject* go = SceneChild(name, canvas);
-    engine::ui::RectTransform::Of(go)->Stretch();
-    auto* group = go->AddComponent<engine::ui::CanvasGroup>();
-    group->SetVisible(false);
-    auto* view = go->AddComponent<View>();
-    view->canvasGroup = group;
-    return view;
-}
-
-void BuildViews(GameManager* gm) {
-    GameObject* canvasGo = engine::CreateGameObject("Canvas");
-    engine::ui::RectTransform::Of(canvasGo);
-    canvasGo->AddComponent<engine::ui::Canvas>();
-    canvasGo->AddComponent<engine::ui::GraphicRaycaster>();
-    Transform* canvas = canvasGo->transform();
-
-    auto* ui = engine::CreateGameObject("UIManager")->AddComponent<UIManager>();
-    ui->gameView = Panel<GameView>("GameView", canvas);
-    ui->gameView->mainBoard = SceneChild("MainBoard", ui->gameView->transform())->AddComponent<MainBoard>();
-    ui->gameView->settingBtn = SceneChild("SettingBtn", ui->gameView->transform());
-    ui->homeView = Panel<HomeView>("HomeView", canvas);
-    ui->homeTab = Panel<BottomHomeTab>("BottomHomeTab", canvas);
-    ui->twUpView = Panel<TWUpView>("TWUpView", canvas);
-    ui->factoryView = Panel<FactoryView>("FactoryView", canvas);
-    ui->storeView = Panel<StoreView>("StoreView", canvas);
-    ui->resultView = Panel<ResultView>("ResultView", canvas);
-    ui->retriveView = Panel<RetriveView>("RetriveView", canvas);
-    ui->rewardView = Panel<RewardView>("RewardView", canvas);
-    ui->settingView = Panel<SettingView>("SettingView", canvas);
-    ui->tutView = Panel<TutView>("TutView", canvas);
-    ui->notiView = Panel<NotifyView>("NotifyView", canvas);
-    gm->uiManager = ui;
-}
 
 void BuildAudio() {
     GameObject* audioGo = engine::CreateGameObject("AudioManager");
@@ -191,17 +135,7 @@ void RegisterScenes() {
     dump.Add("currentTurnInWave", DumpCurrentTurnInWave);
     dump.Add("turret", DumpTurret);
     dump.Add("enemiesAlive", DumpEnemiesAlive);
-    dump.Add("views", [] {
-        json views = json::object();
-        const GameManager* gm = GameManager::instance;
-        if (!gm || !gm->uiManager) return json();
-        for (const auto& [name, view] : gm->uiManager->Views()) {
-            if (!view || !view->canvasGroup) continue;
-            const auto& g = *view->canvasGroup;
-            views[name] = {{"alpha", g.alpha}, {"interactable", g.interactable}, {"blocksRaycasts", g.blocksRaycasts}};
-        }
-        return views;
-    });
+    dump.Add("views", DumpViews);
 }
 
 }  // namespace game

@@ -16,12 +16,14 @@ void BuildTurret(GameManager* gm);
 void BuildEnemies(GameManager* gm);
 void BuildAllies(GameManager* gm);
 void BuildRewards(GameManager* gm);
+void BuildViews(GameManager* gm);
 
 // Fields of the automation `dump` line that the parts own; null while they have nothing to say.
 nlohmann::ordered_json DumpCurrentWave();
 nlohmann::ordered_json DumpCurrentTurnInWave();
 nlohmann::ordered_json DumpTurret();
 nlohmann::ordered_json DumpEnemiesAlive();
+nlohmann::ordered_json DumpViews();
 
 // A child object, the scene builders' shorthand.
 inline engine::GameObject* SceneChild(const char* name, engine::Transform* parent) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/routine/Routine.h"
 #include "game/ui/PlaceholderView.h"
 
 namespace game {
@@ -16,6 +17,8 @@ public:
     // The steps' dialog, pointers and timers come with the tutorial.
     void ShowTut1() {}
     void ShowTut3() {}
+    // The second step, started on this view when the first battle begins.
+    engine::Routine ShowTut2IE() { co_return; }
 };
 
 }  // namespace game

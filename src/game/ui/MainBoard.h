@@ -8,6 +8,10 @@ class MainBoard : public engine::Component {
 public:
     // Rebuilds the board for a new battle. The rows and tabs come with the upgrade board.
     void IniteView() {}
+    // The turret's summary bar.
+    void UpdateTextInBar() {}
+    // Every built row shows its record again, names looked up anew.
+    void SetLangUpgradeText() {}
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "game/ui/FactoryView.h"
 #include "game/ui/GameView.h"
 #include "game/ui/HomeView.h"
+#include "game/ui/MainBoard.h"
 #include "game/ui/NotifyView.h"
 #include "game/ui/ResultView.h"
 #include "game/ui/RetriveView.h"
@@ -16,15 +17,21 @@
 namespace game {
 
 void UIManager::InitView() {
-    BaseView* views[] = {homeView.get(), homeTab.get(),  factoryView.get(), storeView.get(),
+    BaseView* views[] = {homeView.get(),   homeTab.get(),  factoryView.get(), storeView.get(),
                          rewardView.get(), gameView.get(), settingView.get()};
     for (BaseView* view : views)
         if (view) view->SetLangText();
 }
 
-}  // namespace game
-
-namespace game {
+void UIManager::UpdateLang() {
+    BaseView* views[] = {homeView.get(), homeTab.get(), factoryView.get(), storeView.get(), rewardView.get(),
+                         gameView.get()};
+    for (BaseView* view : views)
+        if (view) view->SetLangText();
+    if (factoryView) factoryView->SetLangUpgradeText();
+    if (gameView && gameView->mainBoard) gameView->mainBoard->SetLangUpgradeText();
+    if (settingView) settingView->SetLangText();
+}
 
 std::vector<std::pair<std::string_view, BaseView*>> UIManager::Views() const {
     return {{"gameView", gameView.get()},       {"retriveView", retriveView.get()}, {"resultView", resultView.get()},

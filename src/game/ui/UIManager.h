@@ -38,8 +38,11 @@ public:
     engine::Ref<TutView> tutView;
     engine::Ref<TWUpView> twUpView;
 
-    // Writes the fixed labels of the views that show them from the start.
+    // Writes the fixed labels of the views (start-up, once).
     void InitView();
+    // Rewrites every label after a language change, the upgrade rows of the factory and of the
+    // battle board included.
+    void UpdateLang();
 
     // Every view by its field name, in field order (for automation and tests).
     std::vector<std::pair<std::string_view, BaseView*>> Views() const;

@@ -145,4 +145,35 @@ TEST_F(ScriptRunnerUiTest, UiPrintsTheEffectiveStateThroughNestedGroups) {
               R"({"active":true,"visible":true,"alpha":1.0,"interactable":true,"blocksRaycasts":true})" "\n");
 }
 
+TEST_F(ScriptRunnerUiTest, TreePrintsEveryElementBelowThePathWithItsRectangleOnTheScreen) {
+    ASSERT_EQ(Run("tree Menu/Dim\ntree Menu/Play\n"), 0) << err.str();
+    EXPECT_EQ(out.str(),
+              R"({"path":"Menu/Dim","name":"Dim","active":true,"visible":true,"alpha":0.5,"interactable":true,)"
+              R"("rect":[0.0,0.0,720.0,1280.0]})" "\n"
+              R"({"path":"Menu/Dim/Panel","name":"Panel","active":true,"visible":true,"alpha":0.25,"interactable":false,)"
+              R"("rect":[0.0,0.0,720.0,1280.0]})" "\n"
+              R"({"path":"Menu/Dim/Panel/Title","name":"Title","active":true,"visible":true,"alpha":0.25,)"
+              R"("interactable":false,"rect":[310.0,590.0,100.0,100.0],"text":"Paused"})" "\n"
+              R"({"path":"Menu/Play","name":"Play","active":true,"visible":true,"alpha":1.0,"interactable":true,)"
+              R"("rect":[100.0,100.0,200.0,80.0],"widget":"button"})" "\n"
+              R"({"path":"Menu/Play/Label","name":"Label","active":true,"visible":true,"alpha":1.0,"interactable":true,)"
+              R"("rect":[100.0,100.0,200.0,80.0],"text":"开始游戏"})" "\n");
+}
+
+TEST_F(ScriptRunnerUiTest, TreeWithoutAPathListsEveryElementInHierarchyOrderHiddenAndInactiveOnesToo) {
+    ASSERT_EQ(Run("tree\n"), 0) << err.str();
+    std::vector<std::string> paths;
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) {
+        const auto start = line.find("\"path\":\"") + 8;
+        paths.push_back(line.substr(start, line.find('"', start) - start));
+    }
+    EXPECT_EQ(paths, (std::vector<std::string>{"Menu", "Menu/Play", "Menu/Play/Label", "Menu/Shop", "Menu/Popup",
+                                                "Menu/Locked", "Menu/Settings", "Menu/Settings/Close", "Menu/Toast",
+                                                "Menu/Toast/Ok", "Menu/Off", "Menu/Dim", "Menu/Dim/Panel",
+                                                "Menu/Dim/Panel/Title"}));
+    EXPECT_EQ(Run("tree Menu/Nothing\n"), 1);
+    EXPECT_EQ(err.str(), "t.td:1: no object at 'Menu/Nothing'\n");
+}
+
 }  // namespace

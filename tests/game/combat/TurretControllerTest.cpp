@@ -393,9 +393,10 @@ TEST_F(TurretTest, DefeatOpensTheReviveOfferOrTheResultAfterOneSecond) {
         EXPECT_FALSE(Shown(Result()));
         EXPECT_EQ(DefeatSounds(), soundsBefore);
         E().StepSeconds(0.2);
+        EXPECT_EQ(DefeatSounds(), soundsBefore + 1);
+        E().StepSeconds(0.25);  // the view's fade-in
         EXPECT_EQ(Shown(Revive()), revives == 1);
         EXPECT_EQ(Shown(Result()), revives == 0);
-        EXPECT_EQ(DefeatSounds(), soundsBefore + 1);
 
         // One defeat is reported once: later hits are ignored.
         turret->Damage(50.f);

@@ -62,6 +62,7 @@ TEST_F(GameManagerTest, AFreshInstallationStartsFromTheFirstRunDefaults) {
     EXPECT_FALSE(store_->HasKey("Crystal"));
 
     // A new player sees home with the first tutorial step; the tab bar waits for the first battle.
+    Frames(15);  // the views' fades
     UIManager& ui = *gm->uiManager;
     EXPECT_TRUE(Shown(ui.homeView.get()));
     EXPECT_TRUE(Shown(ui.tutView.get()));
@@ -98,6 +99,7 @@ TEST_F(GameManagerTest, ASecondLaunchKeepsWhatWasSpentAndSavedAndDoesNotRewriteT
     EXPECT_EQ(store_->GetFloat("ClaimTimer"), 900.f);
     EXPECT_EQ(gm->uiManager->gameView->timer, 900.f) << "the refill countdown restarts full";
     EXPECT_EQ(gm->uiManager->tutView->finishTut1, 1);
+    Frames(15);  // the views' fades
     EXPECT_TRUE(Shown(gm->uiManager->homeTab.get()));
     EXPECT_FALSE(Shown(gm->uiManager->tutView.get()));
 }
@@ -306,7 +308,7 @@ TEST_F(GameManagerTest, BackToHomeEndsTheBattleWhereverItStood) {
 
     gm->BackToHome();
     home = true;
-    Frames(3);
+    Frames(15);  // and the views' fades
     EXPECT_EQ(spawnsAfterHome, 0) << "the spawner's routines must stop";
     EXPECT_EQ(Time::timeScale(), 1.f);
     EXPECT_EQ(gm->currentState, GAME_STATE::HOME_MENU);

@@ -13,6 +13,7 @@
 #include "engine/log/LogCapture.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/time/Time.h"
+#include "engine/tween/Tweens.h"
 #include "game/core/GameManager.h"
 #include "game/core/SaveKey.h"
 #include "game/scenes/GameScene.h"
@@ -152,10 +153,12 @@ TEST_F(EnemyGeneratorTest, TheLastSpawnWinsAndTheResultFollowsASecondLater) {
     const int endSounds = audio->PlayCount("defeat");
 
     Run(1.0 - kFrame);
-    EXPECT_FALSE(result->isShow);
+    EXPECT_FALSE(engine::Tweens::IsTweening(result));
     Run(kFrame);
-    EXPECT_TRUE(result->isShow) << "at " << engine::Time::timeAsDouble() - won << " s";
+    EXPECT_TRUE(engine::Tweens::IsTweening(result)) << "the result fades in from " << engine::Time::timeAsDouble() - won << " s";
     EXPECT_EQ(audio->PlayCount("defeat"), endSounds + 1);
+    Run(0.25);
+    EXPECT_TRUE(result->isShow);
     Run(10.0);
     EXPECT_EQ(Spawns().size(), 3u);
     EXPECT_EQ(Appears().size(), 2u);

@@ -1,0 +1,202 @@
+#include "game/ui/UpgradeItem.h"
+
+#include <array>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/Haptics.h"
+#include "engine/log/Debug.h"
+#include "engine/math/Numbers.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/text/LocalizationManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/combat/FireballManager.h"
+#include "game/combat/TurretController.h"
+#include "game/core/GameManager.h"
+#include "game/progression/DataManager.h"
+#include "game/settings/AudioManager.h"
+#include "game/ui/FactoryView.h"
+#include "game/ui/GameView.h"
+#include "game/ui/MainBoard.h"
+#include "game/ui/NotifyView.h"
+#include "game/ui/UIManager.h"
+
+namespace game {
+
+namespace {
+
+constexpr std::array<std::string_view, 16> kPercentKeys = {
+    "DOUBLE_SHOT_CHANCE", "DOUBLE_SHOT_PER",   "CRIT_CHANCE",          "CRIT_PER",
+    "MULTI_SHOT_CHANCE",  "BOUNCE_CHANCE",     "BOUNCE_PER",           "RANGER_BONUS",
+    "SLOW_CHANCE",        "SLOW_PER",          "DAMAGE_RESISTANCE",    "DODGE",
+    "DAMAGE_RETURN_CHANCE", "DAMAGE_RETURN_PER", "LIFE_LEAK",           "DISCOUNT",
+};
+
+// The platform's general numeric form of a double: up to 15 significant digits, no trailing
+// zeros, an exponent only for very large or very small magnitudes.
+std::string GeneralText(double value) {
+    if (value == 0.0) return "0";  // also for -0.0
+    return fmt::format("{:.15g}", value);
+}
+
+void Play(const engine::Ref<engine::AudioSource>& source) {
+    if (source) source->Play();
+}
+
+// What both purchases do before paying: a light tap on the hand, the upgrade sound, the click
+// effect where the finger is.
+void PurchaseFeedback(GameManager& gm) {
+    if (AudioManager* audio = AudioManager::instance) {
+        if (audio->isVibration) engine::Haptics::Play(engine::HapticType::LightImpact);
+        Play(audio->upgradeSfx);
+    }
+    gm.PlayClickFx();
+}
+
+void AfterPayment(GameManager& gm) {
+    if (gm.uiManager && gm.uiManager->gameView) gm.uiManager->gameView->RefreshCurrencyText();
+    if (gm.upgradeTurretFx) gm.upgradeTurretFx->Play();
+}
+
+}  // namespace
+
+bool UpgradeItem::IsPercentKey(std::string_view nameID) {
+    for (std::string_view key : kPercentKeys)
+        if (key == nameID) return true;
+    return false;
+}
+
+std::string UpgradeItem::ValueText(std::string_view nameID, double value) {
+    if (IsPercentKey(nameID)) return GeneralText(value * 100.0) + "%";
+    return GeneralText(value);
+}
+
+void UpgradeItem::InitView(const UpgradeItemModel& mData) {
+    hasData_ = true;
+    dataType_ = mData.type;
+    dataIndex_ = mData.itemID;
+    if (itemName) itemName->text = engine::LocalizationManager::GetText(mData.nameID);
+    if (currentValueTxt) currentValueTxt->text = ValueText(mData.nameID, mData.currentValue);
+    if (nextValueTxt) nextValueTxt->text = ValueText(mData.nameID, mData.nextValue);
+    if (priceUpdateTxt)
+        priceUpdateTxt->text = std::to_string(type == TYPE::FACTORY ? mData.upgradeGold : mData.upgradeCoin);
+}
+
+const UpgradeItemModel* UpgradeItem::currentData() const {
+    const GameManager* gm = GameManager::instance;
+    if (!hasData_ || !gm || !gm->dataManager || dataIndex_ < 0) return nullptr;
+    const auto& list = gm->dataManager->GetList(dataType_);
+    return static_cast<std::size_t>(dataIndex_) < list.size() ? &list[static_cast<std::size_t>(dataIndex_)] : nullptr;
+}
+
+void UpgradeItem::CheckEnable() {
+    const UpgradeItemModel* data = currentData();
+    const GameManager* gm = GameManager::instance;
+    if (!upgradeBtn || !data || !gm) return;
+    const std::int32_t money = type == TYPE::FACTORY ? gm->currentGold : gm->goldInGame;
+    const std::int32_t price = type == TYPE::FACTORY ? data->upgradeGold : data->upgradeCoin;
+    const int affordable = money >= price ? 1 : 0;
+    // Pressable either way: a press without the money shows the shortage notice.
+    upgradeBtn->interactable = true;
+    if (affordable == lastAffordable) return;
+    lastAffordable = affordable;
+    if (!hasColorBlock) {
+        normalColorBlock = upgradeBtn->colors;
+        hasColorBlock = true;
+    }
+    if (affordable) {
+        upgradeBtn->colors = normalColorBlock;
+        return;
+    }
+    engine::ui::ColorBlock grey = normalColorBlock;
+    grey.normalColor = grey.highlightedColor = grey.pressedColor = grey.selectedColor = normalColorBlock.disabledColor;
+    upgradeBtn->colors = grey;
+}
+
+void UpgradeItem::ProcessUpgradeItem() {
+    if (type == TYPE::FACTORY)
+        UpgradeByGold();
+    else
+        UpgradeByCoin();
+}
+
+void UpgradeItem::UpgradeByCoin() {
+    GameManager* gm = GameManager::instance;
+    const UpgradeItemModel* data = currentData();
+    if (!gm || !data || !gm->dataManager) return;
+    if (gm->goldInGame < data->upgradeCoin) {
+        ShowLackGoldAlert();
+        return;
+    }
+    PurchaseFeedback(*gm);
+    gm->goldInGame = engine::SatSub(gm->goldInGame, data->upgradeCoin);
+    AfterPayment(*gm);
+
+    const UpgradeItemModel::TYPE kind = data->type;
+    auto& list = gm->dataManager->GetList(kind);
+    if (itemID < 0 || static_cast<std::size_t>(itemID) >= list.size()) return;
+    UpgradeItemModel& model = list[static_cast<std::size_t>(itemID)];
+    model.UpInGameLevel();
+    InitView(model);
+    TurretController* turret = gm->turretController.get();
+    switch (kind) {
+        case UpgradeItemModel::TYPE::ATK:
+            if (turret) turret->UpdateAttack();
+            break;
+        case UpgradeItemModel::TYPE::HP:
+            if (turret) {
+                turret->UpdateHP();
+                turret->UpdateShieldHP();
+            }
+            break;
+        case UpgradeItemModel::TYPE::COIN:
+            break;
+        case UpgradeItemModel::TYPE::SATELLITE:
+            // The count comes from the first allies row, whichever row was bought.
+            if (gm->fireBallManager && !list.empty()) gm->fireBallManager->ShowFireBall(engine::RoundToInt(list[0].currentValue));
+            break;
+    }
+    if (gm->uiManager && gm->uiManager->gameView && gm->uiManager->gameView->mainBoard)
+        gm->uiManager->gameView->mainBoard->UpdateTextInBar();
+}
+
+void UpgradeItem::UpgradeByGold() {
+    GameManager* gm = GameManager::instance;
+    const UpgradeItemModel* data = currentData();
+    if (!gm || !data || !gm->dataManager) return;
+    if (gm->currentGold < data->upgradeGold) {
+        ShowLackGoldAlert();
+        return;
+    }
+    PurchaseFeedback(*gm);
+    gm->currentGold = engine::SatSub(gm->currentGold, data->upgradeGold);
+    AfterPayment(*gm);
+
+    const UpgradeItemModel::TYPE kind = data->type;
+    auto& list = gm->dataManager->GetList(kind);
+    if (itemID < 0 || static_cast<std::size_t>(itemID) >= list.size()) return;
+    UpgradeItemModel& model = list[static_cast<std::size_t>(itemID)];
+    model.UpBaseLevel();
+    InitView(model);
+    // Only the attack takes effect at once; the rest when the next battle reloads the turret.
+    if (kind == UpgradeItemModel::TYPE::ATK && gm->turretController) gm->turretController->UpdateAttack();
+    if (gm->uiManager && gm->uiManager->factoryView) gm->uiManager->factoryView->UpdateTextInBar();
+    gm->SaveCurrency();
+}
+
+void UpgradeItem::ShowLackGoldAlert() {
+    const GameManager* gm = GameManager::instance;
+    if (!gm || !gm->uiManager) return;
+    NotifyView* notice = gm->uiManager->notiView.get();
+    if (!notice) {
+        engine::Debug::LogWarning("[UpgradeItem] notiView 未绑定，无法提示金币不足");
+        return;
+    }
+    if (notice->contentTxt) notice->contentTxt->text = engine::LocalizationManager::GetText("ALERT_LACK_GOLD");
+    notice->ShowView();
+}
+
+}  // namespace game
