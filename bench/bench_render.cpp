@@ -1,17 +1,34 @@
-// Rendering a busy frame with SDL's software renderer at 720 x 1280: a full-screen map, 300
-// sprites (units, icons, particles, some turned, some 9-sliced panels and buttons, some fill
-// bars) and 100 texts, Latin and Chinese. Target: 8 ms a frame at most on one core.
+// Rendering with SDL's software renderer at 720 x 1280, on one core:
+// - a busy synthetic frame: a full-screen map, 300 sprites (units, icons, particles, some turned,
+//   some 9-sliced panels and buttons, some fill bars) and 100 texts, Latin and Chinese;
+// - the game's own battle frame: the battle scene "Game" in world 1, stepped headless between the
+//   timed renders, so every frame shows the battle as it moves. Target: 4 ms a frame at most.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "desktop/FontService.h"
-#include "desktop/OffscreenRenderer.h"
-#include "desktop/SoundSynth.h"
+#include <unistd.h>
+
+#include "desktop/audio/SoundSynth.h"
+#include "desktop/render/OffscreenRenderer.h"
+#include "desktop/text/FontService.h"
+#include "engine/StandardSystems.h"
+#include "engine/core/Engine.h"
+#include "engine/log/Debug.h"
 #include "engine/math/Random.h"
+#include "engine/render/RenderHub.h"
 #include "engine/render/SpriteLibrary.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/settings/PlayerPrefs.h"
+#include "engine/settings/SettingsStore.h"
+#include "engine/time/Time.h"
 #include "game/art/GameArt.h"
+#include "game/core/GameManager.h"
+#include "game/scenes/GameScene.h"
 
 namespace {
 
@@ -131,6 +148,67 @@ void BM_Frame_TenTextsChange_Nearest(benchmark::State& state) { RenderFrames(sta
 // Every sprite scaled, turned and tinted by SDL on every frame (what baking saves).
 void BM_Frame_TenTextsChange_NoBaking(benchmark::State& state) { RenderFrames(state, 10, true, false); }
 
+// The battle scene in a fresh settings folder, a battle of world 1 under way.
+class Battle {
+public:
+    Battle() {
+        engine::Debug::SetStderrEnabled(false);
+        std::string pattern = (std::filesystem::temp_directory_path() / "bench-render-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) std::abort();
+        dir_ = pattern;
+        store_ = engine::SettingsStore::OpenInDir(dir_);
+        engine::PlayerPrefs::Use(store_.get());
+        engine::Engine::Options options;
+        options.seed = 11;
+        options.seedGiven = true;
+        engine_ = std::make_unique<engine::Engine>(options);
+        engine::InstallStandardSystems(*engine_);
+        game::RegisterScenes();
+        engine::SceneManager::LoadSceneNow(game::kGameSceneName);
+        engine_->Step();
+        game::GameManager::instance->InitGame();
+        engine::Time::SetTimeScale(1.f);
+        hub_ = engine_->GetSystem<engine::RenderHub>();
+        hub_->SetEnabled(true);
+        for (int i = 0; i < 20 * 60; ++i) engine_->Step();  // twenty seconds in: enemies on the way
+    }
+    ~Battle() {
+        engine_.reset();
+        engine::PlayerPrefs::Use(nullptr);
+        store_.reset();
+        std::filesystem::remove_all(dir_);
+    }
+    void Step() { engine_->Step(); }
+    const engine::DrawList& list() const { return hub_->drawList(); }
+    engine::Color background() const { return hub_->clearColor(); }
+
+private:
+    std::filesystem::path dir_;
+    std::unique_ptr<engine::SettingsStore> store_;
+    std::unique_ptr<engine::Engine> engine_;
+    engine::RenderHub* hub_ = nullptr;
+};
+
+void BM_BattleFrame(benchmark::State& state) {
+    Battle battle;
+    desktop::OffscreenRenderer offscreen(720, 1280);
+    for (int i = 0; i < 3; ++i) {  // uploads, first bakes
+        battle.Step();
+        offscreen.Render(battle.list(), battle.background());
+    }
+    size_t commands = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        battle.Step();
+        commands += battle.list().commands().size();
+        state.ResumeTiming();
+        offscreen.Render(battle.list(), battle.background());
+        benchmark::DoNotOptimize(offscreen.PixelAt(360, 640));
+    }
+    state.counters["commands"] = benchmark::Counter(static_cast<double>(commands), benchmark::Counter::kAvgIterations);
+    state.counters["baked"] = static_cast<double>(offscreen.rasterizer().bakedCount());
+}
+
 // Start-up cost of the synthesised sound effects and music.
 void BM_SynthesizeAllClips(benchmark::State& state) {
     for (auto _ : state)
@@ -138,6 +216,7 @@ void BM_SynthesizeAllClips(benchmark::State& state) {
             benchmark::DoNotOptimize(desktop::SoundSynth::Synthesize(name));
 }
 
+BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame_CachedTexts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame_TenTextsChange)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame_TenTextsChange_Nearest)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,8 @@
 // Cost of the procedural art: SpriteLibrary::BuildAll draws every sprite of the game (UI, icons,
 // world, enemies, the five maps) from a fresh library. Each sprite is made once per process, when
-// it is first shown (or all at once by BuildAll), so this is what the first frames, or a start-up
-// that builds them ahead, pay in all.
+// it is first shown or ahead of that: the window's first frame makes what it shows, and a
+// SpriteLibraryWorker draws the rest on a thread of its own after it, so this is what that worker
+// (and a headless run that shows everything) pays in all.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
@@ -22,7 +23,7 @@ std::unique_ptr<SpriteLibrary> GameLibrary() {
     return library;
 }
 
-// The whole set, as the application builds it at start-up.
+// The whole set, on the calling thread.
 void BM_BuildAll(benchmark::State& state) {
     size_t sprites = 0, pixels = 0;
     double reportedMs = 0;

@@ -1,6 +1,7 @@
 // Entry point: reads the command line, prepares the data folder, the log and the saved settings,
 // and runs the game in a window or headless.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -24,12 +25,15 @@
 #include "engine/text/Fonts.h"
 
 #if TD_HAS_DESKTOP
-#include "desktop/DesktopApp.h"
-#include "desktop/DesktopFontBackend.h"
-#include "desktop/OffscreenRenderer.h"
+#include "desktop/render/OffscreenRenderer.h"
+#include "desktop/text/DesktopFontBackend.h"
+#include "desktop/window/DesktopApp.h"
 #endif
 
 namespace {
+
+// The program's start, near enough: the static initialisation of this file, after the loader.
+const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
 
 std::string AssetsDir() {
     if (const char* env = std::getenv("TD_ASSETS_DIR"); env && *env) return env;
@@ -60,6 +64,9 @@ int RunInWindow(engine::Engine& engine, const app::CommandLine& options) {
     desktop::WindowOptions window;
     if (options.frames) window.maxFrames = *options.frames;
     else if (options.screenshot) window.maxFrames = 1;
+    // A screenshot is rendered offscreen anyway: it needs no screen.
+    window.allowOffscreen = options.screenshot.has_value();
+    window.startedAt = kProgramStart;
     desktop::DesktopApp app(engine, window);
     if (!app.ok()) {
         std::fprintf(stderr, "turret-defence: cannot open the window: %s\n"

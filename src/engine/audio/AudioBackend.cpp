@@ -1,5 +1,6 @@
 #include "engine/audio/AudioBackend.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioBackend.h"
 
 namespace engine {
@@ -15,6 +16,7 @@ AudioBackend& AudioBackend::Current() { return *Installed(); }
 
 AudioBackend* AudioBackend::Install(std::unique_ptr<AudioBackend> backend) {
     if (!backend) backend = std::make_unique<NullAudioBackend>();
+    AudioSource::MoveSounding(*Installed(), *backend);
     Installed() = std::move(backend);
     return Installed().get();
 }

@@ -22,9 +22,10 @@ public:
 
     // The installed backend (the built-in null backend when none is).
     static AudioBackend& Current();
-    // Installs a backend and returns it; null puts the built-in null backend back. The previous
-    // backend is destroyed, so a backend that needs its library open is replaced before the
-    // library is closed.
+    // Installs a backend and returns it; null puts the built-in null backend back. Every source
+    // still sounding on the previous backend starts again from the beginning on the new one (a
+    // scene loaded before the sound device opened keeps its music). The previous backend is then
+    // destroyed, so a backend that needs its library open is replaced before the library is closed.
     static AudioBackend* Install(std::unique_ptr<AudioBackend> backend);
 };
 

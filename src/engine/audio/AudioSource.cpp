@@ -2,12 +2,29 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/log/Debug.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
+
+namespace {
+// The sources between a Play and its Stop, in the order they started. Engine thread only. Never
+// freed, so a source destroyed late in the process's exit still finds it.
+std::vector<AudioSource*>& Started() {
+    static auto* sources = new std::vector<AudioSource*>;
+    return *sources;
+}
+}  // namespace
+
+AudioSource::~AudioSource() { Forget(); }
+
+void AudioSource::Forget() {
+    auto& started = Started();
+    started.erase(std::remove(started.begin(), started.end(), this), started.end());
+}
 
 void AudioSource::SetVolume(float volume) {
     volume_ = std::isnan(volume) ? 0.f : std::clamp(volume, 0.f, 1.f);
@@ -26,14 +43,26 @@ void AudioSource::Play() {
         return;
     }
     if (clip.empty()) return;
+    if (!started_) Started().push_back(this);
     started_ = true;
-    AudioBackend::Current().Play(GetInstanceID(), clip, HeardVolume(), loop);
+    playingClip_ = clip;
+    playingLoop_ = loop;
+    AudioBackend::Current().Play(GetInstanceID(), playingClip_, HeardVolume(), playingLoop_);
 }
 
 void AudioSource::Stop() {
     if (!started_) return;
     started_ = false;
+    Forget();
     AudioBackend::Current().Stop(GetInstanceID());
+}
+
+void AudioSource::MoveSounding(const AudioBackend& from, AudioBackend& to) {
+    // A one-shot clip that has ended on the old backend stays ended.
+    std::vector<AudioSource*> sounding;
+    for (AudioSource* s : Started())
+        if (from.IsPlaying(s->GetInstanceID())) sounding.push_back(s);
+    for (AudioSource* s : sounding) to.Play(s->GetInstanceID(), s->playingClip_, s->HeardVolume(), s->playingLoop_);
 }
 
 bool AudioSource::isPlaying() const { return started_ && AudioBackend::Current().IsPlaying(GetInstanceID()); }

@@ -26,8 +26,8 @@ SpriteLibrary& SpriteLibrary::Shared() {
 
 double SpriteLibrary::BuildAll() {
     const auto start = std::chrono::steady_clock::now();
-    for (const auto& [name, generator] : generators_)
-        if (!built_.contains(name)) Generate(name, generator);
+    for (const auto& [name, registration] : generators_)
+        if (!built_.contains(name)) Generate(name, registration.generator);
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -35,7 +35,7 @@ const Sprite* SpriteLibrary::Find(std::string_view name) {
     if (name == kPlaceholderName) return &Placeholder();
     if (auto it = built_.find(name); it != built_.end()) return it->second.get();
     auto g = generators_.find(name);
-    return g == generators_.end() ? nullptr : Generate(g->first, g->second);
+    return g == generators_.end() ? nullptr : Generate(g->first, g->second.generator);
 }
 
 const Sprite* SpriteLibrary::Generate(const std::string& name, const Generator& generator) {
@@ -75,7 +75,25 @@ bool SpriteLibrary::Has(std::string_view name) const {
 
 void SpriteLibrary::Register(std::string name, Generator generator) {
     built_.erase(name);
-    generators_[std::move(name)] = std::move(generator);
+    generators_[std::move(name)] = {std::move(generator), ++tickets_};
+}
+
+std::vector<SpriteLibrary::Job> SpriteLibrary::PendingJobs() const {
+    std::vector<Job> jobs;
+    for (const auto& [name, registration] : generators_)
+        if (!built_.contains(name)) jobs.push_back({name, registration.generator, registration.ticket});
+    std::sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.name < b.name; });
+    return jobs;
+}
+
+bool SpriteLibrary::AddMade(const Job& job, Sprite sprite) {
+    auto g = generators_.find(job.name);
+    if (g == generators_.end() || g->second.ticket != job.ticket || built_.contains(job.name)) return false;
+    auto made = std::make_unique<Sprite>(std::move(sprite));
+    made->name = job.name;
+    built_.emplace(job.name, std::move(made));
+    ++version_;
+    return true;
 }
 
 void SpriteLibrary::Add(Sprite sprite) {

@@ -37,7 +37,8 @@ struct Sprite {
 // Sprites looked up by name. The library starts empty: whoever owns the art (the game, the
 // widget scene) registers a generator per name, run when the sprite is first asked for; BuildAll
 // runs every one not run yet, for a caller that would rather pay for all of them at once.
-// Frame-thread only.
+// Frame-thread only. Generators may also run on another thread (SpriteLibraryWorker), so they
+// draw only from what they captured and never reach into a library.
 class SpriteLibrary {
 public:
     using Generator = std::function<Sprite()>;
@@ -67,6 +68,19 @@ public:
     // Adds a finished sprite under its own name, replacing any of that name.
     void Add(Sprite sprite);
 
+    // Making sprites elsewhere: the frame thread takes the jobs of the sprites not made yet,
+    // another thread runs their generators, and the frame thread adds the results with AddMade.
+    struct Job {
+        std::string name;
+        Generator generator;
+        uint64_t ticket = 0;  // which registration of the name the job was taken from
+    };
+    // A job for every registered sprite not made yet, sorted by name.
+    std::vector<Job> PendingJobs() const;
+    // Adds the sprite made from a job. Changes nothing and returns false when the name has been
+    // made meanwhile (asked for on the frame thread) or registered again since.
+    bool AddMade(const Job& job, Sprite sprite);
+
     // Every registered name, sorted.
     std::vector<std::string> Names() const;
     size_t builtCount() const { return built_.size(); }
@@ -83,11 +97,16 @@ private:
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
-    std::unordered_map<std::string, Generator, Hash, std::equal_to<>> generators_;
+    struct Registration {
+        Generator generator;
+        uint64_t ticket = 0;
+    };
+    std::unordered_map<std::string, Registration, Hash, std::equal_to<>> generators_;
     std::unordered_map<std::string, std::unique_ptr<Sprite>, Hash, std::equal_to<>> built_;
     std::unordered_set<std::string, Hash, std::equal_to<>> warned_;
     std::unique_ptr<Sprite> placeholder_;
     uint64_t version_ = 0;
+    uint64_t tickets_ = 0;
 };
 
 }  // namespace engine

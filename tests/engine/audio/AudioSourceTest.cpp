@@ -144,6 +144,45 @@ TEST_F(AudioSourceTest, DestroyingAPlayingSourceStopsIt) {
     EXPECT_EQ(audio->records().back().call, Call::Stop);
 }
 
+TEST_F(AudioSourceTest, WhatStillSoundsGoesOnInABackendInstalledLater) {
+    AudioSource* music = Source("bg_music", true);
+    AudioSource* jingle = Source("jingle");
+    AudioSource* click = Source("click");
+    AudioSource* stopped = Source("wind", true);
+    AudioSource* muted = Source("rain", true);
+    audio->SetClipLength("jingle", 5.0);
+    audio->SetClipLength("click", 0.05);
+    music->SetVolume(0.4f);
+    muted->SetMute(true);
+    for (AudioSource* s : {music, jingle, click, stopped, muted}) s->Play();
+    stopped->Stop();
+    music->clip = "boss_music";  // read by the next Play, not by what is playing
+    e.StepFrames(6);             // 0.1 s: the click is over
+
+    auto* later = static_cast<NullAudioBackend*>(AudioBackend::Install(std::make_unique<NullAudioBackend>()));
+    const auto plays = later->Plays();
+    ASSERT_EQ(plays.size(), 3u);
+    EXPECT_EQ(plays[0].source, music->GetInstanceID());
+    EXPECT_EQ(plays[0].clip, "bg_music");
+    EXPECT_TRUE(plays[0].loop);
+    EXPECT_FLOAT_EQ(plays[0].volume, 0.4f);
+    EXPECT_EQ(plays[1].clip, "jingle");
+    EXPECT_FALSE(plays[1].loop);
+    EXPECT_EQ(plays[2].clip, "rain");
+    EXPECT_EQ(plays[2].volume, 0.f) << "muted it stays";
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_FALSE(click->isPlaying());
+
+    // Stopping reaches the backend it now plays on; a source gone is not carried further.
+    music->Stop();
+    EXPECT_EQ(later->records().back().call, Call::Stop);
+    Destroy(jingle->gameObject());
+    e.Step();
+    auto* third = static_cast<NullAudioBackend*>(AudioBackend::Install(std::make_unique<NullAudioBackend>()));
+    ASSERT_EQ(third->Plays().size(), 1u);
+    EXPECT_EQ(third->Plays()[0].clip, "rain");
+}
+
 TEST(AudioBackendInstall, NullPutsTheBuiltInRecorderBack) {
     AudioBackend* installed = AudioBackend::Install(nullptr);
     EXPECT_NE(dynamic_cast<NullAudioBackend*>(installed), nullptr);

@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/log/LogCapture.h"
 #include "engine/render/DefaultSprites.h"
 #include "engine/render/Painter.h"
 #include "engine/render/SpriteLibrary.h"
+#include "engine/render/SpriteLibraryWorker.h"
 
 using namespace engine;
 
@@ -92,4 +98,116 @@ TEST(Painter, GradientsRunBetweenTheirEnds) {
     const Image rimg = r.ToImage();
     EXPECT_EQ(rimg.At(10, 10), (Image::Pixel{255, 0, 0, 255}));
     EXPECT_EQ(rimg.At(0, 10), (Image::Pixel{0, 0, 255, 255}));
+}
+
+namespace {
+
+// A library of `count` small sprites "s00", "s01", ..., each generator counting its runs and
+// recording the thread it ran on.
+struct CountingLibrary {
+    explicit CountingLibrary(int count) {
+        for (int i = 0; i < count; ++i) {
+            const std::string name = (i < 10 ? "s0" : "s") + std::to_string(i);
+            lib.Register(name, [this, i] {
+                ++runs;
+                {
+                    std::lock_guard lock(mutex);
+                    threads.push_back(std::this_thread::get_id());
+                }
+                if (slow) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                Sprite s;
+                s.image = Image(2 + i, 2);
+                return s;
+            });
+        }
+    }
+    SpriteLibrary lib;
+    std::atomic<int> runs{0};
+    std::atomic<bool> slow{false};
+    std::mutex mutex;
+    std::vector<std::thread::id> threads;
+};
+
+// Polls `done` (which may have effects) until it holds, for at most five seconds.
+bool WaitFor(const std::function<bool()>& done) {
+    for (int i = 0; i < 2500; ++i) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(SpriteLibraryWorker, DrawsOnItsThreadAndTheFrameThreadAddsWhatItFinished) {
+    CountingLibrary c(12);
+    c.lib.Get("s03");  // made already: no job for it
+    const size_t builtBefore = c.lib.builtCount();
+    {
+        SpriteLibraryWorker worker(c.lib);
+        EXPECT_EQ(worker.jobCount(), 12u);  // eleven of ours and the default particle
+        ASSERT_TRUE(WaitFor([&] { return c.runs == 12; }));
+        EXPECT_EQ(c.lib.builtCount(), builtBefore) << "the worker never touches the library";
+        EXPECT_FALSE(worker.done());
+        size_t added = 0;
+        ASSERT_TRUE(WaitFor([&] {
+            added += worker.Deliver();
+            return worker.done();
+        }));
+        EXPECT_EQ(added, 12u);
+    }
+    EXPECT_EQ(c.lib.builtCount(), builtBefore + 12);
+    EXPECT_EQ(c.lib.Get("s07").image.width, 9);
+    EXPECT_EQ(c.lib.Get("s07").name, "s07");
+    EXPECT_EQ(c.runs, 12) << "nothing is made twice";
+    for (size_t i = 1; i < c.threads.size(); ++i) EXPECT_NE(c.threads[i], c.threads[0]) << "s03 ran on the frame thread";
+    EXPECT_TRUE(c.lib.PendingJobs().empty());
+}
+
+TEST(SpriteLibraryWorker, WhatTheFrameMadeOrReplacedMeanwhileWins) {
+    SpriteLibrary lib;
+    auto sized = [](int w) {
+        return [w] {
+            Sprite s;
+            s.image = Image(w, 1);
+            return s;
+        };
+    };
+    lib.Register("asked", sized(1));
+    lib.Register("replaced", sized(1));
+    lib.Register("added", sized(1));
+    lib.Register("kept", sized(1));
+    const std::vector<SpriteLibrary::Job> jobs = lib.PendingJobs();
+    ASSERT_EQ(jobs.size(), 5u);  // with the default particle, by name
+    EXPECT_EQ(jobs[0].name, "added");
+
+    const Sprite* asked = &lib.Get("asked");  // the frame needed it before the worker brought it
+    lib.Register("replaced", sized(7));
+    Sprite own;
+    own.name = "added";
+    own.image = Image(5, 1);
+    lib.Add(own);
+    for (const SpriteLibrary::Job& job : jobs) {
+        Sprite made = job.generator();
+        made.image.height = 3;  // tells the worker's copy apart
+        const bool expected = job.name == "kept" || job.name == kDefaultParticleSprite;
+        EXPECT_EQ(lib.AddMade(job, std::move(made)), expected) << job.name;
+    }
+    EXPECT_EQ(&lib.Get("asked"), asked);
+    EXPECT_EQ(lib.Get("replaced").image.width, 7);
+    EXPECT_EQ(lib.Get("added").image.width, 5);
+    EXPECT_EQ(lib.Get("kept").image.height, 3);
+}
+
+TEST(SpriteLibraryWorker, StopsSoonWhenDestroyedAndLeavesTheRestToBeMadeOnDemand) {
+    CountingLibrary c(100);
+    c.slow = true;
+    {
+        SpriteLibraryWorker worker(c.lib);
+        ASSERT_TRUE(WaitFor([&] { return worker.Deliver() > 0; }));
+    }
+    const int ran = c.runs;
+    EXPECT_LT(ran, 20) << "the worker went on after it was told to stop";
+    EXPECT_EQ(c.lib.Get("s99").image.width, 101);
+    EXPECT_EQ(c.runs, ran + 1);
 }

@@ -1,0 +1,61 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/render/SpriteLibrary.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace desktop {
+
+// The sprite library's images as textures of one SDL renderer: each sprite is uploaded once, and
+// again only when the library replaces it.
+class SpriteTextures {
+public:
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        uint64_t id = 0;  // unique for every upload, so caches of drawn sprites can tell a replacement
+        const engine::Sprite* sprite = nullptr;
+        const uint8_t* pixels = nullptr;  // the image the texture was made from
+        int imageWidth = 0, imageHeight = 0;
+        // The texture is the image enlarged by a whole factor when it is tiny (see Get).
+        int scale = 1;
+        int width = 0, height = 0;  // of the texture
+        // Every pixel fully opaque (a map backdrop): drawn without blending, which in software
+        // is several times cheaper a pixel and gives the same picture.
+        bool opaque = false;
+    };
+
+    SpriteTextures(SDL_Renderer* renderer, engine::SpriteLibrary& library);
+    ~SpriteTextures();
+    SpriteTextures(const SpriteTextures&) = delete;
+    SpriteTextures& operator=(const SpriteTextures&) = delete;
+
+    // The texture of the named sprite (the library's placeholder for an unknown name); an entry
+    // with a null texture when the image is empty or the upload failed. Images under 8 pixels on
+    // a side are uploaded enlarged (nearest pixel) to at least 8: SDL's software triangle filler
+    // samples smaller textures wrongly.
+    const Entry& Get(std::string_view name);
+    void Clear();
+
+    // Smooth (bilinear) or nearest-pixel scaling for textures made from now on.
+    void SetSmooth(bool smooth) { smooth_ = smooth; }
+
+    size_t size() const { return entries_.size(); }
+    uint64_t uploads() const { return uploads_; }
+
+private:
+    void DropStale();
+
+    SDL_Renderer* renderer_;
+    engine::SpriteLibrary& library_;
+    std::unordered_map<std::string, Entry> entries_;
+    uint64_t seenVersion_ = 0;
+    uint64_t uploads_ = 0;
+    bool smooth_ = true;
+};
+
+}  // namespace desktop

@@ -1,0 +1,333 @@
+#include "desktop/text/FontService.h"
+
+#include <SDL2/SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "engine/log/Debug.h"
+
+namespace desktop {
+
+namespace {
+
+constexpr const char* kDefaultFamily = "DejaVu Sans";
+// A face is opened at this size only to ask about its glyphs.
+constexpr int kProbeSize = 16;
+
+bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+bool EndsWithIgnoreCase(std::string_view s, std::string_view suffix) {
+    return s.size() >= suffix.size() && EqualsIgnoreAsciiCase(s.substr(s.size() - suffix.size()), suffix);
+}
+
+bool IsPathKey(std::string_view key) {
+    return key.find('/') != std::string_view::npos || EndsWithIgnoreCase(key, ".ttf") ||
+           EndsWithIgnoreCase(key, ".otf") || EndsWithIgnoreCase(key, ".ttc");
+}
+
+// "fonts/x.ttc#2" -> ("fonts/x.ttc", 2); no suffix -> index 0.
+std::pair<std::string, int> SplitFaceIndex(std::string_view key) {
+    const size_t hash = key.rfind('#');
+    if (hash == std::string_view::npos || hash + 1 == key.size()) return {std::string(key), 0};
+    int index = 0;
+    for (size_t i = hash + 1; i < key.size(); ++i) {
+        if (key[i] < '0' || key[i] > '9' || index > 100000) return {std::string(key), 0};
+        index = index * 10 + (key[i] - '0');
+    }
+    return {std::string(key.substr(0, hash)), index};
+}
+
+bool IsCjk(char32_t c) {
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
+           (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
+}
+
+// Punctuation that must not start a line (it stays with the character before it).
+bool IsClosingPunctuation(char32_t c) {
+    switch (c) {
+        case U',': case U'.': case U'!': case U'?': case U';': case U':': case U')': case U']':
+        case U'%':
+        case 0x3001: case 0x3002: case 0xFF0C: case 0xFF0E: case 0xFF01: case 0xFF1F:
+        case 0xFF1A: case 0xFF1B: case 0xFF09: case 0x300D: case 0x300F: case 0x3011:
+        case 0x300B: case 0x3009: case 0x201D: case 0x2019: case 0xFF05:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool IsSpace(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+char32_t DecodeUtf8(std::string_view s, size_t& i) {
+    const auto b0 = static_cast<unsigned char>(s[i]);
+    int extra = 0;
+    char32_t cp = 0;
+    if (b0 < 0x80) { ++i; return b0; }
+    if ((b0 & 0xE0) == 0xC0) { extra = 1; cp = b0 & 0x1F; }
+    else if ((b0 & 0xF0) == 0xE0) { extra = 2; cp = b0 & 0x0F; }
+    else if ((b0 & 0xF8) == 0xF0) { extra = 3; cp = b0 & 0x07; }
+    else { ++i; return 0xFFFD; }
+    for (int k = 1; k <= extra; ++k) {
+        if (i + k >= s.size()) { ++i; return 0xFFFD; }
+        const auto b = static_cast<unsigned char>(s[i + k]);
+        if ((b & 0xC0) != 0x80) { ++i; return 0xFFFD; }
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    i += extra + 1;
+    return cp;
+}
+
+FontService& FontService::Instance() {
+    static FontService service;
+    return service;
+}
+
+FontService::FontService() {
+    if (!FcInit()) engine::Debug::LogError("[FontService] fontconfig failed to start; only font files will load");
+    ttfReady_ = TTF_Init() == 0;
+    if (!ttfReady_) engine::Debug::LogError("[FontService] SDL2_ttf failed to start: {}", TTF_GetError());
+}
+
+FontService::~FontService() {
+    for (auto& [key, font] : open_)
+        if (font) TTF_CloseFont(font);
+    for (auto& [key, r] : resolved_)
+        if (r.charset) FcCharSetDestroy(r.charset);
+    if (ttfReady_) TTF_Quit();
+}
+
+int FontService::PixelSize(float size) {
+    if (!(size >= 1.f)) return 1;
+    return std::min(512, static_cast<int>(std::lround(size)));
+}
+
+std::optional<FontFace> FontService::FindSystemFont(std::string_view family) {
+    const Resolved& r = ResolveCached(family);
+    if (IsPathKey(family)) return std::nullopt;
+    return r.face;
+}
+
+namespace {
+
+// fontconfig always answers with its best match; it only counts as found when one of the
+// match's family names is the one asked for (otherwise it is a substitute).
+struct FcMatch {
+    std::optional<FontFace> face;
+    FcCharSet* charset = nullptr;
+};
+
+FcMatch MatchFamily(std::string_view family, bool requireSameFamily) {
+    FcMatch out;
+    FcPattern* pattern = FcPatternCreate();
+    if (!pattern) return out;
+    const std::string name(family);
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match) return out;
+
+    FcChar8* value = nullptr;
+    std::string firstFamily;
+    bool same = false;
+    for (int n = 0; FcPatternGetString(match, FC_FAMILY, n, &value) == FcResultMatch; ++n) {
+        const std::string_view f(reinterpret_cast<const char*>(value));
+        if (n == 0) firstFamily = f;
+        if (EqualsIgnoreAsciiCase(f, family)) same = true;
+    }
+    FcChar8* file = nullptr;
+    int index = 0;
+    if ((same || !requireSameFamily) && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+        if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+        out.face = FontFace{firstFamily, reinterpret_cast<const char*>(file), index};
+        FcCharSet* cs = nullptr;
+        if (FcPatternGetCharSet(match, FC_CHARSET, 0, &cs) == FcResultMatch && cs) out.charset = FcCharSetCopy(cs);
+    }
+    FcPatternDestroy(match);
+    return out;
+}
+
+}  // namespace
+
+const FontService::Resolved& FontService::ResolveCached(std::string_view key) {
+    if (auto it = resolved_.find(key); it != resolved_.end()) return it->second;
+    Resolved r;
+    if (IsPathKey(key)) {
+        auto [path, index] = SplitFaceIndex(key);
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(path, ec) && ttfReady_) {
+            if (TTF_Font* probe = TTF_OpenFontIndex(path.c_str(), kProbeSize, index)) {
+                const char* fam = TTF_FontFaceFamilyName(probe);
+                r.face = FontFace{fam ? fam : "", path, index};
+                TTF_CloseFont(probe);
+            }
+        }
+    } else if (!key.empty()) {
+        FcMatch m = MatchFamily(key, true);
+        r.face = std::move(m.face);
+        r.charset = m.charset;
+    }
+    return resolved_.emplace(std::string(key), std::move(r)).first->second;
+}
+
+std::optional<FontFace> FontService::Resolve(std::string_view key) {
+    if (key.empty()) return DefaultFace();
+    return ResolveCached(key).face;
+}
+
+const FontFace& FontService::DefaultFace() {
+    if (!default_) {
+        if (auto dejavu = ResolveCached(kDefaultFamily).face) {
+            default_ = dejavu;
+        } else {
+            FcMatch any = MatchFamily("sans-serif", false);
+            if (any.charset) FcCharSetDestroy(any.charset);
+            default_ = any.face.value_or(FontFace{});
+            if (default_->file.empty()) engine::Debug::LogError("[FontService] no font installed; texts will not show");
+            else engine::Debug::LogWarning("[FontService] {} is not installed; default font is {}", kDefaultFamily, default_->family);
+        }
+    }
+    return *default_;
+}
+
+const FontFace& FontService::FaceFor(std::string_view key) {
+    if (key.empty()) return DefaultFace();
+    const Resolved& r = ResolveCached(key);
+    if (r.face) return *r.face;
+    if (std::find(warned_.begin(), warned_.end(), key) == warned_.end()) {
+        warned_.emplace_back(key);
+        engine::Debug::LogWarning("[FontService] no font \"{}\"; drawing with {}", key, DefaultFace().family);
+    }
+    return DefaultFace();
+}
+
+TTF_Font* FontService::Open(const FontFace& face, int pixelSize) {
+    if (face.file.empty() || !ttfReady_) return nullptr;
+    pixelSize = std::clamp(pixelSize, 1, 512);
+    auto key = std::make_tuple(face.file, face.index, pixelSize);
+    if (auto it = open_.find(key); it != open_.end()) return it->second;
+    TTF_Font* font = TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.index);
+    if (!font) engine::Debug::LogError("[FontService] cannot open {} (face {}): {}", face.file, face.index, TTF_GetError());
+    open_.emplace(std::move(key), font);
+    return font;
+}
+
+bool FontService::FaceHasGlyph(const FontFace& face, char32_t cp) {
+    TTF_Font* font = Open(face, kProbeSize);
+    return font && TTF_GlyphIsProvided32(font, static_cast<Uint32>(cp)) != 0;
+}
+
+bool FontService::HasGlyph(const std::string& font, char32_t codePoint) {
+    if (font.empty()) return FaceHasGlyph(DefaultFace(), codePoint);
+    const Resolved& r = ResolveCached(font);
+    if (!r.face) return false;
+    if (r.charset) return FcCharSetHasChar(r.charset, static_cast<FcChar32>(codePoint));
+    return FaceHasGlyph(*r.face, codePoint);
+}
+
+engine::Vector2 FontService::Measure(const std::string& text, const std::string& font, float size) {
+    TTF_Font* f = Open(FaceFor(font), PixelSize(size));
+    if (!f) return {0.f, 0.f};
+    int w = 0, h = TTF_FontHeight(f);
+    if (!text.empty() && TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) w = 0;
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+std::vector<std::string> FontService::WrapLines(TTF_Font* font, std::string_view text, int maxWidth) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (true) {
+        size_t end = text.find('\n', start);
+        std::string_view para = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (!para.empty() && para.back() == '\r') para.remove_suffix(1);
+
+        if (maxWidth <= 0 || !font) {
+            lines.emplace_back(para);
+        } else {
+            size_t pos = 0;
+            bool first = true;
+            while (pos < para.size() || first) {
+                first = false;
+                const std::string rest(para.substr(pos));
+                int extent = 0, count = 0;
+                if (rest.empty() || TTF_MeasureUTF8(font, rest.c_str(), maxWidth, &extent, &count) != 0) {
+                    lines.push_back(rest);
+                    break;
+                }
+                // Byte offset after `count` code points, and the break opportunities before it.
+                size_t i = 0;
+                int seen = 0;
+                size_t lastBreak = 0;
+                char32_t prev = 0;
+                while (i < rest.size() && seen < count) {
+                    size_t at = i;
+                    char32_t cp = DecodeUtf8(rest, i);
+                    if (at > 0) {
+                        const bool spaceHere = IsSpace(rest[at]);
+                        const bool cjkEdge = (IsCjk(prev) || IsCjk(cp)) && !IsClosingPunctuation(cp) && !IsSpace(rest[at - 1]);
+                        if (spaceHere || cjkEdge) lastBreak = at;
+                    }
+                    prev = cp;
+                    ++seen;
+                }
+                if (i >= rest.size()) {  // everything fits
+                    lines.push_back(rest);
+                    break;
+                }
+                {  // the character right after the fitting part may itself open a break
+                    size_t j = i;
+                    char32_t next = DecodeUtf8(rest, j);
+                    if (IsSpace(rest[i]) || ((IsCjk(prev) || IsCjk(next)) && !IsClosingPunctuation(next)))
+                        lastBreak = i;
+                }
+                size_t cut = lastBreak;
+                if (cut == 0) {  // one word wider than the line: cut it where it stops fitting
+                    cut = i;
+                    if (cut == 0) {  // not even one character fits: take one anyway
+                        DecodeUtf8(rest, cut);
+                    }
+                }
+                std::string line = rest.substr(0, cut);
+                while (!line.empty() && IsSpace(line.back())) line.pop_back();
+                lines.push_back(std::move(line));
+                pos += cut;
+                while (pos < para.size() && IsSpace(para[pos])) ++pos;
+            }
+        }
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+engine::Vector2 FontService::MeasureWrapped(const std::string& text, const std::string& font, float size,
+                                            float maxWidth) {
+    TTF_Font* f = Open(FaceFor(font), PixelSize(size));
+    if (!f) return {0.f, 0.f};
+    const auto lines = WrapLines(f, text, maxWidth > 0.f ? static_cast<int>(std::floor(maxWidth)) : 0);
+    int widest = 0;
+    for (const auto& line : lines) {
+        int w = 0, h = 0;
+        if (!line.empty() && TTF_SizeUTF8(f, line.c_str(), &w, &h) == 0) widest = std::max(widest, w);
+    }
+    const int n = static_cast<int>(std::max<size_t>(1, lines.size()));
+    const int height = (n - 1) * TTF_FontLineSkip(f) + TTF_FontHeight(f);
+    return {static_cast<float>(widest), static_cast<float>(height)};
+}
+
+}  // namespace desktop

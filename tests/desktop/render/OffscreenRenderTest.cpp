@@ -1,0 +1,494 @@
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <utility>
+
+#include "desktop/render/OffscreenRenderer.h"
+#include "engine/log/LogCapture.h"
+
+namespace {
+
+using engine::Color;
+using engine::DrawList;
+using engine::DrawSprite;
+using engine::FillMethod;
+using engine::Image;
+using engine::Rect;
+using Pixel = engine::Image::Pixel;
+
+constexpr Pixel kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255};
+constexpr Pixel kBlack{0, 0, 0, 255};
+
+// A 16 x 16 picture in four quarters: red | green on top, blue | white below, so every quarter of
+// a drawn sprite tells which part of the image landed there. (Not 2 x 2: SDL's software triangle
+// filler samples textures that small wrongly.)
+engine::Sprite Quadrants(Pixel topLeft = kRed) {
+    engine::Sprite s;
+    s.name = "test.quadrants";
+    s.image = Image(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            s.image.Set(x, y, y < 8 ? (x < 8 ? topLeft : kGreen) : (x < 8 ? kBlue : kWhite));
+    return s;
+}
+
+// A 12 x 12 panel with a 4-pixel border: red corners, green edges, a blue centre.
+engine::Sprite Panel() {
+    engine::Sprite s;
+    s.name = "test.panel";
+    s.image = Image(12, 12);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x) {
+            const bool edgeX = x < 4 || x >= 8, edgeY = y < 4 || y >= 8;
+            s.image.Set(x, y, edgeX && edgeY ? kRed : (edgeX || edgeY) ? kGreen : kBlue);
+        }
+    s.border = {4, 4, 4, 4};
+    return s;
+}
+
+DrawSprite Rectangle(Rect r, Color c) {
+    DrawSprite d;
+    d.dest = r;
+    d.color = c;
+    return d;
+}
+
+DrawSprite SpriteAt(const std::string& name, Rect r) {
+    DrawSprite d;
+    d.sprite = name;
+    d.dest = r;
+    return d;
+}
+
+class OffscreenRender : public ::testing::Test {
+protected:
+    void SetUp() override {
+        library.Add(Quadrants());
+        library.Add(Panel());
+    }
+    // Renders the list on a black background.
+    desktop::OffscreenRenderer& Draw(const DrawList& list) {
+        offscreen.Render(list, Color::Black());
+        return offscreen;
+    }
+    Pixel At(int x, int y) const { return offscreen.PixelAt(x, y); }
+
+    engine::SpriteLibrary library;
+    desktop::OffscreenRenderer offscreen{720, 1280, desktop::FontService::Instance(), library};
+};
+
+void ExpectNear(Pixel actual, Pixel expected, int tolerance, const std::string& where) {
+    EXPECT_NEAR(actual.r, expected.r, tolerance) << where;
+    EXPECT_NEAR(actual.g, expected.g, tolerance) << where;
+    EXPECT_NEAR(actual.b, expected.b, tolerance) << where;
+}
+
+TEST_F(OffscreenRender, StartsWithoutAnyVideoDriverAndHasTheLogicalSize) {
+    ASSERT_TRUE(offscreen.ok());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    EXPECT_EQ(offscreen.surface()->w, 720);
+    EXPECT_EQ(offscreen.surface()->h, 1280);
+}
+
+TEST_F(OffscreenRender, RectanglesLandWhereTheListPutsThemInDrawOrder) {
+    DrawList list;
+    list.Add(Rectangle({100, 100, 200, 100}, Color::Red()));
+    list.Add(Rectangle({250, 150, 100, 100}, Color::Blue()));          // over the red one's corner
+    list.Add(Rectangle({0, 1200, 720, 80}, Color(0.f, 1.f, 0.f, 0.5f)));  // half-transparent green
+    Draw(list);
+
+    const struct {
+        int x, y;
+        Pixel expected;
+    } points[] = {
+        {101, 101, kRed}, {299, 199, kBlue}, {249, 199, kRed}, {300, 150, kBlue},
+        {99, 100, kBlack}, {100, 99, kBlack}, {360, 640, kBlack}, {10, 1250, {0, 128, 0, 255}},
+    };
+    for (const auto& p : points)
+        ExpectNear(At(p.x, p.y), p.expected, 1, "at " + std::to_string(p.x) + "," + std::to_string(p.y));
+}
+
+TEST_F(OffscreenRender, SpriteIsScaledTintedAndMirrored) {
+    DrawList list;
+    list.Add(SpriteAt("test.quadrants", {0, 0, 200, 200}));
+    DrawSprite tinted = SpriteAt("test.quadrants", {300, 0, 200, 200});
+    tinted.color = Color(1.f, 1.f, 1.f, 1.f) * Color(0.5f, 0.5f, 0.5f, 1.f);
+    list.Add(tinted);
+    DrawSprite mirrored = SpriteAt("test.quadrants", {0, 300, 200, 200});
+    mirrored.flipX = true;
+    list.Add(mirrored);
+    DrawSprite faded = SpriteAt("test.quadrants", {300, 300, 200, 200});
+    faded.color = Color(1.f, 1.f, 1.f, 0.5f);
+    list.Add(faded);
+    Draw(list);
+
+    ExpectNear(At(50, 50), kRed, 1, "top-left quarter");
+    ExpectNear(At(150, 50), kGreen, 1, "top-right quarter");
+    ExpectNear(At(50, 150), kBlue, 1, "bottom-left quarter");
+    ExpectNear(At(150, 150), kWhite, 1, "bottom-right quarter");
+    ExpectNear(At(350, 50), {128, 0, 0, 255}, 2, "tinted red");
+    ExpectNear(At(450, 150), {128, 128, 128, 255}, 2, "tinted white");
+    ExpectNear(At(50, 350), kGreen, 1, "mirrored: green on the left");
+    ExpectNear(At(150, 350), kRed, 1, "mirrored: red on the right");
+    ExpectNear(At(350, 350), {128, 0, 0, 255}, 2, "half-transparent red over black");
+    EXPECT_EQ(offscreen.rasterizer().spriteTextures().uploads(), 1u) << "one texture for the sprite, however often drawn";
+}
+
+TEST_F(OffscreenRender, RotationTurnsCounterClockwiseAboutThePivot) {
+    DrawList list;
+    DrawSprite turned = SpriteAt("test.quadrants", {100, 100, 200, 200});
+    turned.rotation = 90.f;  // the top row (red, green) turns to the left side, red at the bottom
+    list.Add(turned);
+    DrawSprite aboutCorner = SpriteAt("test.quadrants", {400, 400, 100, 100});
+    aboutCorner.pivot = {0.f, 0.f};
+    aboutCorner.rotation = 180.f;  // turns about its top-left corner, up and to the left of it
+    list.Add(aboutCorner);
+    Draw(list);
+
+    ExpectNear(At(150, 250), kRed, 1, "red quarter after a quarter turn");
+    ExpectNear(At(150, 150), kGreen, 1, "green quarter after a quarter turn");
+    ExpectNear(At(250, 250), kBlue, 1, "blue quarter after a quarter turn");
+    ExpectNear(At(250, 150), kWhite, 1, "white quarter after a quarter turn");
+    ExpectNear(At(375, 375), kRed, 1, "half turn about the corner: red lands up-left of the pivot");
+    ExpectNear(At(325, 325), kWhite, 1, "half turn about the corner: white farthest out");
+    ExpectNear(At(450, 450), kBlack, 1, "nothing left where the sprite was");
+}
+
+TEST_F(OffscreenRender, TinySpritesTurnAndSliceLikeBigOnes) {
+    // 2 x 2 quarters, and a 3 x 3 panel with one-pixel borders.
+    engine::Sprite tiny;
+    tiny.name = "test.tiny";
+    tiny.image = Image(2, 2);
+    tiny.image.Set(0, 0, kRed), tiny.image.Set(1, 0, kGreen), tiny.image.Set(0, 1, kBlue), tiny.image.Set(1, 1, kWhite);
+    library.Add(tiny);
+    engine::Sprite panel;
+    panel.name = "test.tiny_panel";
+    panel.image = Image(3, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x) panel.image.Set(x, y, x == 1 && y == 1 ? kBlue : kRed);
+    panel.border = {1, 1, 1, 1};
+    library.Add(panel);
+    offscreen.rasterizer().spriteTextures().SetSmooth(false);
+
+    DrawList list;
+    DrawSprite turned = SpriteAt("test.tiny", {100, 100, 200, 200});
+    turned.rotation = 90.f;
+    list.Add(turned);
+    DrawSprite sliced = SpriteAt("test.tiny_panel", {400, 100, 200, 200});
+    sliced.sliced = true;
+    sliced.sliceScale = 10.f;
+    list.Add(sliced);
+    Draw(list);
+    EXPECT_EQ(At(150, 250), kRed);
+    EXPECT_EQ(At(150, 150), kGreen);
+    EXPECT_EQ(At(250, 250), kBlue);
+    EXPECT_EQ(At(250, 150), kWhite);
+    EXPECT_EQ(At(405, 105), kRed) << "corner";
+    EXPECT_EQ(At(412, 150), kBlue) << "the border stays 10 pixels wide";
+}
+
+TEST_F(OffscreenRender, FillAmountsClipTheSprite) {
+    struct Case {
+        const char* name;
+        FillMethod fill;
+        bool fromEnd;
+        float amount;
+        // Quarters expected drawn: top-left, top-right, bottom-left, bottom-right.
+        bool tl, tr, bl, br;
+    } cases[] = {
+        {"horizontal half from the left", FillMethod::Horizontal, false, 0.5f, true, false, true, false},
+        {"horizontal half from the right", FillMethod::Horizontal, true, 0.5f, false, true, false, true},
+        {"vertical half from the bottom", FillMethod::Vertical, false, 0.5f, false, false, true, true},
+        {"vertical half from the top", FillMethod::Vertical, true, 0.5f, true, true, false, false},
+        {"radial quarter, clockwise from the top", FillMethod::Radial360, false, 0.25f, false, true, false, false},
+        {"radial three quarters", FillMethod::Radial360, false, 0.75f, false, true, true, true},
+        {"radial quarter, counter-clockwise", FillMethod::Radial360, true, 0.25f, true, false, false, false},
+        {"nothing filled", FillMethod::Horizontal, false, 0.f, false, false, false, false},
+        {"all filled", FillMethod::Radial360, false, 1.f, true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        DrawList list;
+        DrawSprite s = SpriteAt("test.quadrants", {100, 100, 200, 200});
+        s.fill = c.fill;
+        s.fillFromEnd = c.fromEnd;
+        s.fillAmount = c.amount;
+        list.Add(s);
+        Draw(list);
+        // Sample each quarter away from the centre lines, where a radial edge could pass.
+        const Pixel tl = At(140, 130), tr = At(260, 130), bl = At(140, 270), br = At(260, 270);
+        EXPECT_EQ(tl == kRed, c.tl) << c.name << ": top-left";
+        EXPECT_EQ(tr == kGreen, c.tr) << c.name << ": top-right";
+        EXPECT_EQ(bl == kBlue, c.bl) << c.name << ": bottom-left";
+        EXPECT_EQ(br == kWhite, c.br) << c.name << ": bottom-right";
+        if (!c.tl) {
+            EXPECT_EQ(tl, kBlack) << c.name << ": cleared part stays background";
+        }
+    }
+}
+
+TEST_F(OffscreenRender, FillEdgeIsAtTheAmountOfTheWidth) {
+    DrawList list;
+    DrawSprite bar = Rectangle({100, 100, 400, 20}, Color::Red());
+    bar.fill = FillMethod::Horizontal;
+    bar.fillAmount = 0.3f;  // 120 of the 400 pixels
+    list.Add(bar);
+    Draw(list);
+    EXPECT_EQ(At(218, 110), kRed);
+    EXPECT_EQ(At(222, 110), kBlack);
+}
+
+TEST_F(OffscreenRender, NineSlicedSpriteKeepsItsCornersAndStretchesTheRest) {
+    DrawList list;
+    DrawSprite s = SpriteAt("test.panel", {100, 100, 300, 200});
+    s.sliced = true;
+    s.sliceScale = 5.f;  // 4-pixel borders drawn 20 pixels wide
+    list.Add(s);
+    Draw(list);
+    ExpectNear(At(110, 110), kRed, 1, "top-left corner");
+    ExpectNear(At(390, 290), kRed, 1, "bottom-right corner");
+    ExpectNear(At(126, 110), kGreen, 1, "top edge just past the corner");
+    ExpectNear(At(250, 110), kGreen, 1, "top edge");
+    ExpectNear(At(110, 200), kGreen, 1, "left edge");
+    ExpectNear(At(126, 126), kBlue, 1, "centre starts after the border");
+    ExpectNear(At(250, 200), kBlue, 1, "centre");
+}
+
+TEST_F(OffscreenRender, ClipRectanglesNestAndPop) {
+    DrawList list;
+    list.PushClip({100, 100, 300, 300});
+    list.PushClip({200, 0, 400, 250});  // inside the first: 200..400 x 100..250
+    list.Add(Rectangle({0, 0, 720, 1280}, Color::Red()));
+    list.PopClip();
+    list.Add(Rectangle({0, 300, 720, 50}, Color::Blue()));  // only the first clip applies
+    list.PopClip();
+    list.PushClip({600, 600, 0, 100});  // empty: draws nothing (not "no clipping")
+    list.Add(Rectangle({0, 0, 720, 1280}, Color::Green()));
+    list.PopClip();
+    list.PopClip();  // one pop too many is ignored
+    list.Add(Rectangle({0, 1000, 50, 50}, Color::White()));
+    Draw(list);
+
+    EXPECT_EQ(At(250, 150), kRed);
+    EXPECT_EQ(At(150, 150), kBlack) << "outside the inner clip";
+    EXPECT_EQ(At(250, 260), kBlack) << "below the inner clip";
+    EXPECT_EQ(At(150, 320), kBlue);
+    EXPECT_EQ(At(450, 320), kBlack) << "outside the outer clip";
+    EXPECT_EQ(At(700, 700), kBlack) << "the empty clip hid the green";
+    EXPECT_EQ(At(10, 1010), kWhite);
+}
+
+TEST_F(OffscreenRender, UnknownSpriteShowsThePlaceholder) {
+    engine::LogCapture log;
+    DrawList list;
+    list.Add(SpriteAt("no.such.sprite", {0, 0, 100, 100}));
+    Draw(list);
+    const Pixel p = At(50, 50);
+    EXPECT_NE(p, kBlack);
+    EXPECT_TRUE(log.Contains("no.such.sprite"));
+}
+
+TEST_F(OffscreenRender, ReplacedSpriteIsUploadedAgain) {
+    DrawList list;
+    list.Add(SpriteAt("test.quadrants", {0, 0, 100, 100}));
+    Draw(list);
+    ExpectNear(At(25, 25), kRed, 1, "before");
+    library.Add(Quadrants(kBlue));
+    Draw(list);
+    ExpectNear(At(25, 25), kBlue, 1, "after the library replaced the sprite");
+    EXPECT_EQ(offscreen.rasterizer().spriteTextures().uploads(), 2u);
+}
+
+TEST_F(OffscreenRender, LetterboxesIntoAnOutputOfAnotherShape) {
+    desktop::OffscreenRenderer wide(1080, 1280, desktop::FontService::Instance(), library);
+    DrawList list;
+    list.Add(Rectangle({0, 0, 720, 1280}, Color::Red()));
+    wide.Render(list, Color::Blue());
+    EXPECT_EQ(wide.PixelAt(179, 640), kBlack) << "bar on the left";
+    EXPECT_EQ(wide.PixelAt(180, 640), kRed);
+    EXPECT_EQ(wide.PixelAt(899, 640), kRed);
+    EXPECT_EQ(wide.PixelAt(900, 640), kBlack) << "bar on the right";
+}
+
+TEST_F(OffscreenRender, ScreenshotIsAPngOfTheFrame) {
+    const auto dir = std::filesystem::temp_directory_path() / ("desktop-shot-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "frame.png").string();
+    DrawList list;
+    list.Add(Rectangle({0, 0, 360, 640}, Color::Green()));
+
+    std::string error;
+    ASSERT_TRUE(desktop::SaveScreenshot(list, path, Color::Blue(), &error)) << error;
+    SDL_Surface* png = IMG_Load(path.c_str());
+    ASSERT_NE(png, nullptr) << IMG_GetError();
+    EXPECT_EQ(png->w, 720);
+    EXPECT_EQ(png->h, 1280);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_RGBA32, 0);
+    auto pixel = [&](int x, int y) {
+        const auto* p = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+        return Pixel{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_EQ(pixel(10, 10), kGreen);
+    EXPECT_EQ(pixel(700, 1270), kBlue);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(png);
+
+    const std::string bad = (dir / "missing-folder" / "frame.png").string();
+    EXPECT_FALSE(desktop::SaveScreenshot(list, bad, Color::Blue(), &error));
+    EXPECT_NE(error.find(bad), std::string::npos) << error;
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// Software rendering keeps sprites that are drawn the same way frame after frame as ready-made
+// textures; what shows must not change when that happens.
+TEST_F(OffscreenRender, BakedSpritesLookLikeDirectlyDrawnOnes) {
+    library.Add(Panel());
+    DrawList list;
+    list.Add(Rectangle({0, 0, 720, 1280}, Color(0.1f, 0.2f, 0.3f, 1.f)));
+    DrawSprite turned = SpriteAt("test.quadrants", {60, 60, 180, 120});
+    turned.rotation = 30.f;
+    turned.color = Color(1.f, 0.5f, 0.5f, 0.8f);
+    list.Add(turned);
+    DrawSprite panel = SpriteAt("test.panel", {300, 60, 300, 160});
+    panel.sliced = true;
+    panel.sliceScale = 3.f;
+    list.Add(panel);
+    DrawSprite bar = SpriteAt("test.quadrants", {60, 400, 400, 60});
+    bar.fill = FillMethod::Horizontal;
+    bar.fillAmount = 0.37f;
+    list.Add(bar);
+    DrawSprite dial = SpriteAt("test.quadrants", {500, 400, 150, 150});
+    dial.fill = FillMethod::Radial360;
+    dial.fillAmount = 0.6f;
+    dial.flipX = true;
+    list.Add(dial);
+
+    desktop::OffscreenRenderer direct(720, 1280, desktop::FontService::Instance(), library);
+    direct.rasterizer().SetBaking(false);
+    direct.Render(list);
+    const Image expected = direct.ToImage();
+
+    Draw(list);
+    EXPECT_EQ(offscreen.rasterizer().bakedCount(), 0u) << "a sprite drawn once is not baked";
+    Draw(list);
+    Draw(list);
+    EXPECT_EQ(offscreen.rasterizer().bakedCount(), 4u);
+    const Image baked = offscreen.ToImage();
+
+    int differing = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 720; ++x) {
+            const Pixel a = expected.At(x, y), b = baked.At(x, y);
+            if (std::abs(a.r - b.r) > 48 || std::abs(a.g - b.g) > 48 || std::abs(a.b - b.b) > 48) ++differing;
+        }
+    // Baked copies land on whole pixels: only edge pixels may differ.
+    EXPECT_LT(differing, 600) << "of the " << 720 * 600 << " pixels compared";
+}
+
+TEST_F(OffscreenRender, ABakedSpriteFollowsItsTintAndItsReplacement) {
+    DrawList list;
+    DrawSprite s = SpriteAt("test.quadrants", {100, 100, 200, 200});
+    s.rotation = 180.f;
+    list.Add(s);
+    Draw(list);
+    Draw(list);
+    ASSERT_EQ(offscreen.rasterizer().bakedCount(), 1u);
+    ExpectNear(At(250, 250), kRed, 1, "turned half a circle: red bottom-right");
+
+    DrawList tinted;
+    s.color = Color(0.f, 0.f, 0.f, 1.f);
+    tinted.Add(s);
+    Draw(tinted);
+    EXPECT_EQ(At(250, 250), kBlack) << "a new tint is drawn at once, not from the old bake";
+
+    library.Add(Quadrants(kBlue));
+    Draw(list);
+    ExpectNear(At(250, 250), kBlue, 1, "the replaced sprite shows, not the old bake");
+}
+
+// Opaque sprites are drawn without blending; what shows must stay the same: a transparent pixel
+// or a translucent tint still lets the background through.
+TEST_F(OffscreenRender, OpaqueSpritesSkipBlendingButTransparencyStillShows) {
+    engine::Sprite hole;
+    hole.name = "test.hole";
+    hole.image = Image(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) hole.image.Set(x, y, x < 8 && y < 8 ? Pixel{255, 255, 255, 0} : kWhite);
+    library.Add(hole);
+
+    DrawList list;
+    list.Add(Rectangle({0, 0, 720, 1280}, Color::Red()));
+    list.Add(SpriteAt("test.hole", {0, 0, 160, 160}));
+    DrawSprite faded = SpriteAt("test.quadrants", {200, 0, 160, 160});
+    faded.color = Color(1.f, 1.f, 1.f, 0.5f);
+    list.Add(faded);
+    DrawSprite scaled = SpriteAt("test.hole", {400, 0, 161, 161});
+    scaled.color = Color(1.f, 1.f, 1.f, 1.f);
+    list.Add(scaled);
+
+    desktop::OffscreenRenderer direct(720, 1280, desktop::FontService::Instance(), library);
+    direct.rasterizer().SetBaking(false);
+    direct.Render(list);
+    for (int frame = 0; frame < 3; ++frame) Draw(list);  // baked from the second frame on
+    ASSERT_GE(offscreen.rasterizer().bakedCount(), 2u);
+
+    for (desktop::OffscreenRenderer* r : {&direct, &offscreen}) {
+        const std::string how = r == &direct ? "drawn directly" : "baked";
+        ExpectNear(r->PixelAt(40, 40), kRed, 0, "through the transparent corner, " + how);
+        ExpectNear(r->PixelAt(440, 40), kRed, 0, "through the transparent corner, scaled, " + how);
+        ExpectNear(r->PixelAt(120, 120), kWhite, 0, "the opaque part, " + how);
+        ExpectNear(r->PixelAt(240, 40), Pixel{255, 0, 0, 255}, 3, "red over red at half alpha, " + how);
+        ExpectNear(r->PixelAt(320, 40), Pixel{128, 128, 0, 255}, 3, "green over red at half alpha, " + how);
+    }
+}
+
+// The battle's backdrop as the render hub lists it: the map, and a copy upside down above and
+// below it (a half turn and a mirror) that overlap it. Opaque and baked, every pixel of the
+// screen must show the map: no gap to the background, no seam of undrawn texels at the edges,
+// at the logical size as in a smaller window (where the sizes fall on half pixels).
+TEST_F(OffscreenRender, AnOpaqueBackdropCoversTheScreenWithoutSeams) {
+    engine::Sprite map;
+    map.name = "test.map";
+    map.image = Image(36, 42);
+    for (int y = 0; y < 42; ++y)
+        for (int x = 0; x < 36; ++x) map.image.Set(x, y, {40, 120, 40, 255});
+    library.Add(map);
+    DrawList list;
+    for (const Rect r : {Rect{-7.f, -618.f, 734.f, 840.f}, Rect{-7.f, 1058.f, 734.f, 840.f}}) {
+        DrawSprite copy = SpriteAt("test.map", r);
+        copy.rotation = 180.f;
+        copy.flipX = true;
+        list.Add(copy);
+    }
+    list.Add(SpriteAt("test.map", {0, 220, 720, 840}));
+
+    for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{800, 600}, std::pair{541, 963}}) {
+        desktop::OffscreenRenderer r(w, h, desktop::FontService::Instance(), library);
+        for (int frame = 0; frame < 3; ++frame) r.Render(list, Color::Magenta());
+        EXPECT_EQ(r.rasterizer().bakedCount(), 2u) << "the map, and one bake for both copies";
+        const desktop::ViewTransform view = desktop::ViewTransform::Letterbox(w, h);
+        const int x0 = static_cast<int>(std::ceil(view.offsetX)), x1 = static_cast<int>(view.offsetX + 720 * view.scale);
+        int wrong = 0;
+        std::string first;
+        const int y0 = static_cast<int>(std::ceil(view.offsetY)), y1 = static_cast<int>(view.offsetY + 1280 * view.scale);
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const Pixel p = r.PixelAt(x, y);
+                if (std::abs(p.r - 40) > 2 || std::abs(p.g - 120) > 2 || std::abs(p.b - 40) > 2) {
+                    if (!wrong++) first = std::to_string(x) + "," + std::to_string(y);
+                }
+            }
+        EXPECT_EQ(wrong, 0) << "pixels not of the map at " << w << " x " << h << ", the first at " << first;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,311 @@
+#include <SDL2/SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "desktop/render/OffscreenRenderer.h"
+#include "desktop/text/FontService.h"
+#include "engine/log/LogCapture.h"
+
+namespace {
+
+using desktop::FontService;
+
+constexpr const char* kCjk = "Noto Sans CJK SC";
+constexpr const char* kLatin = "DejaVu Sans";
+
+FontService& Fonts() { return FontService::Instance(); }
+
+std::string FamilyOfFace(const desktop::FontFace& face) {
+    TTF_Font* font = TTF_OpenFontIndex(face.file.c_str(), 16, face.index);
+    if (!font) return "(cannot open)";
+    const char* family = TTF_FontFaceFamilyName(font);
+    std::string out = family ? family : "";
+    TTF_CloseFont(font);
+    return out;
+}
+
+TEST(FontLookup, FindsInstalledFamiliesWithTheFaceInsideTheCollection) {
+    const auto latin = Fonts().FindSystemFont(kLatin);
+    ASSERT_TRUE(latin);
+    EXPECT_NE(latin->file.find("DejaVuSans"), std::string::npos) << latin->file;
+    EXPECT_EQ(FamilyOfFace(*latin), kLatin);
+
+    const auto cjk = Fonts().FindSystemFont(kCjk);
+    ASSERT_TRUE(cjk);
+    EXPECT_NE(cjk->file.find(".tt"), std::string::npos) << cjk->file;
+    // Opening the file at the face index found must give the SC face, not the collection's first.
+    EXPECT_EQ(FamilyOfFace(*cjk), kCjk) << cjk->file << " face " << cjk->index;
+    if (cjk->index != 0) {
+        EXPECT_NE(FamilyOfFace({"", cjk->file, 0}), kCjk);
+    }
+}
+
+TEST(FontLookup, SubstitutesDoNotCountAsFound) {
+    for (const char* family : {"Microsoft YaHei", "微软雅黑", "PingFang SC", "No Such Family 123"})
+        EXPECT_FALSE(Fonts().FindSystemFont(family)) << family;
+    EXPECT_TRUE(Fonts().FindSystemFont("dejavu sans")) << "family names match without regard to case";
+}
+
+TEST(FontLookup, KeysNameFamiliesOrFiles) {
+    const auto cjk = Fonts().FindSystemFont(kCjk);
+    ASSERT_TRUE(cjk);
+    const auto byPath = Fonts().Resolve(cjk->file + "#" + std::to_string(cjk->index));
+    ASSERT_TRUE(byPath);
+    EXPECT_EQ(byPath->file, cjk->file);
+    EXPECT_EQ(byPath->index, cjk->index);
+    EXPECT_EQ(byPath->family, kCjk);
+
+    EXPECT_FALSE(Fonts().Resolve("/no/such/dir/font.ttf"));
+    EXPECT_FALSE(Fonts().Resolve("Fonts/ZanHuaMeiRenKai.ttf"));
+    EXPECT_EQ(Fonts().Resolve(""), Fonts().DefaultFace());
+    EXPECT_EQ(Fonts().DefaultFace().family, kLatin);
+}
+
+TEST(FontLookup, UnknownKeyDrawsWithTheDefaultAndWarnsOnce) {
+    engine::LogCapture log;
+    EXPECT_EQ(Fonts().FaceFor("Unknown Family For Warning"), Fonts().DefaultFace());
+    EXPECT_EQ(Fonts().FaceFor("Unknown Family For Warning"), Fonts().DefaultFace());
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u);
+    EXPECT_TRUE(log.Contains("Unknown Family For Warning"));
+}
+
+TEST(FontLookup, GlyphTest) {
+    const auto cjk = Fonts().FindSystemFont(kCjk);
+    ASSERT_TRUE(cjk);
+    const std::string cjkFile = cjk->file + "#" + std::to_string(cjk->index);
+    const struct {
+        std::string font;
+        char32_t cp;
+        bool expected;
+    } cases[] = {
+        {kCjk, U'中', true},  {kCjk, U'你', true},   {kCjk, U'A', true},
+        {kLatin, U'中', false}, {kLatin, U'你', false}, {kLatin, U'A', true}, {kLatin, U'é', true},
+        {cjkFile, U'中', true}, {"", U'中', false},   {"", U'A', true},
+        {"No Such Family 123", U'A', false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Fonts().HasGlyph(c.font, c.cp), c.expected) << "'" << c.font << "' U+" << std::hex << uint32_t(c.cp);
+}
+
+TEST(TextMeasure, WidthGrowsWithTextAndSize) {
+    const auto a = Fonts().Measure("Wave", kLatin, 24.f);
+    const auto b = Fonts().Measure("Wave 12", kLatin, 24.f);
+    const auto big = Fonts().Measure("Wave", kLatin, 48.f);
+    EXPECT_GT(a.x, 20.f);
+    EXPECT_GT(b.x, a.x);
+    EXPECT_NEAR(big.x / a.x, 2.f, 0.25f);
+    EXPECT_GE(a.y, 24.f);
+    EXPECT_EQ(Fonts().Measure("", kLatin, 24.f).x, 0.f);
+    EXPECT_GT(Fonts().Measure("金币", kCjk, 24.f).x, 40.f);
+}
+
+class Wrapping : public ::testing::Test {
+protected:
+    std::vector<std::string> Wrap(const std::string& family, const std::string& text, int width) {
+        font = Fonts().Open(Fonts().FaceFor(family), 24);
+        return Fonts().WrapLines(font, text, width);
+    }
+    int Width(const std::string& line) {
+        int w = 0, h = 0;
+        TTF_SizeUTF8(font, line.c_str(), &w, &h);
+        return w;
+    }
+    TTF_Font* font = nullptr;
+};
+
+TEST_F(Wrapping, BreaksLatinTextAtSpaces) {
+    const auto lines = Wrap(kLatin, "Upgrade the turret to beat the next wave", 200);
+    ASSERT_GT(lines.size(), 1u);
+    std::string joined;
+    for (const auto& line : lines) {
+        EXPECT_LE(Width(line), 200) << line;
+        EXPECT_FALSE(line.empty());
+        EXPECT_NE(line.front(), ' ');
+        EXPECT_NE(line.back(), ' ');
+        joined += (joined.empty() ? "" : " ") + line;
+    }
+    EXPECT_EQ(joined, "Upgrade the turret to beat the next wave") << "breaks fall on spaces only";
+}
+
+TEST_F(Wrapping, BreaksChineseTextBetweenCharacters) {
+    const std::string text = "观看视频可以获得双倍奖励，继续战斗吧！";
+    const auto lines = Wrap(kCjk, text, 150);
+    ASSERT_GT(lines.size(), 1u);
+    std::string joined;
+    for (const auto& line : lines) {
+        EXPECT_LE(Width(line), 150) << line;
+        EXPECT_NE(line.rfind("，", 0), 0u) << "a comma never starts a line: " << line;
+        EXPECT_NE(line.rfind("！", 0), 0u) << "nor an exclamation mark: " << line;
+        joined += line;
+    }
+    EXPECT_EQ(joined, text);
+}
+
+TEST_F(Wrapping, LineFeedsBreakAndLongWordsAreCut) {
+    EXPECT_EQ(Wrap(kLatin, "one\ntwo", 0), (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(Wrap(kLatin, "one\r\n\ntwo", 500), (std::vector<std::string>{"one", "", "two"}));
+    const auto cut = Wrap(kLatin, "Supercalifragilisticexpialidocious", 100);
+    ASSERT_GT(cut.size(), 1u);
+    std::string joined;
+    for (const auto& line : cut) {
+        EXPECT_LE(Width(line), 100) << line;
+        joined += line;
+    }
+    EXPECT_EQ(joined, "Supercalifragilisticexpialidocious");
+    EXPECT_EQ(Wrap(kLatin, "W", 1), (std::vector<std::string>{"W"})) << "a line always takes a character";
+    // Broken UTF-8 still ends, and loses no byte.
+    const std::string broken = "ab\xff\xfe cd\xe4\xb8 ef";
+    std::string rejoined;
+    for (const auto& line : Wrap(kLatin, broken, 20)) rejoined += line;
+    EXPECT_EQ(rejoined.size() + 2, broken.size()) << "only the two spaces at the breaks go";
+}
+
+TEST(TextMeasure, WrappedBlockIsAsHighAsItsLines) {
+    const auto one = Fonts().MeasureWrapped("Wave", kLatin, 24.f, 500.f);
+    const auto three = Fonts().MeasureWrapped("Wave one two three four five", kLatin, 24.f, 90.f);
+    EXPECT_LE(three.x, 90.f);
+    EXPECT_GT(three.y, 2.5f * one.y);
+}
+
+// Text goes through the cache: rendered once while it stays the same, again when it changes.
+class TextRendering : public ::testing::Test {
+protected:
+    engine::DrawText Label(const std::string& text, engine::Color color = engine::Color::White()) {
+        engine::DrawText t;
+        t.text = text;
+        t.font = kLatin;
+        t.size = 40.f;
+        t.color = color;
+        t.rect = {100, 100, 400, 100};
+        return t;
+    }
+    desktop::TextCache& cache() { return offscreen.rasterizer().textCache(); }
+    engine::SpriteLibrary library;
+    desktop::OffscreenRenderer offscreen{720, 1280, Fonts(), library};
+};
+
+TEST_F(TextRendering, TextPixelsShowInsideItsBoxInItsColour) {
+    engine::DrawList list;
+    list.Add(Label("HHHH", engine::Color::Red()));
+    offscreen.Render(list, engine::Color::Black());
+    int red = 0;
+    for (int y = 100; y < 200; ++y)
+        for (int x = 100; x < 500; ++x) {
+            const auto p = offscreen.PixelAt(x, y);
+            if (p.r > 200 && p.g < 40 && p.b < 40) ++red;
+        }
+    EXPECT_GT(red, 200);
+    for (int x = 0; x < 720; x += 7) {
+        EXPECT_EQ(offscreen.PixelAt(x, 90).r, 0);
+        EXPECT_EQ(offscreen.PixelAt(x, 210).r, 0);
+    }
+    // Centred: as much dark space on either side of the glyphs.
+    int left = 500, right = 100;
+    for (int x = 100; x < 500; ++x)
+        for (int y = 100; y < 200; ++y)
+            if (offscreen.PixelAt(x, y).r > 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    EXPECT_NEAR(left - 100, 500 - right, 6);
+}
+
+// Rows and columns of the output that hold bright text pixels.
+struct Ink {
+    int left = 720, right = -1, top = 1280, bottom = -1;
+};
+Ink FindInk(const desktop::OffscreenRenderer& out) {
+    Ink ink;
+    for (int y = 0; y < 1280; y += 1)
+        for (int x = 0; x < 720; ++x)
+            if (out.PixelAt(x, y).g > 128) {
+                ink.left = std::min(ink.left, x), ink.right = std::max(ink.right, x);
+                ink.top = std::min(ink.top, y), ink.bottom = std::max(ink.bottom, y);
+            }
+    return ink;
+}
+
+TEST_F(TextRendering, WrappedTextStaysInsideItsBoxWidth) {
+    engine::DrawText t = Label("Upgrade the turret to beat the next wave of enemies", engine::Color::Green());
+    t.size = 30.f;
+    t.rect = {100, 100, 260, 400};
+    t.align = engine::TextAlign::Left;
+    t.valign = engine::TextVAlign::Top;
+    engine::DrawList list;
+    list.Add(t);
+    offscreen.Render(list);
+    const Ink wrapped = FindInk(offscreen);
+    EXPECT_GE(wrapped.left, 100);
+    EXPECT_LE(wrapped.right, 360);
+    EXPECT_GE(wrapped.top, 100);
+    EXPECT_GT(wrapped.bottom - wrapped.top, 3 * 30) << "several lines";
+
+    // A box with no width yet (not laid out) keeps the text on one line.
+    t.rect = {100, 600, 0, 50};
+    engine::DrawList unsized;
+    unsized.Add(t);
+    offscreen.Render(unsized);
+    const Ink line = FindInk(offscreen);
+    EXPECT_LT(line.bottom - line.top, 2 * 30);
+}
+
+TEST_F(TextRendering, SameTextIsRenderedOnceUntilItChanges) {
+    engine::DrawList list;
+    list.Add(Label("Wave 12"));
+    list.Add(Label("Wave 12"));
+    offscreen.Render(list);
+    offscreen.Render(list);
+    EXPECT_EQ(cache().renders(), 1u);
+
+    engine::DrawList changed;
+    changed.Add(Label("Wave 13"));
+    offscreen.Render(changed);
+    EXPECT_EQ(cache().renders(), 2u);
+    engine::DrawText bigger = Label("Wave 13");
+    bigger.size = 41.f;
+    changed.Add(bigger);
+    offscreen.Render(changed);
+    EXPECT_EQ(cache().renders(), 3u) << "another size is another texture";
+}
+
+TEST_F(TextRendering, ColourIsRenderedInWhereTintingIsSlowAndTintedElsewhere) {
+    const struct {
+        bool baking;
+        uint64_t rendersAfterFade;
+    } modes[] = {{true, 2}, {false, 1}};
+    for (const auto& mode : modes) {
+        desktop::OffscreenRenderer out{720, 1280, Fonts(), library};
+        ASSERT_TRUE(out.rasterizer().baking()) << "software rendering bakes by default";
+        out.rasterizer().SetBaking(mode.baking);
+        engine::DrawList list;
+        list.Add(Label("HHHH", engine::Color::Red()));
+        out.Render(list);
+        engine::DrawList faded;
+        faded.Add(Label("HHHH", engine::Color(1.f, 0.f, 0.f, 0.5f)));
+        out.Render(faded);
+        EXPECT_EQ(out.rasterizer().textCache().renders(), mode.rendersAfterFade) << "baking " << mode.baking;
+        int halfRed = 0;
+        for (int y = 100; y < 200; ++y)
+            for (int x = 100; x < 500; ++x) {
+                const auto p = out.PixelAt(x, y);
+                if (p.r > 110 && p.r < 145 && p.g == 0) ++halfRed;
+            }
+        EXPECT_GT(halfRed, 200) << "half-transparent red over black, baking " << mode.baking;
+    }
+}
+
+TEST_F(TextRendering, TextsNoLongerDrawnAreDropped) {
+    cache().keepFrames = 3;
+    engine::DrawList list;
+    list.Add(Label("Wave 1"));
+    offscreen.Render(list);
+    engine::DrawList other;
+    other.Add(Label("Wave 2"));
+    for (int i = 0; i < 3; ++i) offscreen.Render(other);
+    EXPECT_EQ(cache().size(), 1u) << "Wave 1 went after three frames without it";
+    offscreen.Render(list);
+    EXPECT_EQ(cache().renders(), 3u) << "and is rendered again when it comes back";
+}
+
+}  // namespace
