@@ -41,10 +41,7 @@ RectTransform* PlaceTopLeft(GameObject* go, float left, float top, float width, 
 // Places a rectangle inside its parent, from the parent's top-left corner.
 RectTransform* PlaceIn(GameObject* go, float left, float top, float width, float height) {
     RectTransform* rt = RectTransform::Of(go);
-    rt->anchorMin = rt->anchorMax = {0.f, 1.f};
-    rt->pivot = {0.f, 1.f};
-    rt->anchoredPosition = {left, -top};
-    rt->sizeDelta = {width, height};
+    rt->PlaceFromTopLeft(left, top, {width, height});
     return rt;
 }
 

@@ -52,6 +52,7 @@ void Sync(RectTransform* root) {
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* root) {
     if (!root) return;
+    ++passes_;
     Sync(root);
     Calculate(root, [](ILayoutElement& e) { e.CalculateLayoutInputHorizontal(); });
     Control(root, [](ILayoutController& c) { c.SetLayoutHorizontal(); });

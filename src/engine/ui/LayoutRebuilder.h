@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 namespace engine::ui {
 
@@ -9,6 +10,12 @@ class RectTransform;
 // cast, so this is for code that reads positions right after changing a container.
 struct LayoutRebuilder {
     static void ForceRebuildLayoutImmediate(RectTransform* root);
+    // Layout passes run so far (every root laid out counts one), for benchmarks and tests that
+    // check a screen which does not change is not laid out again. Frame thread only.
+    static std::uint64_t passCount() { return passes_; }
+
+private:
+    static inline std::uint64_t passes_ = 0;
 };
 
 }  // namespace engine::ui

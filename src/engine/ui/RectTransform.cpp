@@ -89,6 +89,14 @@ void RectTransform::Place(Vector2 anchor, Vector2 position, Vector2 sz) {
     SyncTransform();
 }
 
+void RectTransform::PlaceFromTopLeft(float left, float top, Vector2 sz) {
+    anchorMin = anchorMax = {0.f, 1.f};
+    pivot = {0.f, 1.f};
+    anchoredPosition = {left, -top};
+    sizeDelta = sz;
+    SyncTransform();
+}
+
 Vector2 RectTransform::anchorReference() const {
     const RectTransform* p = parentRect();
     if (!p) return {};

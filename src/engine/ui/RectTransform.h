@@ -57,6 +57,9 @@ public:
     void Stretch();
     // Fixed size at a point of the parent given in normalised coordinates (pivot there too).
     void Place(Vector2 anchor, Vector2 position, Vector2 size);
+    // Fixed size, `left` and `top` in from the parent's top-left corner (anchors and pivot there),
+    // as one measures a screenshot.
+    void PlaceFromTopLeft(float left, float top, Vector2 size);
 
     // Geometry in the reference screen space (pointer coordinates: origin bottom-left, y up).
     UIMatrix localToScreen() const;

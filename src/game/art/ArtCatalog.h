@@ -29,6 +29,11 @@ void RegisterViewArt(SpriteLibrary& lib);
 // A gold coin `size` pixels square (the coin icon and the dropped coin share it).
 Canvas CoinCanvas(float size);
 
+// The icons' look, for icons drawn elsewhere: a soft shadow under a body with a vertical
+// gradient and an ink outline; and the heart of the hit-point icon.
+void IconBody(Canvas& c, const Shape& s, Color light, Color dark);
+Shape Heart(Vector2 centre, float size);
+
 Sprite MakeSprite(std::string name, const Canvas& canvas, float pixelsPerUnit = 100.f,
                   Vector2 pivot = {0.5f, 0.5f}, SpriteBorder border = {});
 

@@ -311,6 +311,10 @@ void RegisterIconArt(SpriteLibrary& lib) {
     lib.Register("flag_en", [] { return Flag(false); });
 }
 
+void IconBody(Canvas& c, const Shape& s, Color light, Color dark) { Body(c, s, light, dark); }
+
+Shape Heart(Vector2 centre, float size) { return HeartShape(centre, size); }
+
 // Shared with the world art: the coin dropped by enemies is the icon's coin at a smaller size.
 Canvas CoinCanvas(float size) { return Coin(size); }
 

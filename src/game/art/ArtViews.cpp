@@ -12,8 +12,6 @@ using namespace palette;
 
 namespace {
 
-constexpr float kOutline = 3.f;
-
 // A capsule of dark glass behind a counter or a notice: readable over any map.
 Sprite Pill() {
     Canvas c(96, 56);
@@ -77,11 +75,6 @@ Sprite Burst() {
     return MakeSprite("ui_burst", c);
 }
 
-void Body(Canvas& c, const Shape& s, Color light, Color dark) {
-    c.Shadow(s, {0, 2.5f}, 3.f, kShadow);
-    c.FillOutlined(s, Paint::Vertical(s.bounds.YMin(), light, s.bounds.YMax(), dark), kOutline, kInk);
-}
-
 Sprite Icon(const char* name, void (*draw)(Canvas&)) {
     Canvas c(64, 64);
     draw(c);
@@ -91,27 +84,24 @@ Sprite Icon(const char* name, void (*draw)(Canvas&)) {
 // From the current value to the next one.
 void ArrowRight(Canvas& c) {
     const Shape arrow = Polygon({{6, 24}, {34, 24}, {34, 10}, {58, 32}, {34, 54}, {34, 40}, {6, 40}});
-    Body(c, arrow, Shade(kGreen, -0.35f), kGreenDark);
+    IconBody(c, arrow, Shade(kGreen, -0.35f), kGreenDark);
 }
 
 // Two orbs circling a core: the allies tab.
 void Allies(Canvas& c) {
     c.Stroke(Ellipse({32, 32}, 26, 14), 3.f, Color(1, 1, 1, 0.55f));
     const Shape core = Circle({32, 32}, 11);
-    Body(c, core, kSteel, kSteelDark);
+    IconBody(c, core, kSteel, kSteelDark);
     for (const Vector2 p : {Vector2{10, 27}, Vector2{54, 37}}) {
         const Shape orb = Circle(p, 8);
-        Body(c, orb, Shade(kOrange, -0.4f), kOrangeDark);
+        IconBody(c, orb, Shade(kOrange, -0.4f), kOrangeDark);
     }
 }
 
 // A heart with a plus: a revive.
 void Revive(Canvas& c) {
-    const float s = 20.f;
-    const Vector2 m{30, 30};
-    const Shape heart = Union(Union(Circle({m.x - s * 0.5f, m.y - s * 0.2f}, s * 0.55f), Circle({m.x + s * 0.5f, m.y - s * 0.2f}, s * 0.55f)),
-                              Polygon({{m.x - s * 1.02f, m.y - s * 0.02f}, {m.x + s * 1.02f, m.y - s * 0.02f}, {m.x, m.y + s * 1.05f}}));
-    Body(c, heart, Shade(kRed, -0.3f), kRedDark);
+    const Shape heart = Heart({30, 30}, 20);
+    IconBody(c, heart, Shade(kRed, -0.3f), kRedDark);
     const Shape plus = Union(RoundRect({44, 36, 8, 24}, 3), RoundRect({36, 44, 24, 8}, 3));
     c.FillOutlined(plus, Paint::Solid(kWhite), 2.5f, kInk);
 }

@@ -232,6 +232,7 @@ void TurretController::FillHP(float moreHP) { HP = std::min(HP + moreHP, HPMax);
 
 void TurretController::Die() {
     currentState = STATE::DEFEAT;
+    ++falls_;
     GameManager* gm = GameManager::instance;
     if (!gm) return;
     gm->currentState = GAME_STATE::GAME_OVER;
@@ -242,7 +243,9 @@ void TurretController::Die() {
 }
 
 engine::Routine TurretController::ShowRetrie() {
+    const std::uint64_t fall = falls_;
     co_await engine::WaitForSeconds(kDefeatDelay);
+    if (!StillFallen(fall)) co_return;
     if (AudioManager::instance) Play(AudioManager::instance->gameOverSfx);
     GameManager* gm = GameManager::instance;
     RetriveView* view = gm && gm->uiManager ? gm->uiManager->retriveView.get() : nullptr;
@@ -255,7 +258,9 @@ engine::Routine TurretController::ShowRetrie() {
 }
 
 engine::Routine TurretController::ShowGameOver() {
+    const std::uint64_t fall = falls_;
     co_await engine::WaitForSeconds(kDefeatDelay);
+    if (!StillFallen(fall)) co_return;
     if (AudioManager::instance) Play(AudioManager::instance->gameOverSfx);
     GameManager* gm = GameManager::instance;
     ResultView* view = gm && gm->uiManager ? gm->uiManager->resultView.get() : nullptr;
@@ -264,6 +269,11 @@ engine::Routine TurretController::ShowGameOver() {
         co_return;
     }
     view->ShowView();
+}
+
+bool TurretController::StillFallen(std::uint64_t fall) const {
+    const GameManager* gm = GameManager::instance;
+    return fall == falls_ && currentState == STATE::DEFEAT && gm && gm->currentState == GAME_STATE::GAME_OVER;
 }
 
 void TurretController::RemoveAllEnemiesInRange() {

@@ -105,11 +105,15 @@ private:
     // attack, with the close-range bonus when `target` is within 0.6 of the turret.
     float DamageAt(engine::Vector3 target);
     void RefreshHPSlider();
+    // Whether the fall numbered `fall` is still what the screen shows: the turret has not been
+    // reloaded, revived or left behind (home, a new battle) since.
+    bool StillFallen(std::uint64_t fall) const;
 
     float regenTimer = 0.f;
     float regenShieldTimer = 0.f;
     std::vector<engine::Collider2D*> overlap_ = std::vector<engine::Collider2D*>(256);
     bool rowWarned_ = false;
+    std::uint64_t falls_ = 0;  // falls so far; the defeat routines open their view for the latest only
 };
 
 }  // namespace game

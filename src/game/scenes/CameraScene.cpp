@@ -7,7 +7,9 @@ namespace game {
 void BuildCamera() {
     engine::GameObject* cameraGo = engine::CreateGameObject("Main Camera");
     cameraGo->tag = "MainCamera";
-    cameraGo->transform()->SetPosition({0.f, 0.f, -10.f});
+    // The turret stands 0.9 units above the screen's middle, so its battlefield sits between the
+    // battle screen's top bar and its upgrade board.
+    cameraGo->transform()->SetPosition({0.f, -0.9f, -10.f});
     cameraGo->AddComponent<engine::Camera>();
 }
 

@@ -27,6 +27,7 @@
 #include "game/combat/TurretController.h"
 #include "game/core/GameManager.h"
 #include "game/core/GetCoinVfx.h"
+#include "game/platform/AdsControl.h"
 #include "game/progression/ConfigManager.h"
 #include "game/progression/DataManager.h"
 #include "game/settings/AudioManager.h"
@@ -95,6 +96,8 @@ void BuildGameScene(engine::Scene& /*scene*/) {
     gm->configManager = config;
     gm->dataManager = engine::CreateGameObject("DataManager")->AddComponent<DataManager>();
     BuildAudio();
+    // The reward policy outlives the scene; a scene loaded later keeps the first one.
+    engine::CreateGameObject("AdsControl")->AddComponent<AdsControl>();
     BuildCamera();
     BuildWaves(gm);
     BuildTurret(gm);
@@ -136,6 +139,8 @@ void RegisterScenes() {
     dump.Add("turret", DumpTurret);
     dump.Add("enemiesAlive", DumpEnemiesAlive);
     dump.Add("views", DumpViews);
+    dump.Add("hud", DumpHud);
+    dump.Add("board", DumpBoard);
 }
 
 }  // namespace game

@@ -24,6 +24,8 @@ nlohmann::ordered_json DumpCurrentTurnInWave();
 nlohmann::ordered_json DumpTurret();
 nlohmann::ordered_json DumpEnemiesAlive();
 nlohmann::ordered_json DumpViews();
+nlohmann::ordered_json DumpHud();
+nlohmann::ordered_json DumpBoard();
 
 // A child object, the scene builders' shorthand.
 inline engine::GameObject* SceneChild(const char* name, engine::Transform* parent) {

@@ -6,6 +6,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/scenes/SceneParts.h"
 #include "game/settings/SettingView.h"
@@ -22,6 +24,7 @@
 #include "game/ui/StoreView.h"
 #include "game/ui/TWUpView.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UpgradeItem.h"
 
 namespace game {
 
@@ -54,9 +57,7 @@ void BuildViews(GameManager* gm) {
     Transform* canvas = canvasGo->transform();
 
     auto* ui = engine::CreateGameObject("UIManager")->AddComponent<UIManager>();
-    ui->gameView = Panel<GameView>("GameView", canvas);
-    ui->gameView->mainBoard = SceneChild("MainBoard", ui->gameView->transform())->AddComponent<MainBoard>();
-    ui->gameView->settingBtn = SceneChild("SettingBtn", ui->gameView->transform());
+    ui->gameView = Panel<GameView>("GameView", canvas, BuildGameView);
     ui->homeView = Panel<HomeView>("HomeView", canvas, BuildHomeView);
     ui->homeTab = Panel<BottomHomeTab>("BottomHomeTab", canvas);
     ui->twUpView = Panel<TWUpView>("TWUpView", canvas);
@@ -65,10 +66,68 @@ void BuildViews(GameManager* gm) {
     ui->resultView = Panel<ResultView>("ResultView", canvas);
     ui->retriveView = Panel<RetriveView>("RetriveView", canvas);
     ui->rewardView = Panel<RewardView>("RewardView", canvas);
-    ui->settingView = Panel<SettingView>("SettingView", canvas);
+    ui->settingView = Panel<SettingView>("SettingView", canvas, BuildSettingView);
     ui->tutView = Panel<TutView>("TutView", canvas);
     ui->notiView = Panel<NotifyView>("NotifyView", canvas, BuildNotifyView);
     gm->uiManager = ui;
+}
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+json TextOf(const engine::Ref<engine::ui::Text>& text) { return text ? json(text->text) : json(); }
+json ValueOf(const engine::Ref<engine::ui::Slider>& bar) { return bar ? engine::DumpRegistry::Float(bar->value()) : json(); }
+
+}  // namespace
+
+nlohmann::ordered_json DumpHud() {
+    const GameManager* gm = GameManager::instance;
+    if (!gm || !gm->uiManager || !gm->uiManager->gameView) return nullptr;
+    const GameView& v = *gm->uiManager->gameView;
+    json offer = {{"shown", v.coinX4Random && v.coinX4Random->activeSelf()},
+                  {"counting", v.waitToDisableState()},
+                  {"seconds", TextOf(v.rwCoinDisableTimerTxt)},
+                  {"battleTime", engine::DumpRegistry::Float(v.timerGoldRW)},
+                  {"threshold", engine::DumpRegistry::Float(v.rwCoinTimerRandomValue())}};
+    json revive = {{"text", TextOf(v.remainRetriveTxt)},
+                   {"refilling", v.activeTimerState()},
+                   {"timer", engine::DumpRegistry::Float(v.timer)},
+                   {"timerText", v.retriveTimerTxt && v.retriveTimerTxt->gameObject()->activeSelf() ? TextOf(v.retriveTimerTxt)
+                                                                                                   : json()}};
+    return {{"hp", TextOf(v.turretHpText)},
+            {"hpBar", ValueOf(v.turretHPSlider)},
+            {"wave", TextOf(v.waveValueTxt)},
+            {"waveBar", ValueOf(v.waveProgress)},
+            {"coin", TextOf(v.goldBarTxt)},
+            {"gold", TextOf(v.goldTxt)},
+            {"gem", TextOf(v.gemTxt)},
+            {"crystal", TextOf(v.crystalTxt)},
+            {"speed", TextOf(v.gameSpeedValueText)},
+            {"settingBtn", v.settingBtn && v.settingBtn->activeSelf()},
+            {"revive", std::move(revive)},
+            {"offer", std::move(offer)}};
+}
+
+nlohmann::ordered_json DumpBoard() {
+    const GameManager* gm = GameManager::instance;
+    if (!gm || !gm->uiManager || !gm->uiManager->gameView || !gm->uiManager->gameView->mainBoard) return nullptr;
+    const MainBoard& board = *gm->uiManager->gameView->mainBoard;
+    json rows = json::array();
+    for (const UpgradeItem* row : board.VisibleRows(board.selectedTab())) {
+        const UpgradeItemModel* data = row->currentData();
+        rows.push_back({{"name", row->gameObject()->name},
+                        {"level", data ? json(data->inGameLevel) : json()},
+                        {"current", TextOf(row->currentValueTxt)},
+                        {"next", TextOf(row->nextValueTxt)},
+                        {"price", TextOf(row->priceUpdateTxt)},
+                        {"affordable", row->lastAffordableState() == 1}});
+    }
+    return {{"tab", MainBoard::TabName(board.selectedTab())},
+            {"attack", TextOf(board.attackValueTxt)},
+            {"hp", TextOf(board.hpValueTxt)},
+            {"attackSpeed", TextOf(board.attackSpeedValueTxt)},
+            {"rows", std::move(rows)}};
 }
 
 nlohmann::ordered_json DumpViews() {

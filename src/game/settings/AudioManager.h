@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <map>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
@@ -7,8 +9,23 @@
 
 namespace game {
 
-// Holds the game's sound sources; callers play them directly through AudioManager::instance.
-// Kept across scene loads; a second copy removes itself.
+// The game's sounds by identifier.
+enum class Audio : std::int32_t {
+    Button = 0,
+    BgMusic = 1,
+    GoldRW = 2,
+    Tick = 3,
+    PopupShow = 4,
+    TowerShot = 5,
+    EnemyDeath = 6,
+    EnemyAppear = 7,
+    Upgrade = 8,
+    GameOver = 9,
+};
+
+// Holds the game's sound sources, the volume controls and the vibration and alarm switches;
+// callers play the sources directly through AudioManager::instance. Kept across scene loads; a
+// second copy removes itself. Nothing here is saved: every launch starts from the scene's values.
 class AudioManager : public engine::Component {
 public:
     using Source = engine::Ref<engine::AudioSource>;
@@ -30,9 +47,22 @@ public:
     bool isAlarm = true;
 
     static inline AudioManager* instance = nullptr;
+    // The sources by identifier, built when the kept instance is created.
+    static inline std::map<Audio, Source> audioMap;
 
     ~AudioManager() override;
     void Awake() override;
+    void Start() override;
+
+    static bool Exists() { return instance != nullptr; }
+    // Plays the source of `audio`; an identifier without a source plays nothing.
+    void PlaySound(Audio audio);
+    void ToogleMusic(bool toogle);
+    void ToogleSound(bool toogle);
+    void SetMusic(float volume);
+    void SetSound(float volume);
+    void PlayBoss1();
+    void PlayWin();
 };
 
 }  // namespace game

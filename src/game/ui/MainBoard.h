@@ -1,17 +1,95 @@
 #pragma once
+#include <cstdint>
+#include <vector>
+
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Template.h"
+#include "game/progression/UpgradeItemModel.h"
+
+namespace engine {
+class Transform;
+namespace ui {
+class CanvasGroup;
+class RectTransform;
+class Text;
+}  // namespace ui
+}  // namespace engine
 
 namespace game {
 
-// The in-battle upgrade board inside the battle screen, with its four tabs.
+class GameManager;
+class UpgradeItem;
+
+// The in-battle upgrade board: four tabs (attack, defence, resource, allies), each a page with a
+// scrolling list of rows. A tab's rows are built the first time it is opened, one per configured
+// upgrade of its kind, and kept; every opening refreshes them and shows only the rows of the sets
+// unlocked in the factory, in the order of the sets. A summary bar above shows the turret's
+// attack, hit points and attack speed.
 class MainBoard : public engine::Component {
 public:
-    // Rebuilds the board for a new battle. The rows and tabs come with the upgrade board.
-    void IniteView() {}
-    // The turret's summary bar.
-    void UpdateTextInBar() {}
-    // Every built row shows its record again, names looked up anew.
-    void SetLangUpgradeText() {}
+    enum class Tab { Attack = 0, Defense = 1, Resource = 2, Allies = 3 };
+
+    engine::Ref<engine::GameObject> atkTabOn, atkTabOff;
+    engine::Ref<engine::GameObject> defenseTabOn, defenseTabOff;
+    engine::Ref<engine::GameObject> resourceTabOn, resourceTabOff;
+    engine::Ref<engine::GameObject> alliesTabOn, alliesTabOff;
+    // Each tab's template row, which becomes row 0 of its list.
+    engine::Ref<UpgradeItem> itemAttackObject, itemHpObject, itemResourceObject, itemAlliesObject;
+    engine::Ref<engine::ui::RectTransform> attackObjectRoot, hpObjectRoot, coinObjectRoot, allieseObjectRoot;
+    engine::Ref<engine::ui::CanvasGroup> attackView, hpView, resourceView, alliesView;
+    std::vector<engine::Ref<UpgradeItem>> attackItemList, hpItemList, resourceItemList, allieseItemList;
+    engine::Ref<engine::ui::Text> attackValueTxt, hpValueTxt, attackSpeedValueTxt;
+    // What instantiating a tab's template row makes: a copy of it.
+    engine::Template attackRowCopy, hpRowCopy, resourceRowCopy, alliesRowCopy;
+
+    void IniteView();
+    void UpdateTextInBar();
+    void ClickAtkTab() { Select(Tab::Attack); }
+    void ClickDefenseTab() { Select(Tab::Defense); }
+    void ClickResourceTab() { Select(Tab::Resource); }
+    void ClickAlliesTab() { Select(Tab::Allies); }
+    void ActiveView(engine::ui::CanvasGroup* group, bool isActive);
+    void LoadAttackItem() { Load(Tab::Attack); }
+    void LoadHPItem() { Load(Tab::Defense); }
+    void LoadResourceItem() { Load(Tab::Resource); }
+    void LoadAlliesItem() { Load(Tab::Allies); }
+    void UpdateAttackData() { UpdateData(Tab::Attack); }
+    void UpdateHpData() { UpdateData(Tab::Defense); }
+    void UpdateResourceData() { UpdateData(Tab::Resource); }
+    void UpdateAlliesData() { UpdateData(Tab::Allies); }
+    void SetLangUpgradeText();
+
+    Tab selectedTab() const { return selected_; }
+    // The rows of a tab, indexed by itemID.
+    const std::vector<engine::Ref<UpgradeItem>>& Rows(Tab tab) const;
+    // The rows of a tab a player can see now, top to bottom.
+    std::vector<UpgradeItem*> VisibleRows(Tab tab) const;
+    static const char* TabName(Tab tab);
+
+private:
+    // The fields and records one tab works with.
+    struct Binding {
+        engine::Ref<engine::GameObject>* on;
+        engine::Ref<engine::GameObject>* off;
+        engine::Ref<engine::ui::CanvasGroup>* page;
+        engine::Ref<UpgradeItem>* templateRow;
+        engine::Template* copy;
+        engine::Ref<engine::ui::RectTransform>* root;
+        std::vector<engine::Ref<UpgradeItem>>* list;
+        UpgradeItemModel::TYPE type;
+        std::int32_t GameManager::*unlockLevel;
+    };
+    Binding Bind(Tab tab);
+    void Select(Tab tab);
+    void Load(Tab tab);
+    void UpdateData(Tab tab);
+
+    Tab selected_ = Tab::Attack;
 };
+
+// The board's widgets inside `board`, a rectangle at the bottom of the battle screen.
+void BuildMainBoard(MainBoard& board, engine::Transform& root);
 
 }  // namespace game

@@ -1,7 +1,6 @@
 #include "game/ui/UpgradeItem.h"
 
 #include <array>
-#include <cmath>
 
 #include <fmt/format.h>
 
@@ -123,26 +122,30 @@ void UpgradeItem::ProcessUpgradeItem() {
         UpgradeByCoin();
 }
 
-void UpgradeItem::UpgradeByCoin() {
+UpgradeItemModel* UpgradeItem::Pay(std::int32_t GameManager::*money, std::int32_t UpgradeItemModel::*price) {
     GameManager* gm = GameManager::instance;
     const UpgradeItemModel* data = currentData();
-    if (!gm || !data || !gm->dataManager) return;
-    if (gm->goldInGame < data->upgradeCoin) {
+    if (!gm || !data || !gm->dataManager) return nullptr;
+    auto& list = gm->dataManager->GetList(data->type);
+    if (itemID < 0 || static_cast<std::size_t>(itemID) >= list.size()) return nullptr;
+    if (gm->*money < data->*price) {
         ShowLackGoldAlert();
-        return;
+        return nullptr;
     }
     PurchaseFeedback(*gm);
-    gm->goldInGame = engine::SatSub(gm->goldInGame, data->upgradeCoin);
+    gm->*money = engine::SatSub(gm->*money, data->*price);
     AfterPayment(*gm);
+    return &list[static_cast<std::size_t>(itemID)];
+}
 
-    const UpgradeItemModel::TYPE kind = data->type;
-    auto& list = gm->dataManager->GetList(kind);
-    if (itemID < 0 || static_cast<std::size_t>(itemID) >= list.size()) return;
-    UpgradeItemModel& model = list[static_cast<std::size_t>(itemID)];
-    model.UpInGameLevel();
-    InitView(model);
-    TurretController* turret = gm->turretController.get();
-    switch (kind) {
+void UpgradeItem::UpgradeByCoin() {
+    UpgradeItemModel* model = Pay(&GameManager::goldInGame, &UpgradeItemModel::upgradeCoin);
+    if (!model) return;
+    GameManager& gm = *GameManager::instance;
+    model->UpInGameLevel();
+    InitView(*model);
+    TurretController* turret = gm.turretController.get();
+    switch (model->type) {
         case UpgradeItemModel::TYPE::ATK:
             if (turret) turret->UpdateAttack();
             break;
@@ -154,37 +157,28 @@ void UpgradeItem::UpgradeByCoin() {
             break;
         case UpgradeItemModel::TYPE::COIN:
             break;
-        case UpgradeItemModel::TYPE::SATELLITE:
+        case UpgradeItemModel::TYPE::SATELLITE: {
             // The count comes from the first allies row, whichever row was bought.
-            if (gm->fireBallManager && !list.empty()) gm->fireBallManager->ShowFireBall(engine::RoundToInt(list[0].currentValue));
+            const auto& allies = gm.dataManager->turretSatelliteUpgradeData;
+            if (gm.fireBallManager && !allies.empty())
+                gm.fireBallManager->ShowFireBall(engine::RoundToInt(allies[0].currentValue));
             break;
+        }
     }
-    if (gm->uiManager && gm->uiManager->gameView && gm->uiManager->gameView->mainBoard)
-        gm->uiManager->gameView->mainBoard->UpdateTextInBar();
+    if (gm.uiManager && gm.uiManager->gameView && gm.uiManager->gameView->mainBoard)
+        gm.uiManager->gameView->mainBoard->UpdateTextInBar();
 }
 
 void UpgradeItem::UpgradeByGold() {
-    GameManager* gm = GameManager::instance;
-    const UpgradeItemModel* data = currentData();
-    if (!gm || !data || !gm->dataManager) return;
-    if (gm->currentGold < data->upgradeGold) {
-        ShowLackGoldAlert();
-        return;
-    }
-    PurchaseFeedback(*gm);
-    gm->currentGold = engine::SatSub(gm->currentGold, data->upgradeGold);
-    AfterPayment(*gm);
-
-    const UpgradeItemModel::TYPE kind = data->type;
-    auto& list = gm->dataManager->GetList(kind);
-    if (itemID < 0 || static_cast<std::size_t>(itemID) >= list.size()) return;
-    UpgradeItemModel& model = list[static_cast<std::size_t>(itemID)];
-    model.UpBaseLevel();
-    InitView(model);
+    UpgradeItemModel* model = Pay(&GameManager::currentGold, &UpgradeItemModel::upgradeGold);
+    if (!model) return;
+    GameManager& gm = *GameManager::instance;
+    model->UpBaseLevel();
+    InitView(*model);
     // Only the attack takes effect at once; the rest when the next battle reloads the turret.
-    if (kind == UpgradeItemModel::TYPE::ATK && gm->turretController) gm->turretController->UpdateAttack();
-    if (gm->uiManager && gm->uiManager->factoryView) gm->uiManager->factoryView->UpdateTextInBar();
-    gm->SaveCurrency();
+    if (model->type == UpgradeItemModel::TYPE::ATK && gm.turretController) gm.turretController->UpdateAttack();
+    if (gm.uiManager && gm.uiManager->factoryView) gm.uiManager->factoryView->UpdateTextInBar();
+    gm.SaveCurrency();
 }
 
 void UpgradeItem::ShowLackGoldAlert() {

@@ -15,6 +15,8 @@ class Text;
 
 namespace game {
 
+class GameManager;
+
 // One line of an upgrade list: an upgrade's name, its value now and after the next level, the
 // price, and a buy button. In the battle board a row pays battle coin for an in-battle level; in
 // the factory it pays gold for a permanent level. The row owns no data: it shows a row of the
@@ -56,6 +58,10 @@ public:
     static std::string ValueText(std::string_view nameID, double value);
 
 private:
+    // Pays this row's price from `money` and returns the record to level up; null, with nothing
+    // paid, when the row shows nothing or the money is short (then the notice says so).
+    UpgradeItemModel* Pay(std::int32_t GameManager::*money, std::int32_t UpgradeItemModel::*price);
+
     engine::ui::ColorBlock normalColorBlock;
     bool hasColorBlock = false;
     int lastAffordable = -1;

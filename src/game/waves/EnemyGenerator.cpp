@@ -122,6 +122,8 @@ engine::Routine EnemyGenerator::GenerateEnemyInTurn(Turn currentTurn) {
 
 engine::Routine EnemyGenerator::ShowGameOver() {
     co_await engine::WaitForSeconds(1.f);
+    // Only over the battle that was won: not over home, nor over a battle started since.
+    if (const GameManager* gm = GameManager::instance; !gm || gm->currentState != GAME_STATE::WIN) co_return;
     Play(&AudioManager::gameOverSfx);
     const GameManager* gm = GameManager::instance;
     if (gm && gm->uiManager && gm->uiManager->resultView) gm->uiManager->resultView->ShowView();

@@ -23,10 +23,7 @@ GameObject* Node(const std::string& name, Transform* parent, float left, float t
 
 RectTransform* PlaceIn(GameObject* go, float left, float top, float width, float height) {
     RectTransform* rt = RectTransform::Of(go);
-    rt->anchorMin = rt->anchorMax = {0.f, 1.f};
-    rt->pivot = {0.f, 1.f};
-    rt->anchoredPosition = {left, -top};
-    rt->sizeDelta = {width, height};
+    rt->PlaceFromTopLeft(left, top, {width, height});
     return rt;
 }
 
@@ -38,9 +35,9 @@ RectTransform* Fill(GameObject* go, float inset) {
     return rt;
 }
 
-engine::ui::Text* Label(const std::string& name, Transform* parent, float size, engine::Color color,
-                        engine::ui::TextAnchor alignment) {
-    engine::ui::Text* text = UIFactory::CreateText(name, parent);
+namespace {
+
+engine::ui::Text* Styled(engine::ui::Text* text, float size, engine::Color color, engine::ui::TextAnchor alignment) {
     text->font = style::kFont;
     text->fontSize = size;
     text->color = color;
@@ -50,11 +47,28 @@ engine::ui::Text* Label(const std::string& name, Transform* parent, float size, 
     return text;
 }
 
+}  // namespace
+
+engine::ui::Text* Label(const std::string& name, Transform* parent, float size, engine::Color color,
+                        engine::ui::TextAnchor alignment) {
+    return Styled(UIFactory::CreateText(name, parent), size, color, alignment);
+}
+
 engine::ui::Text* FillLabel(const std::string& name, Transform* parent, float size, engine::Color color,
                             engine::ui::TextAnchor alignment) {
     engine::ui::Text* text = Label(name, parent, size, color, alignment);
     Fill(text->gameObject());
     return text;
+}
+
+engine::ui::Text* PillLabel(const std::string& name, Transform* parent, float size, engine::Color color) {
+    GameObject* go = UIFactory::CreateObject(name, parent);
+    // The pill comes first on the object, so it draws under the text.
+    auto* pill = go->AddComponent<engine::ui::Image>();
+    pill->sprite = "ui_pill";
+    pill->type = engine::ui::Image::Type::Sliced;
+    pill->raycastTarget = false;
+    return Styled(go->AddComponent<engine::ui::Text>(), size, color, engine::ui::TextAnchor::MiddleCenter);
 }
 
 engine::ui::Image* Picture(const std::string& name, Transform* parent, const std::string& sprite) {

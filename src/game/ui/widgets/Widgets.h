@@ -34,6 +34,9 @@ engine::ui::Text* Label(const std::string& name, engine::Transform* parent, floa
 engine::ui::Text* FillLabel(const std::string& name, engine::Transform* parent, float size, engine::Color color,
                             engine::ui::TextAnchor alignment = engine::ui::TextAnchor::MiddleCenter);
 
+// A label drawn on a dark pill of its own (one object: hiding the label hides the pill).
+engine::ui::Text* PillLabel(const std::string& name, engine::Transform* parent, float size, engine::Color color);
+
 // An image that only draws (takes no taps); 9-sliced when the sprite has a border.
 engine::ui::Image* Picture(const std::string& name, engine::Transform* parent, const std::string& sprite);
 // The same, sliced.

@@ -1,0 +1,215 @@
+// The battle screen's layout, at 720 x 1280 from the top-left corner:
+//   0 .. 300    the top bar on a shade: counters and the settings button, the hit-point bar with
+//               the revive stock and the speed button, the wave banner with its progress
+//   300 .. 800  the battlefield, with the four-times offer at its left edge when one is up
+//   800 .. 1280 the upgrade board: summary bar, the selected tab's list, the four tabs
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIFactory.h"
+#include "game/ui/GameView.h"
+#include "game/ui/MainBoard.h"
+#include "game/ui/UpgradeItem.h"
+#include "game/ui/widgets/CurrencyCounter.h"
+#include "game/ui/widgets/LangLabel.h"
+#include "game/ui/widgets/Pulse.h"
+#include "game/ui/widgets/RowStack.h"
+#include "game/ui/widgets/Style.h"
+#include "game/ui/widgets/TabBar.h"
+#include "game/ui/widgets/UpgradeRow.h"
+#include "game/ui/widgets/Widgets.h"
+
+namespace game {
+
+namespace {
+
+using engine::GameObject;
+using engine::Transform;
+using engine::ui::TextAnchor;
+using namespace widgets;
+
+constexpr float kBoardTop = 800.f;
+constexpr float kBoardHeight = 480.f;
+constexpr float kListLeft = 12.f, kListTop = 74.f, kListWidth = 696.f, kListHeight = 298.f;
+
+void BuildCounters(GameView& view, Transform* panel) {
+    view.goldBarTxt = BuildCurrencyCounter("CoinCounter", panel, "icon_gold", 24.f, 16.f, 160.f).value;
+    view.goldTxt = BuildCurrencyCounter("GoldCounter", panel, "icon_gold_bar", 202.f, 16.f, 160.f).value;
+    view.gemTxt = BuildCurrencyCounter("GemCounter", panel, "icon_gem", 380.f, 16.f, 120.f).value;
+    view.crystalTxt = BuildCurrencyCounter("CrystalCounter", panel, "icon_crystal", 518.f, 16.f, 94.f).value;
+
+    engine::ui::Button* settings = IconButton("SettingBtn", panel, "ui_button_blue", "icon_gear", 56.f);
+    PlaceIn(settings->gameObject(), 624.f, 10.f, style::kMinTouch, style::kMinTouch);
+    settings->onClick.AddListener(&view, &GameView::ShowSetting);
+    view.settingBtn = settings->gameObject();
+}
+
+void BuildHitPoints(GameView& view, Transform* panel) {
+    GameObject* hp = Node("HitPoints", panel, 12.f, 96.f, 444.f, 64.f);
+    view.turretHPSlider = ProgressBar("Bar", hp->transform(), "ui_bar_fill_red");
+    PlaceIn(view.turretHPSlider->gameObject(), 36.f, 8.f, 408.f, 48.f);
+    PlaceIn(Picture("Heart", hp->transform(), "icon_heart")->gameObject(), 0.f, 0.f, 64.f, 64.f);
+    view.turretHpText = Label("Value", hp->transform(), style::kBody, style::kTextLight);
+    PlaceIn(view.turretHpText->gameObject(), 60.f, 8.f, 384.f, 48.f);
+}
+
+void BuildRevives(GameView& view, Transform* panel) {
+    GameObject* stock = Node("Revives", panel, 466.f, 100.f, 148.f, 56.f);
+    Fill(Panel("Pill", stock->transform(), "ui_pill")->gameObject());
+    PlaceIn(Picture("Icon", stock->transform(), "icon_revive")->gameObject(), 4.f, 4.f, 48.f, 48.f);
+    view.remainRetriveTxt = Label("Stock", stock->transform(), style::kSmall, style::kTextLight);
+    PlaceIn(view.remainRetriveTxt->gameObject(), 48.f, 0.f, 96.f, 56.f);
+
+    // The countdown's own object shows and hides with the refill, its pill with it.
+    view.retriveTimerTxt = PillLabel("RefillTimer", panel, style::kSmall, style::kTextGold);
+    PlaceIn(view.retriveTimerTxt->gameObject(), 466.f, 160.f, 148.f, 40.f);
+}
+
+void BuildSpeed(GameView& view, Transform* panel) {
+    engine::ui::Button* speed = engine::ui::UIFactory::CreateButton("SpeedBtn", panel, "ui_button_orange");
+    static_cast<engine::ui::Image*>(speed->targetGraphic.get())->type = engine::ui::Image::Type::Sliced;
+    speed->colors = style::PressColors();
+    PlaceIn(speed->gameObject(), 624.f, 106.f, style::kMinTouch, style::kMinTouch + 4.f);
+    view.gameSpeedText = Label("Caption", speed->transform(), style::kSmall, style::kTextLight);
+    PlaceIn(view.gameSpeedText->gameObject(), 0.f, 6.f, style::kMinTouch, 30.f);
+    view.gameSpeedValueText = Label("Value", speed->transform(), style::kNumber, style::kTextLight);
+    PlaceIn(view.gameSpeedValueText->gameObject(), 0.f, 34.f, style::kMinTouch, 40.f);
+    speed->onClick.AddListener(&view, &GameView::ChangeGameSpeed);
+}
+
+void BuildWave(GameView& view, Transform* panel) {
+    engine::ui::Image* banner = Panel("WaveBanner", panel, "ui_header");
+    PlaceIn(banner->gameObject(), 200.f, 204.f, 320.f, 64.f);
+    view.waveTxt = Label("Caption", banner->transform(), style::kHeading, style::kTextLight, TextAnchor::MiddleRight);
+    PlaceIn(view.waveTxt->gameObject(), 0.f, 0.f, 176.f, 58.f);
+    view.waveValueTxt = Label("Number", banner->transform(), style::kHeading, style::kTextLight, TextAnchor::MiddleLeft);
+    PlaceIn(view.waveValueTxt->gameObject(), 180.f, 0.f, 130.f, 58.f);
+    view.waveProgress = ProgressBar("WaveProgress", panel, "ui_bar_fill_gold");
+    PlaceIn(view.waveProgress->gameObject(), 230.f, 272.f, 260.f, 24.f);
+}
+
+// The offer: a coin on golden rays with its caption, the video mark and the seconds left.
+void BuildOffer(GameView& view, Transform* panel) {
+    engine::ui::Image* hit = engine::ui::UIFactory::CreateImage("CoinX4Offer", panel, "ui_white");
+    hit->color = engine::Color(1.f, 1.f, 1.f, 0.f);
+    PlaceIn(hit->gameObject(), 16.f, 330.f, 168.f, 200.f);
+    Transform* t = hit->transform();
+    PlaceIn(Picture("Burst", t, "ui_burst")->gameObject(), 4.f, 0.f, 160.f, 160.f);
+    engine::ui::Image* coin = Picture("Coin", t, "icon_gold");
+    PlaceIn(coin->gameObject(), 36.f, 32.f, 96.f, 96.f);
+    PlaceIn(Picture("Video", t, "icon_video")->gameObject(), 4.f, 4.f, 48.f, 48.f);
+    engine::ui::Image* caption = Panel("Caption", t, "ui_pill");
+    PlaceIn(caption->gameObject(), 0.f, 144.f, 168.f, 52.f);
+    SetLangLabel(FillLabel("Text", caption->transform(), style::kSmall, style::kTextGold), "HUD_X4_COIN");
+    engine::ui::Image* badge = Picture("Countdown", t, "ui_badge");
+    PlaceIn(badge->gameObject(), 116.f, 0.f, 52.f, 52.f);
+    view.rwCoinDisableTimerTxt = FillLabel("Seconds", badge->transform(), style::kSmall, style::kTextLight);
+
+    auto* button = hit->gameObject()->AddComponent<engine::ui::Button>();
+    button->targetGraphic = coin;
+    button->colors = style::PressColors();
+    button->onClick.AddListener(&view, &GameView::GetX4Gold);
+    hit->gameObject()->AddComponent<Pulse>();
+    view.coinX4Random = hit->gameObject();
+    hit->gameObject()->SetActive(false);
+}
+
+// One stat of the summary bar: an icon and the value on a pill.
+engine::ui::Text* Stat(const char* name, Transform* parent, const char* icon, float left) {
+    GameObject* chip = Node(name, parent, left, 14.f, 212.f, 50.f);
+    Fill(Panel("Pill", chip->transform(), "ui_pill")->gameObject());
+    PlaceIn(Picture("Icon", chip->transform(), icon)->gameObject(), 6.f, 3.f, 44.f, 44.f);
+    engine::ui::Text* value = Label("Value", chip->transform(), style::kBody, style::kTextLight);
+    PlaceIn(value->gameObject(), 52.f, 0.f, 152.f, 50.f);
+    return value;
+}
+
+// A tab's page: a scrolling list whose container stacks the rows, with the template row in it.
+void BuildPage(const char* name, Transform* board, const char* icon, engine::Ref<engine::ui::CanvasGroup>& page,
+               engine::Ref<engine::ui::RectTransform>& root, engine::Ref<UpgradeItem>& templateRow,
+               engine::Template& copy) {
+    GameObject* go = Node(name, board, kListLeft, kListTop, kListWidth, kListHeight);
+    page = go->AddComponent<engine::ui::CanvasGroup>();
+    // The viewport's pivot is its top-left corner, so the container's local height 0 is the top.
+    engine::ui::RectTransform* viewport = engine::ui::RectTransform::Of(go);
+    GameObject* content = engine::ui::UIFactory::CreateObject("Content", go->transform());
+    engine::ui::RectTransform* contentRect = engine::ui::RectTransform::Of(content);
+    contentRect->anchorMin = {0.f, 1.f};
+    contentRect->anchorMax = {1.f, 1.f};
+    contentRect->pivot = {0.f, 1.f};
+    contentRect->sizeDelta = {0.f, 0.f};
+    content->AddComponent<RowStack>();
+    auto* scroll = go->AddComponent<engine::ui::ScrollRect>();
+    scroll->content = contentRect;
+    scroll->viewport = viewport;
+    scroll->horizontal = false;
+    root = contentRect;
+
+    const std::string iconName = icon;
+    templateRow = BuildUpgradeRow("Row", content->transform(), UpgradeItem::TYPE::IN_GAME, iconName, kListWidth);
+    copy = engine::Template(std::string(name) + "Row", [iconName] {
+        return BuildUpgradeRow("Row", nullptr, UpgradeItem::TYPE::IN_GAME, iconName, kListWidth)->gameObject();
+    });
+}
+
+}  // namespace
+
+void BuildMainBoard(MainBoard& board, Transform& root) {
+    Transform* t = &root;
+    Fill(Panel("Frame", t, "ui_board")->gameObject());
+    board.attackValueTxt = Stat("AttackStat", t, "icon_sword", 16.f);
+    board.hpValueTxt = Stat("HitPointStat", t, "icon_heart", 254.f);
+    board.attackSpeedValueTxt = Stat("AttackSpeedStat", t, "icon_lightning", 492.f);
+
+    BuildPage("AttackPage", t, "icon_sword", board.attackView, board.attackObjectRoot, board.itemAttackObject,
+              board.attackRowCopy);
+    BuildPage("DefensePage", t, "icon_shield", board.hpView, board.hpObjectRoot, board.itemHpObject, board.hpRowCopy);
+    BuildPage("ResourcePage", t, "icon_gold", board.resourceView, board.coinObjectRoot, board.itemResourceObject,
+              board.resourceRowCopy);
+    BuildPage("AlliesPage", t, "icon_allies", board.alliesView, board.allieseObjectRoot, board.itemAlliesObject,
+              board.alliesRowCopy);
+
+    const std::vector<Tab> tabs = BuildTabBar(t,
+                                              {{"AttackTab", "icon_sword", "BOARD_TAB_ATTACK"},
+                                               {"DefenseTab", "icon_shield", "BOARD_TAB_DEFENSE"},
+                                               {"ResourceTab", "icon_gold", "BOARD_TAB_RESOURCE"},
+                                               {"AlliesTab", "icon_allies", "BOARD_TAB_ALLIES"}},
+                                              12.f, kBoardHeight - 100.f, 696.f, 92.f);
+    board.atkTabOn = tabs[0].on;
+    board.atkTabOff = tabs[0].off;
+    board.defenseTabOn = tabs[1].on;
+    board.defenseTabOff = tabs[1].off;
+    board.resourceTabOn = tabs[2].on;
+    board.resourceTabOff = tabs[2].off;
+    board.alliesTabOn = tabs[3].on;
+    board.alliesTabOff = tabs[3].off;
+    tabs[0].button->onClick.AddListener(&board, &MainBoard::ClickAtkTab);
+    tabs[1].button->onClick.AddListener(&board, &MainBoard::ClickDefenseTab);
+    tabs[2].button->onClick.AddListener(&board, &MainBoard::ClickResourceTab);
+    tabs[3].button->onClick.AddListener(&board, &MainBoard::ClickAlliesTab);
+}
+
+void BuildGameView(GameView& view, Transform& panel) {
+    Transform* p = &panel;
+    PlaceIn(Picture("TopShade", p, "ui_top_shade")->gameObject(), 0.f, 0.f, 720.f, 320.f);
+    BuildCounters(view, p);
+    BuildHitPoints(view, p);
+    BuildRevives(view, p);
+    BuildSpeed(view, p);
+    BuildWave(view, p);
+    BuildOffer(view, p);
+
+    GameObject* boardGo = Node("MainBoard", p, 0.f, kBoardTop, 720.f, kBoardHeight);
+    view.mainBoard = boardGo->AddComponent<MainBoard>();
+    BuildMainBoard(*view.mainBoard, *boardGo->transform());
+}
+
+}  // namespace game
