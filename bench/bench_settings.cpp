@@ -1,8 +1,11 @@
-// Cost of the saved-settings calls the game makes often. Target: one SetInt at most 50 us.
+// Cost of the saved-settings calls the game makes often. Targets: one SetInt at most 50 us; a
+// SetInt while another program holds the file's write lock at most 5 ms (the frame goes on, the
+// value is kept for later).
 #include "engine/log/Debug.h"
 #include "engine/settings/SettingsStore.h"
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -81,6 +84,23 @@ void BM_SetIntThenFlush(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SetIntThenFlush)->UseRealTime();
+
+// Another connection holds the write lock the whole time: every write waits its few milliseconds,
+// fails and is kept. Measured in real time, as the frame waits in real time.
+void BM_SetIntWhileTheFileIsLocked(benchmark::State& state) {
+    engine::Debug::SetStderrEnabled(false);  // the store says once that it cannot write
+    BenchStore store;
+    sqlite3* other = nullptr;
+    if (sqlite3_open(store->FilePath().c_str(), &other) != SQLITE_OK ||
+        sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        std::abort();
+    std::int32_t value = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(store->SetInt("Gold", ++value));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    engine::Debug::SetStderrEnabled(true);
+}
+BENCHMARK(BM_SetIntWhileTheFileIsLocked)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

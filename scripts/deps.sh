@@ -10,19 +10,29 @@ TD_PACKAGES=(
   libbox2d-dev libsqlite3-dev nlohmann-json3-dev libfmt-dev libspdlog-dev libconcurrentqueue-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
+# Only `./test fuzz` needs these: clang and its libFuzzer and sanitizer runtimes.
+TD_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 
+# The packages of the lists named (TD_PACKAGES when none is) that are not installed.
 td_missing_packages() {
-  local p
-  for p in "${TD_PACKAGES[@]}"; do
+  local p list
+  local -a wanted=()
+  for list in "${@:-TD_PACKAGES}"; do
+    local -n names=$list
+    wanted+=("${names[@]}")
+    unset -n names
+  done
+  for p in "${wanted[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
       printf '%s\n' "$p"
     fi
   done
 }
 
+# td_install_deps [LIST...]: installs what is missing of the lists named (TD_PACKAGES when none is).
 td_install_deps() {
   local missing
-  mapfile -t missing < <(td_missing_packages)
+  mapfile -t missing < <(td_missing_packages "$@")
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing missing packages: ${missing[*]}"
   local sudo=()

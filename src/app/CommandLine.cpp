@@ -57,9 +57,19 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
         }
         const std::string name(arg);
         // The option's value: after "=", or the next word.
+        // A next word that is itself an option means the value was left out ("--data-dir
+        // --headless"); a value that really starts with "--" can be given after "=".
         auto value = [&]() -> std::optional<std::string> {
             if (inlineValue) return inlineValue;
-            if (i + 1 < args.size()) return args[++i];
+            if (i + 1 < args.size()) {
+                const std::string& next = args[i + 1];
+                if (next.starts_with("--") || next == "-h") {
+                    error = name + " needs a value, but the next word is the option '" + next + "' (write " + name +
+                            "=" + next + " if that is the value)";
+                    return std::nullopt;
+                }
+                return args[++i];
+            }
             error = name + " needs a value (see --help)";
             return std::nullopt;
         };

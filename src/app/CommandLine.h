@@ -7,7 +7,8 @@
 namespace app {
 
 // What the command line asks for. Options take their value as the next word or after "="
-// (--frames 10, --frames=10).
+// (--frames 10, --frames=10); a next word that is an option itself is refused as a value
+// (--data-dir --headless), so a value starting with "--" needs the "=" form.
 struct CommandLine {
     bool help = false;
     bool headless = false;

@@ -20,6 +20,7 @@
 #include "engine/render/RenderHub.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/settings/DataDir.h"
+#include "engine/settings/DataDirLock.h"
 #include "engine/settings/PlayerPrefs.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/text/Fonts.h"
@@ -98,8 +99,16 @@ int Run(const app::CommandLine& options) {
     settings.streamingAssets = AssetsDir();
 
     const auto dataDir = engine::ResolveDataDir(settings.productName, options.dataDir);
+    // One game to a data folder: a second copy would save over the first one's progress. It
+    // leaves before it touches the folder (the log and the store included).
+    const engine::DataDirLock lock(dataDir);
+    if (lock.state() == engine::DataDirLock::State::HeldElsewhere) {
+        std::fprintf(stderr, "turret-defence: %s\n", lock.message().c_str());
+        return 1;
+    }
     settings.dataPath = dataDir.string();
     engine::Debug::OpenLogFile(dataDir);
+    if (lock.state() == engine::DataDirLock::State::Unavailable) engine::Debug::LogWarning("[DataDir] " + lock.message());
     std::unique_ptr<engine::SettingsStore> store = engine::SettingsStore::OpenInDir(dataDir);
     engine::PlayerPrefs::Use(store.get());
 #if TD_HAS_DESKTOP
@@ -136,7 +145,8 @@ int Run(const app::CommandLine& options) {
         }
     }
     engine::PlayerPrefs::Use(nullptr);
-    store->Flush();
+    // A quit that still cannot write has said what is lost (the store logs it); the run failed.
+    if (!store->Flush() && store->PendingCount() > 0) exitCode = std::max(exitCode, 1);
     return exitCode;
 }
 

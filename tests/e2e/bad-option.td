@@ -19,6 +19,10 @@ dump
 # expect-exit: 2
 dump
 # restart
+# args: --data-dir --dev
+# expect-exit: 2
+dump
+# restart
 # A good set of options runs the script.
 # args: --dev --seed=42 --frames 3 --scene widgets
 dump

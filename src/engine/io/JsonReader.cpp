@@ -1,6 +1,8 @@
 #include "engine/io/JsonReader.h"
 
 #include <cmath>
+
+#include <fmt/format.h>
 #include <limits>
 
 namespace engine {
@@ -167,6 +169,48 @@ bool JsonReader::OptionalBool(const json& object, std::string_view field, const 
 std::string JsonReader::OptionalString(const json& object, std::string_view field, const JsonContext& where,
                                        std::string fallback) {
     return ReadOptional(object, field, where, std::move(fallback), AsString);
+}
+
+void JsonReader::CheckRange(double value, const json& object, std::string_view field, const JsonContext& where,
+                            Range range) {
+    const auto number = [](double v) { return fmt::format("{}", v); };
+    const auto found = [&] {
+        const json* raw = object.is_object() ? FindField(object, field, where) : nullptr;
+        return ", found " + (raw ? raw->dump() : number(value));
+    };
+    const bool low = range.aboveMin ? !(value > range.min) : !(value >= range.min);
+    if (low) {
+        std::string rule = range.aboveMin     ? "must be greater than " + number(range.min)
+                           : range.min == 0.0 ? std::string("must not be negative")
+                                              : "must be at least " + number(range.min);
+        where.Field(field).Fail(rule + found());
+    }
+    if (value > range.max) where.Field(field).Fail("must be at most " + number(range.max) + found());
+}
+
+std::int32_t JsonReader::RequireInt(const json& object, std::string_view field, const JsonContext& where, Range range) {
+    const std::int32_t value = RequireInt(object, field, where);
+    CheckRange(value, object, field, where, range);
+    return value;
+}
+
+float JsonReader::RequireFloat(const json& object, std::string_view field, const JsonContext& where, Range range) {
+    const float value = RequireFloat(object, field, where);
+    CheckRange(value, object, field, where, range);
+    return value;
+}
+
+double JsonReader::RequireDouble(const json& object, std::string_view field, const JsonContext& where, Range range) {
+    const double value = RequireDouble(object, field, where);
+    CheckRange(value, object, field, where, range);
+    return value;
+}
+
+std::int32_t JsonReader::OptionalInt(const json& object, std::string_view field, const JsonContext& where,
+                                     std::int32_t fallback, Range range) {
+    const std::int32_t value = OptionalInt(object, field, where, fallback);
+    CheckRange(value, object, field, where, range);
+    return value;
 }
 
 }  // namespace engine

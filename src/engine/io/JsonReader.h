@@ -52,6 +52,23 @@ public:
     static std::string OptionalString(const json& object, std::string_view field, const JsonContext& where,
                                       std::string fallback);
 
+    // Numbers an authored field may hold: [min, max], or (min, max] when `aboveMin` is set.
+    // Out of range reads "must not be negative, found -1", "must be greater than 0, found 0",
+    // "must be at least 1, found 0" or "must be at most 3600, found 1e+308".
+    struct Range {
+        double min;
+        double max;
+        bool aboveMin = false;
+    };
+    static std::int32_t RequireInt(const json& object, std::string_view field, const JsonContext& where, Range range);
+    static float RequireFloat(const json& object, std::string_view field, const JsonContext& where, Range range);
+    static double RequireDouble(const json& object, std::string_view field, const JsonContext& where, Range range);
+    static std::int32_t OptionalInt(const json& object, std::string_view field, const JsonContext& where,
+                                    std::int32_t fallback, Range range);
+    // Throws the error above when `value` (read from `field`) lies outside `range`.
+    static void CheckRange(double value, const json& object, std::string_view field, const JsonContext& where,
+                           Range range);
+
     // Calls fn(element, where.Row(i)) for each element of the array `array`.
     template <class Fn>
     static void ForEachRow(const json& array, const JsonContext& where, Fn&& fn) {

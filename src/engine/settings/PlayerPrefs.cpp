@@ -1,6 +1,9 @@
 #include "engine/settings/PlayerPrefs.h"
 
+#include <algorithm>
 #include <atomic>
+
+#include "engine/log/Debug.h"
 
 namespace engine {
 namespace {
@@ -26,6 +29,18 @@ void PlayerPrefs::SetInt(std::string_view key, std::int32_t value) { Current().S
 
 std::int32_t PlayerPrefs::GetInt(std::string_view key, std::int32_t defaultValue) {
     return Current().GetInt(key, defaultValue);
+}
+
+std::int32_t PlayerPrefs::GetIntInRange(std::string_view key, std::int32_t min, std::int32_t max,
+                                        std::int32_t defaultValue) {
+    max = std::max(min, max);
+    const std::int32_t stored = Current().GetInt(key, defaultValue);
+    const std::int32_t value = std::clamp(stored, min, max);
+    if (value != stored) {
+        Debug::LogWarning("[PlayerPrefs] the saved \"{}\" is {}, {} {}: using {}", key, stored,
+                          stored < min ? "below" : "above", stored < min ? min : max, value);
+    }
+    return value;
 }
 
 void PlayerPrefs::SetFloat(std::string_view key, float value) { Current().SetFloat(key, value); }

@@ -20,6 +20,11 @@ public:
 
     static void SetInt(std::string_view key, std::int32_t value);
     static std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0);
+    // The int under `key` brought into [min, max] (an absent key gives `defaultValue` as it is).
+    // A stored value outside the range is logged with its key and what it became; the store is
+    // not changed by the read.
+    static std::int32_t GetIntInRange(std::string_view key, std::int32_t min, std::int32_t max,
+                                      std::int32_t defaultValue = 0);
     static void SetFloat(std::string_view key, float value);
     static float GetFloat(std::string_view key, float defaultValue = 0.0f);
     static void SetString(std::string_view key, std::string_view value);

@@ -47,6 +47,13 @@ std::string_view Trim(std::string_view s) {
     return s.substr(first, s.find_last_not_of(kSpace) - first + 1);
 }
 
+// "English, Japanese": the languages after the first `present` ones.
+std::string MissingLanguages(const std::vector<std::string>& languages, std::size_t present) {
+    std::string names;
+    for (std::size_t i = present; i < languages.size(); ++i) names += (names.empty() ? "" : ", ") + languages[i];
+    return names;
+}
+
 Table BuildTable(std::string_view text, const std::string& source) {
     std::vector<CsvRow> rows;
     try {
@@ -96,6 +103,13 @@ Table BuildTable(std::string_view text, const std::string& source) {
             throw LocalizationError(source, row.line,
                                     fmt::format("duplicate key \"{}\" (first defined on line {})", key,
                                                 it->second.line));
+        }
+        if (row.cells.size() < columns) {
+            // Kept, so the other languages still show; the missing texts show the key.
+            Debug::LogWarning(fmt::format("{}{}:{}: the row \"{}\" has {} cells but the header has {}; the texts of {} "
+                                          "are missing",
+                                          kTag, source, row.line, key, row.cells.size(), columns,
+                                          MissingLanguages(table.languages, row.cells.size() - 1)));
         }
         Entry entry;
         entry.line = row.line;

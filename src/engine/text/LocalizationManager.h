@@ -5,7 +5,8 @@
 // The source is a UTF-8 CSV file (see Csv.h). Its first row is the header: the first column is
 // the key column (any name), every further column is a language named as the header names it
 // ("English", "ChineseSimplified", ...). Each further row is a key and its texts; blank lines
-// are skipped and a row with fewer cells than the header has empty texts for the rest.
+// are skipped and a row with fewer cells than the header has empty texts for the rest (the load
+// logs a warning naming its line, key and missing languages).
 //
 // A missing key, or an empty text in the current language, reads as the key itself and logs one
 // warning per key and language. After a load the current language is kept when the new table has

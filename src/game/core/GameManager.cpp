@@ -1,6 +1,7 @@
 #include "game/core/GameManager.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
@@ -27,6 +28,7 @@
 #include "game/progression/Common.h"
 #include "game/progression/ConfigManager.h"
 #include "game/progression/DataManager.h"
+#include "game/progression/TurretLockConfig.h"
 #include "game/settings/AudioManager.h"
 #include "game/settings/ChineseFontManager.h"
 #include "game/settings/SettingView.h"
@@ -46,6 +48,8 @@ using engine::KeyCode;
 using engine::PlayerPrefs;
 
 namespace {
+
+constexpr std::int32_t kMaxRevives = 5;  // the stock a first run starts with and the refill fills
 
 // The views every operation here reaches through the view manager; null when not set.
 template <class View>
@@ -79,6 +83,7 @@ void GameManager::Start() {
     if (uiManager) uiManager->InitView();
     if (homeView) {
         homeView->InitView();
+        idleTimerLoaded_ = true;
         homeView->ShowView();
     }
     if (gameView) gameView->RefreshCurrencyText();
@@ -254,32 +259,41 @@ bool GameManager::IsPointerOverUIObject() {
 
 void GameManager::GetFirstData() {
     if (PlayerPrefs::GetInt(SaveKey::FirstData) != 0) return;
-    PlayerPrefs::SetInt(SaveKey::RemainRetrive, 5);
+    PlayerPrefs::SetInt(SaveKey::RemainRetrive, kMaxRevives);
     PlayerPrefs::SetInt(SaveKey::Gold, 200);
     PlayerPrefs::SetInt(SaveKey::FirstData, 1);
     PlayerPrefs::Save();
 }
 
+// Saved values come back within their ranges (a damaged or edited store says so in the log):
+// amounts and levels not below 0, revives 0 to 5, unlock levels within their lists.
 void GameManager::LoadData() {
-    currentGold = PlayerPrefs::GetInt(SaveKey::Gold);
-    currentGoldBar = PlayerPrefs::GetInt(SaveKey::GoldBar);
-    currentGem = PlayerPrefs::GetInt(SaveKey::Gem);
-    currentCrystal = PlayerPrefs::GetInt(SaveKey::Crystal);
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    const auto amount = [](std::string_view key) { return PlayerPrefs::GetIntInRange(key, 0, kMax); };
+    currentGold = amount(SaveKey::Gold);
+    currentGoldBar = amount(SaveKey::GoldBar);
+    currentGem = amount(SaveKey::Gem);
+    currentCrystal = amount(SaveKey::Crystal);
 
-    turretUnlockAtkLevel = PlayerPrefs::GetInt(SaveKey::TurretUnlockAtkLevel);
-    turretUnlockHpLevel = PlayerPrefs::GetInt(SaveKey::TurretUnlockHpLevel);
-    turretUnlockResourceLevel = PlayerPrefs::GetInt(SaveKey::TurretUnlockResourceLevel);
-    turretUnlockAlliesLevel = PlayerPrefs::GetInt(SaveKey::TurretUnlockAlliesLevel);
+    const TurretLockConfig* locks = configManager ? configManager->turretLockConfig.get() : nullptr;
+    const auto unlockLevel = [locks](std::string_view key, UpgradeItemModel::TYPE type) {
+        const std::int32_t highest = locks ? static_cast<std::int32_t>(locks->ListOf(type).size()) - 1 : kMax;
+        return PlayerPrefs::GetIntInRange(key, 0, highest);
+    };
+    turretUnlockAtkLevel = unlockLevel(SaveKey::TurretUnlockAtkLevel, UpgradeItemModel::TYPE::ATK);
+    turretUnlockHpLevel = unlockLevel(SaveKey::TurretUnlockHpLevel, UpgradeItemModel::TYPE::HP);
+    turretUnlockResourceLevel = unlockLevel(SaveKey::TurretUnlockResourceLevel, UpgradeItemModel::TYPE::COIN);
+    turretUnlockAlliesLevel = unlockLevel(SaveKey::TurretUnlockAlliesLevel, UpgradeItemModel::TYPE::SATELLITE);
 
-    remainRetrive = PlayerPrefs::GetInt(SaveKey::RemainRetrive);
+    remainRetrive = PlayerPrefs::GetIntInRange(SaveKey::RemainRetrive, 0, kMaxRevives);
     // The revive refill countdown is not saved: it starts full at every launch.
     if (auto* gameView = ViewOf(uiManager, &UIManager::gameView)) gameView->timer = Common::COUNT_DOWN_TIMER;
 
-    currentWorld = PlayerPrefs::GetInt(SaveKey::World);
+    currentWorld = amount(SaveKey::World);
     // Past the last world once it has been won, or a save from another list of worlds: the
     // battles play a configured world.
     if (enemyGenerator) currentWorld = enemyGenerator->WorldInRange(currentWorld);
-    bestWave = PlayerPrefs::GetInt(SaveKey::BestWave);
+    bestWave = amount(SaveKey::BestWave);
 
     if (auto* tutView = ViewOf(uiManager, &UIManager::tutView)) {
         tutView->finishTut1 = PlayerPrefs::GetInt(SaveKey::Tut1);
@@ -287,19 +301,38 @@ void GameManager::LoadData() {
         tutView->finishTut3 = PlayerPrefs::GetInt(SaveKey::Tut3);
         tutView->finishTut4 = PlayerPrefs::GetInt(SaveKey::Tut4);
     }
+    progressLoaded_ = true;
+}
+
+bool GameManager::ProgressLoaded(std::string_view what) const {
+    if (progressLoaded_) return true;
+    // A quit, pause or focus loss before the first frame (a launch that ended early, a scene
+    // that was just loaded): the fields still hold their zeros, and the store holds the truth.
+    engine::Debug::LogWarning("[GameManager] {}: nothing saved, the saved progress has not been loaded in this run", what);
+    return false;
 }
 
 void GameManager::SaveAllData() {
+    if (!ProgressLoaded("SaveAllData")) return;
     SaveCurrency();
     PlayerPrefs::SetInt(SaveKey::RemainRetrive, remainRetrive);
     PlayerPrefs::SetInt(SaveKey::World, currentWorld);
-    if (auto* homeView = ViewOf(uiManager, &UIManager::homeView)) homeView->SaveTimer();
+    // The idle seconds are the home view's, read when it is set up on the first frame.
+    auto* homeView = ViewOf(uiManager, &UIManager::homeView);
+    if (homeView && idleTimerLoaded_) homeView->SaveTimer();
 }
 
 void GameManager::SaveCurrency() {
+    if (!ProgressLoaded("SaveCurrency")) return;
     PlayerPrefs::SetInt(SaveKey::Gold, currentGold);
     PlayerPrefs::SetInt(SaveKey::GoldBar, currentGoldBar);
     PlayerPrefs::SetInt(SaveKey::Gem, currentGem);
+}
+
+void GameManager::ChangeCurrency(std::int32_t& field, std::string_view key, std::int64_t delta) {
+    field = engine::SatClamp(static_cast<std::int64_t>(field) + delta);
+    if (ProgressLoaded(key)) PlayerPrefs::SetInt(key, field);
+    if (auto* gameView = ViewOf(uiManager, &UIManager::gameView)) gameView->RefreshCurrencyText();
 }
 
 // The coins fly at once; the gold itself arrives one second of game time later.
@@ -330,42 +363,22 @@ void GameManager::CreditGoldInFlight() {
     for (const GoldInFlight& g : pending) CreditGold(g.amount);
 }
 
-void GameManager::CreditGold(std::int32_t amount) {
-    currentGold = engine::SatAdd(currentGold, amount);
-    PlayerPrefs::SetInt(SaveKey::Gold, currentGold);
-    if (auto* gameView = ViewOf(uiManager, &UIManager::gameView)) gameView->RefreshCurrencyText();
-}
+void GameManager::CreditGold(std::int32_t amount) { ChangeCurrency(currentGold, SaveKey::Gold, amount); }
 
 void GameManager::MoreGems(std::int32_t moreGems) {
-    currentGem = engine::SatAdd(currentGem, moreGems);
-    PlayerPrefs::SetInt(SaveKey::Gem, currentGem);
+    ChangeCurrency(currentGem, SaveKey::Gem, moreGems);
     if (gemsFx) gemsFx->Play();
-    if (auto* gameView = ViewOf(uiManager, &UIManager::gameView)) gameView->RefreshCurrencyText();
 }
 
-void GameManager::SubGold(std::int32_t subGold) {
-    currentGold = engine::SatSub(currentGold, subGold);
-    PlayerPrefs::SetInt(SaveKey::Gold, currentGold);
-    if (auto* gameView = ViewOf(uiManager, &UIManager::gameView)) gameView->RefreshCurrencyText();
-}
+void GameManager::SubGold(std::int32_t subGold) { ChangeCurrency(currentGold, SaveKey::Gold, -std::int64_t{subGold}); }
 
-void GameManager::MoreGoldBar(std::int32_t moreGoldBar) {
-    currentGoldBar = engine::SatAdd(currentGoldBar, moreGoldBar);
-    PlayerPrefs::SetInt(SaveKey::GoldBar, currentGoldBar);
-    if (auto* gameView = ViewOf(uiManager, &UIManager::gameView)) gameView->RefreshCurrencyText();
-}
+void GameManager::MoreGoldBar(std::int32_t moreGoldBar) { ChangeCurrency(currentGoldBar, SaveKey::GoldBar, moreGoldBar); }
 
 void GameManager::SubGoldBar(std::int32_t subGoldBar) {
-    currentGoldBar = engine::SatSub(currentGoldBar, subGoldBar);
-    PlayerPrefs::SetInt(SaveKey::GoldBar, currentGoldBar);
-    if (auto* gameView = ViewOf(uiManager, &UIManager::gameView)) gameView->RefreshCurrencyText();
+    ChangeCurrency(currentGoldBar, SaveKey::GoldBar, -std::int64_t{subGoldBar});
 }
 
-void GameManager::SubGem(std::int32_t subGem) {
-    currentGem = engine::SatSub(currentGem, subGem);
-    PlayerPrefs::SetInt(SaveKey::Gem, currentGem);
-    if (auto* gameView = ViewOf(uiManager, &UIManager::gameView)) gameView->RefreshCurrencyText();
-}
+void GameManager::SubGem(std::int32_t subGem) { ChangeCurrency(currentGem, SaveKey::Gem, -std::int64_t{subGem}); }
 
 // ---- Battle rewards and gifts ----
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math/Vector.h"
@@ -135,6 +136,12 @@ private:
     };
 
     engine::Routine InitChineseFontIE();
+    // The one way a saved currency changes: `field` moves by `delta` within the int32 range, is
+    // written through under `key` and shown on the HUD.
+    void ChangeCurrency(std::int32_t& field, std::string_view key, std::int64_t delta);
+    // Whether a save point may write: only values this run has loaded (or play has set since)
+    // are saved, never the zeros of a launch that ended before its first frame.
+    bool ProgressLoaded(std::string_view what) const;
     void CreditGold(std::int32_t amount);
     void CompleteGoldInFlight(std::uint64_t id);
     // The application is going away or into the background: gold still on its way counts now,
@@ -143,6 +150,8 @@ private:
 
     std::vector<GoldInFlight> goldInFlight_;
     std::uint64_t nextGoldId_ = 1;
+    bool progressLoaded_ = false;   // LoadData has run
+    bool idleTimerLoaded_ = false;  // the home view has read its idle seconds
 };
 
 }  // namespace game

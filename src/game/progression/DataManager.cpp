@@ -33,7 +33,8 @@ void DataManager::LoadTurretLevel() {
         auto& list = GetList(type);
         list.reserve(rows.size());
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            const std::int32_t baseLevel = engine::PlayerPrefs::GetInt(rows[i].nameID, 0);
+            // A saved level comes back within what the formulas take (a damaged store says so).
+            const std::int32_t baseLevel = engine::PlayerPrefs::GetIntInRange(rows[i].nameID, 0, TurretConfig::kMaxLevel);
             UpgradeItemModel model(config, static_cast<std::int32_t>(i), rows[i].nameID, type, baseLevel);
             model.UpdateValue();
             list.push_back(std::move(model));

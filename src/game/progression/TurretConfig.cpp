@@ -6,6 +6,7 @@
 
 #include "engine/io/Json.h"
 #include "engine/io/JsonReader.h"
+#include "game/progression/ConfigRanges.h"
 
 namespace game {
 
@@ -16,18 +17,21 @@ using engine::JsonReader;
 using TYPE = UpgradeItemModel::TYPE;
 
 UpgradeItemData ReadRow(const nlohmann::json& row, const JsonContext& where) {
+    using namespace ConfigRanges;
     UpgradeItemData d;
     d.nameID = JsonReader::RequireString(row, "nameID", where);
-    d.startValue = JsonReader::RequireDouble(row, "startValue", where);
-    d.levelUpBase = JsonReader::RequireDouble(row, "levelUpBase", where);
-    d.levelUpMulti = JsonReader::RequireDouble(row, "levelUpMulti", where);
-    d.maxValue = JsonReader::RequireDouble(row, "maxValue", where);
-    d.lvlupStartCoin = JsonReader::RequireInt(row, "lvlupStartCoin", where);
-    d.lvlupBaseCoinPrice = JsonReader::RequireInt(row, "lvlupBaseCoinPrice", where);
-    d.lvlupMultiCoinPrice = JsonReader::RequireInt(row, "lvlupMultiCoinPrice", where);
-    d.lvlupStartGold = JsonReader::RequireInt(row, "lvlupStartGold", where);
-    d.lvlupBaseGoldPrice = JsonReader::RequireInt(row, "lvlupBaseGoldPrice", where);
-    d.lvlupMultiGoldPrice = JsonReader::RequireInt(row, "lvlupMultiGoldPrice", where);
+    // The name is also the row's saved-settings key and its text key.
+    if (d.nameID.empty()) where.Field("nameID").Fail("must not be empty");
+    d.startValue = JsonReader::RequireDouble(row, "startValue", where, kFigure);
+    d.levelUpBase = JsonReader::RequireDouble(row, "levelUpBase", where, kFigure);
+    d.levelUpMulti = JsonReader::RequireDouble(row, "levelUpMulti", where, kFigure);
+    d.maxValue = JsonReader::RequireDouble(row, "maxValue", where, kFigure);
+    d.lvlupStartCoin = JsonReader::RequireInt(row, "lvlupStartCoin", where, kPrice);
+    d.lvlupBaseCoinPrice = JsonReader::RequireInt(row, "lvlupBaseCoinPrice", where, kAmount);
+    d.lvlupMultiCoinPrice = JsonReader::RequireInt(row, "lvlupMultiCoinPrice", where, kAmount);
+    d.lvlupStartGold = JsonReader::RequireInt(row, "lvlupStartGold", where, kPrice);
+    d.lvlupBaseGoldPrice = JsonReader::RequireInt(row, "lvlupBaseGoldPrice", where, kAmount);
+    d.lvlupMultiGoldPrice = JsonReader::RequireInt(row, "lvlupMultiGoldPrice", where, kAmount);
     return d;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,11 @@ struct TurretConfig {
     static constexpr std::size_t kMinCoinRows = 4;
     static constexpr std::size_t kMinSatelliteRows = 3;
     static std::size_t MinRows(UpgradeItemModel::TYPE type);
+
+    // The highest level a saved base level is taken at: the formulas' level sums n (n + 1) / 2
+    // are 32-bit integers, and 65535 is the last level whose sum fits. Levels are not capped
+    // otherwise (maxValue is a designer's note, not a ceiling).
+    static constexpr std::int32_t kMaxLevel = 65535;
 
     const std::vector<UpgradeItemData>& ArrayOf(UpgradeItemModel::TYPE type) const;
     // The JSON field of a category: "ATK", "HP", "COIN", "SATELLITE".

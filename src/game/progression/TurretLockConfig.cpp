@@ -7,6 +7,7 @@
 
 #include "engine/io/Json.h"
 #include "engine/io/JsonReader.h"
+#include "game/progression/ConfigRanges.h"
 #include "game/progression/TurretConfig.h"
 
 namespace game {
@@ -51,7 +52,7 @@ std::vector<ItemLock> ReadCategory(const nlohmann::json& document, TYPE type, co
         if (lock.attSet.empty() && !sets.empty()) {
             namesAt.Fail("empty: a set offered for purchase needs a lead name for its texts");
         }
-        lock.unlockPrice = JsonReader::RequireInt(row, "unlockPrice", rowAt);
+        lock.unlockPrice = JsonReader::RequireInt(row, "unlockPrice", rowAt, ConfigRanges::kAmount);
         sets.push_back(std::move(lock));
     });
     return sets;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/log/Debug.h"
 #include "engine/math/Numbers.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/render/ParticleSystem.h"
@@ -26,11 +27,22 @@ constexpr float kAllyScale = 0.9f;
 constexpr float kAllyRadius = 0.2f;  // world units
 constexpr float kAllyHitFxLifetime = 0.3f;  // seconds of game time
 
-// As many allies as the ally count can reach: the ceiling configured for its row.
+// The most allies the orbit has room for, whatever the configuration asks.
+constexpr int kMaxAllies = 16;
+
+// As many allies as the ally count is meant to reach (the ceiling configured for its row), within
+// the room on the orbit: the number of objects never comes from an unbounded configured value.
 int AllyCount(const GameManager* gm) {
     const ConfigManager* config = gm->configManager.get();
     if (!config || !config->turretConfig || config->turretConfig->SATELLITE.empty()) return 0;
-    return std::max(0, engine::RoundToInt(config->turretConfig->SATELLITE[0].maxValue));
+    const double wanted = config->turretConfig->SATELLITE[0].maxValue;
+    const int count = std::clamp(engine::RoundToInt(wanted), 0, kMaxAllies);
+    if (count < engine::RoundToInt(wanted)) {
+        engine::Debug::LogWarning("[FireballManager] the ally row's maxValue {} asks for more allies than the orbit "
+                                  "holds; {} are built",
+                                  wanted, count);
+    }
+    return count;
 }
 
 // Removes its object a while after it was made.

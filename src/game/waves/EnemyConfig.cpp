@@ -6,6 +6,7 @@
 
 #include "engine/io/Json.h"
 #include "engine/io/JsonReader.h"
+#include "game/progression/ConfigRanges.h"
 
 namespace game {
 
@@ -14,20 +15,6 @@ namespace {
 using engine::JsonContext;
 using engine::JsonReader;
 
-// Figures an enemy cannot work with: a type with no hit points, or one that never attacks again
-// after its first strike (the interval is 1 / atkSpeed), is a broken record, not a design.
-float AtLeastZero(const nlohmann::json& row, const char* field, const JsonContext& where) {
-    const float v = JsonReader::RequireFloat(row, field, where);
-    if (!(v >= 0.f)) where.Field(field).Fail("must not be negative, found " + row[field].dump());
-    return v;
-}
-
-float AboveZero(const nlohmann::json& row, const char* field, const JsonContext& where) {
-    const float v = JsonReader::RequireFloat(row, field, where);
-    if (!(v > 0.f)) where.Field(field).Fail("must be greater than 0, found " + row[field].dump());
-    return v;
-}
-
 AttackType ReadAttackType(const nlohmann::json& row, const JsonContext& where) {
     const std::string text = JsonReader::RequireString(row, "atkType", where);
     if (text == "MELEE") return AttackType::MELEE;
@@ -35,20 +22,22 @@ AttackType ReadAttackType(const nlohmann::json& row, const JsonContext& where) {
     where.Field("atkType").Fail("expected \"MELEE\" or \"RANGE\", found \"" + text + "\"");
 }
 
+// A type with no hit points, no attack or no walk, or one that never strikes again after its first
+// strike (the interval is 1 / atkSpeed), is a broken record, not a design.
 Enemy ReadEnemy(const nlohmann::json& row, const JsonContext& where) {
+    using namespace ConfigRanges;
     JsonReader::RequireObject(row, where);
     Enemy e;
     e.enemyName = JsonReader::RequireString(row, "enemyName", where);
     e.atkType = ReadAttackType(row, where);
-    e.atk = AtLeastZero(row, "atk", where);
-    e.hp = AboveZero(row, "hp", where);
-    e.moveSpeed = AtLeastZero(row, "moveSpeed", where);
-    e.atkSpeed = AboveZero(row, "atkSpeed", where);
-    e.atkRange = AtLeastZero(row, "atkRange", where);
-    e.baseKillCoin = JsonReader::RequireInt(row, "baseKillCoin", where);
-    if (e.baseKillCoin < 0) where.Field("baseKillCoin").Fail("must not be negative, found " + row["baseKillCoin"].dump());
-    e.killGold = JsonReader::RequireInt(row, "killGold", where);
-    e.killGoldRate = JsonReader::RequireFloat(row, "killGoldRate", where);
+    e.atk = JsonReader::RequireFloat(row, "atk", where, kPositiveFigure);
+    e.hp = JsonReader::RequireFloat(row, "hp", where, kPositiveFigure);
+    e.moveSpeed = JsonReader::RequireFloat(row, "moveSpeed", where, kPositiveFigure);
+    e.atkSpeed = JsonReader::RequireFloat(row, "atkSpeed", where, kPositiveFigure);
+    e.atkRange = JsonReader::RequireFloat(row, "atkRange", where, kFigure);
+    e.baseKillCoin = JsonReader::RequireInt(row, "baseKillCoin", where, kAmount);
+    e.killGold = JsonReader::RequireInt(row, "killGold", where, kAmount);
+    e.killGoldRate = JsonReader::RequireFloat(row, "killGoldRate", where, kFigure);
     return e;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/io/Json.h"
 #include "engine/io/JsonReader.h"
 #include "engine/log/Debug.h"
+#include "game/waves/LevelData.h"
 
 namespace game {
 
@@ -92,6 +93,7 @@ void JsonParse::ReadWorld(const json& document, std::string_view source) {
     JsonReader::ForEachRow(*waves, wavesWorldAt.Field("listEnemyWave"), [this](const json& w, const JsonContext& at) {
         JsonReader::RequireObject(w, at);
         Wave wave;
+        waveEnemies_ = 0;
         if (const json* turns = Member(w, "listEnemyTurn", at)) {
             JsonReader::ForEachRow(*turns, at.Field("listEnemyTurn"), [this, &wave](const json& t, const JsonContext& tAt) {
                 wave.listEnemyTurn.push_back(ReadTurn(t, tAt));
@@ -101,7 +103,7 @@ void JsonParse::ReadWorld(const json& document, std::string_view source) {
     });
 }
 
-Turn JsonParse::ReadTurn(const json& t, const JsonContext& where) const {
+Turn JsonParse::ReadTurn(const json& t, const JsonContext& where) {
     JsonReader::RequireObject(t, where);
     Turn turn;
     turn.minInterval = JsonReader::OptionalFloat(t, "minInterval", where, 0.f);
@@ -116,10 +118,24 @@ Turn JsonParse::ReadTurn(const json& t, const JsonContext& where) const {
     for (std::size_t i = 0; i < turn.listUnitRow.size(); ++i) {
         const std::string& text = turn.listUnitRow[i];
         const std::int32_t count = ParseCount(text, (*units)[i], unitsAt.Row(i));
+        // The same bounds as the battle's own level data: no count makes the tool allocate
+        // without bound.
+        if (count > LevelData::kMaxCount) {
+            unitsAt.Row(i).Fail("must be at most " + std::to_string(LevelData::kMaxCount) + ", found " + text);
+        }
+        if (waveEnemies_ + static_cast<std::size_t>(count) > LevelData::kMaxEnemiesPerWave) {
+            unitsAt.Row(i).Fail("the wave would hold more than " + std::to_string(LevelData::kMaxEnemiesPerWave) +
+                                " enemies");
+        }
+        if (allEnemies_ + static_cast<std::size_t>(count) > LevelData::kMaxEnemies) {
+            unitsAt.Row(i).Fail("the world would hold more than " + std::to_string(LevelData::kMaxEnemies) + " enemies");
+        }
         if (count > 0 && i >= enemyList.size()) {
             unitsAt.Row(i).Fail(text + " enemies of the template at position " + std::to_string(i) +
                                 ", but enemyList holds " + std::to_string(enemyList.size()) + " templates");
         }
+        waveEnemies_ += static_cast<std::size_t>(count);
+        allEnemies_ += static_cast<std::size_t>(count);
         for (std::int32_t k = 0; k < count; ++k) {
             turn.listUnit.push_back(enemyList[i]);
             engine::Debug::Log("[JsonParse] " + text);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,9 +27,10 @@ namespace game {
 // a turn spawns all of the first template, then all of the second, and so on. A missing key reads
 // as 0 and a missing array as an empty one.
 //
-// A bad count, or a positive count for a position enemyList does not have, stops the reading with
-// an error naming the file and the field; the waves read before it stay in mWorld. A file that
-// cannot be read stops the tool alone.
+// A bad count, a count above LevelData::kMaxCount, one that takes its wave or the world past the
+// bounds of LevelData, or a positive count for a position enemyList does not have, stops the
+// reading with an error naming the file and the field; the waves read before it stay in mWorld.
+// A file that cannot be read stops the tool alone.
 class JsonParse : public engine::Component {
 public:
     std::string fileName = "Assets/Resources/Configs/GameConfig.json";  // relative to the authoring project
@@ -40,9 +42,15 @@ public:
     // Writing the world back as a configuration record is left to the editor.
     void CreateWorldConfig() {}
 
-private:
+    // The reading Start does, from a parsed document; throws engine::JsonError on a fault (the
+    // waves read before it stay in mWorld). For tools and tests.
     void ReadWorld(const nlohmann::json& document, std::string_view source);
-    Turn ReadTurn(const nlohmann::json& turn, const engine::JsonContext& where) const;
+
+private:
+    Turn ReadTurn(const nlohmann::json& turn, const engine::JsonContext& where);
+
+    std::size_t waveEnemies_ = 0;  // enemies of the wave being read
+    std::size_t allEnemies_ = 0;   // and of the world
 };
 
 }  // namespace game

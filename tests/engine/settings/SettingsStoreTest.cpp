@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <random>
 #include <thread>
@@ -289,12 +290,6 @@ std::vector<CorruptCase> CorruptCases() {
              RawSql(file, "PRAGMA user_version = 2;");
          },
          "format 2"},
-        {"an entry of the wrong kind",
-         [](const auto& file) {
-             { SettingsStore(file).SetInt("Gold", 1); }
-             RawSql(file, "UPDATE settings SET value = 'lots' WHERE key = 'Gold';");
-         },
-         "'Gold'"},
         {"damaged pages",
          [](const auto& file) {
              {
@@ -344,6 +339,191 @@ TEST_F(SettingsStoreTest, UnreadableFileIsMovedAsideReportedAndDefaultsApply) {
     }
 }
 
+TEST_F(SettingsStoreTest, ARowWithoutAValidValueFallsBackAloneAndTheOthersLoad) {
+    {
+        auto store = Open();
+        store->SetInt("Gold", 1);
+        store->SetInt("Gem", 5);
+        store->SetFloat("ClaimTimer", 2.5f);
+        store->SetString("Name", "tower");
+        store->SetInt("World", 3);
+    }
+    RawSql(path,
+           "UPDATE settings SET value = 'lots' WHERE key = 'Gold';"
+           "UPDATE settings SET value = 'soon' WHERE key = 'ClaimTimer';"
+           "UPDATE settings SET value = 9999999999 WHERE key = 'World';"
+           "UPDATE settings SET type = 7 WHERE key = 'Name';");
+    {
+        LogCapture log;
+        auto store = Open();
+        EXPECT_FALSE(store->MovedAsideTo().has_value());
+        EXPECT_TRUE(std::filesystem::exists(path));
+        EXPECT_EQ(store->GetInt("Gem"), 5);
+        EXPECT_EQ(store->GetInt("Gold", -1), -1);
+        EXPECT_EQ(store->GetFloat("ClaimTimer", -1.f), -1.f);
+        EXPECT_EQ(store->GetInt("World", -1), -1);
+        EXPECT_FALSE(store->HasKey("Name"));
+        EXPECT_EQ(log.Count(LogLevel::Error), 4u);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "the saved 'Gold' does not hold a 32-bit integer (found text 'lots')"));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "the saved 'ClaimTimer' does not hold a float"));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "the saved 'World' does not hold a 32-bit integer (found integer 9999999999)"));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "the saved 'Name' does not hold a value of a known type (type 7)"));
+        EXPECT_TRUE(store->SetInt("Gold", 9));  // a new value replaces the bad row
+    }
+    LogCapture log;
+    auto store = Open();
+    EXPECT_EQ(store->GetInt("Gold"), 9);
+    EXPECT_EQ(store->GetInt("Gem"), 5);
+    EXPECT_EQ(log.Count(LogLevel::Error), 3u);
+}
+
+// Another program holds the file's write lock for as long as it lives.
+class WriteLockHolder {
+public:
+    explicit WriteLockHolder(const std::filesystem::path& file) {
+        EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ~WriteLockHolder() { Release(); }
+    void Release() {
+        if (!db_) return;
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+TEST_F(SettingsStoreTest, AWriteThatCannotBeDoneNowIsKeptAndSavedLater) {
+    auto store = Open();
+    store->SetInt("Gold", 1);
+    LogCapture log;
+    WriteLockHolder other(path);
+    EXPECT_FALSE(store->SetInt("Gold", 200));
+    EXPECT_FALSE(store->SetString("Name", "tower"));
+    EXPECT_FALSE(store->DeleteKey("Missing"));
+    EXPECT_EQ(store->GetInt("Gold"), 200) << "the game goes on with the new value";
+    EXPECT_EQ(store->PendingCount(), 3u);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u) << "said once, not at every write";
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Cannot save 'Gold' in " + path.string()));
+
+    EXPECT_FALSE(store->Flush());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "lost if the game ends first"));
+    EXPECT_THAT(log.Entries().back().message, HasSubstr("'Gold', 'Missing', 'Name'"));
+
+    other.Release();
+    log.Clear();
+    EXPECT_TRUE(store->Flush());
+    EXPECT_EQ(store->PendingCount(), 0u);
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "3 kept settings are now saved"));
+    store.reset();
+    auto again = Open();
+    EXPECT_EQ(again->GetInt("Gold"), 200);
+    EXPECT_EQ(again->GetString("Name"), "tower");
+}
+
+TEST_F(SettingsStoreTest, KeptWritesAreRetriedWithoutAnotherWriteOrFlush) {
+    auto store = Open();
+    WriteLockHolder other(path);
+    EXPECT_FALSE(store->SetInt("Gold", 300));
+    other.Release();
+    // The background retry runs a few times a second.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (store->PendingCount() > 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(store->PendingCount(), 0u);
+    EXPECT_EQ(Open()->GetInt("Gold"), 300);
+}
+
+TEST_F(SettingsStoreTest, AStoreThatEndsWhileItStillCannotWriteSaysWhatIsLost) {
+    LogCapture log;
+    {
+        auto store = Open();
+        store->SetInt("Gold", 1);
+        WriteLockHolder other(path);
+        store->SetInt("Gold", 2);
+        store->SetInt("Gem", 3);
+        store.reset();
+    }
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "2 saved settings could not be written to " + path.string()));
+    EXPECT_THAT(log.Entries().back().message, HasSubstr("are lost: 'Gem', 'Gold'"));
+    EXPECT_EQ(Open()->GetInt("Gold"), 1);
+}
+
+// Runs `check` in a child process that cannot write into `folder`: the folder is made read-only,
+// and a root test run drops to an unprivileged user first (root writes anywhere). The child's
+// failures are reported by its own output; the result says whether it passed.
+bool InAProcessThatCannotWrite(const std::filesystem::path& folder, const std::function<void()>& check) {
+    namespace fs = std::filesystem;
+    fs::permissions(folder.parent_path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                              fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    for (const auto& entry : fs::directory_iterator(folder))
+        fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    pid_t child = fork();
+    if (child == 0) {
+        constexpr uid_t kNobody = 65534;
+        if (getuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(2);
+        check();
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    fs::permissions(folder, fs::perms::owner_all);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(SettingsStoreTest, AFileThatCannotBeWrittenIsReadAndNeverTouched) {
+    struct Case {
+        const char* name;
+        bool crashAfterLastWrite;  // the journal still holds the last write, as after a crash
+    };
+    for (Case c : {Case{"flushed", false}, Case{"journal left by a crash", true}}) {
+        SCOPED_TRACE(c.name);
+        testing::TempDir caseDir;
+        const std::filesystem::path folder = caseDir / "data";
+        std::filesystem::create_directory(folder);
+        const std::filesystem::path file = folder / SettingsStore::kFileName;
+        { SettingsStore(file).SetInt("Gold", 777); }
+        if (c.crashAfterLastWrite) {
+            pid_t writer = fork();
+            if (writer == 0) {
+                auto* store = new SettingsStore(file);
+                store->SetInt("Gem", 40);
+                _exit(0);
+            }
+            waitpid(writer, nullptr, 0);
+        }
+        std::map<std::string, std::string> before;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            before[entry.path().filename()] = File::ReadAllText(entry.path()).ValueOr("?");
+
+        EXPECT_TRUE(InAProcessThatCannotWrite(folder, [&] {
+            LogCapture log;
+            SettingsStore store(file);
+            EXPECT_TRUE(store.IsReadOnly());
+            EXPECT_FALSE(store.IsPersistent());
+            EXPECT_EQ(store.GetInt("Gold"), 777);
+            EXPECT_EQ(store.GetInt("Gem"), c.crashAfterLastWrite ? 40 : 0);
+            EXPECT_TRUE(log.Contains(LogLevel::Error, "were read, but the file cannot be written"));
+            EXPECT_TRUE(log.Contains(LogLevel::Error, "Progress made in this run will not be saved"));
+            EXPECT_FALSE(store.SetInt("Gold", 0));
+            EXPECT_EQ(store.GetInt("Gold"), 0) << "the run goes on with its own values";
+            EXPECT_FALSE(store.DeleteAll());
+            EXPECT_FALSE(store.Flush());
+            EXPECT_EQ(store.PendingCount(), 0u);
+        }));
+        std::map<std::string, std::string> after;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            after[entry.path().filename()] = File::ReadAllText(entry.path()).ValueOr("?");
+        EXPECT_EQ(after, before) << "nothing in the folder may change";
+        EXPECT_EQ(SettingsStore(file).GetInt("Gold"), 777);
+    }
+}
+
 TEST_F(SettingsStoreTest, SecondBadFileInTheSameSecondGetsItsOwnName) {
     ASSERT_TRUE(File::WriteAllText(path, "first garbage"));
     std::filesystem::path firstAside = *Open()->MovedAsideTo();
@@ -360,7 +540,7 @@ TEST_F(SettingsStoreTest, FileThatCannotBeCreatedLeavesAMemoryStoreAndAnError) {
     SettingsStore store(nowhere);
     EXPECT_FALSE(store.IsPersistent());
     EXPECT_FALSE(store.MovedAsideTo().has_value());
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "Cannot open the saved settings file " + nowhere.string()));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Cannot create the saved settings file " + nowhere.string()));
     EXPECT_TRUE(store.SetInt("Gold", 5));
     EXPECT_EQ(store.GetInt("Gold"), 5);
     EXPECT_TRUE(store.Flush());

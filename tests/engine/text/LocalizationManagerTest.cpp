@@ -31,8 +31,7 @@ const std::string kTable =
     "QUOTED,\"He said \"\"go\"\", then left\",\"他说“走”，然后离开了\"\n"
     "MULTILINE,\"Line one\nLine two\",\"第一行\n第二行\"\n"
     "\n"
-    "ENGLISH_ONLY,Only English,\n"
-    "SHORT_ROW,Short\n";
+    "ENGLISH_ONLY,Only English,\n";
 
 class LocalizationTest : public ::testing::Test {
 protected:
@@ -51,7 +50,7 @@ TEST_F(LocalizationTest, LoadsTheHeaderLanguagesAndStartsWithTheFirst) {
     LocalizationManager::LoadFromString(kTable, "Localization.csv");
     EXPECT_THAT(LocalizationManager::Languages(), ElementsAre("English", "ChineseSimplified"));
     EXPECT_EQ(LocalizationManager::CurrentLanguage(), "English");
-    EXPECT_EQ(LocalizationManager::KeyCount(), 7u);
+    EXPECT_EQ(LocalizationManager::KeyCount(), 6u);
     EXPECT_EQ(LocalizationManager::SourceName(), "Localization.csv");
     EXPECT_EQ(LocalizationManager::GetText("HOME_BATTLE"), "Battle");
     EXPECT_TRUE(LocalizationManager::HasKey("LB_WAVE"));
@@ -102,11 +101,24 @@ TEST_F(LocalizationTest, EmptyTextGivesTheKeyAndWarnsOnce) {
     LocalizationManager::SetCurrentLanguage("ChineseSimplified");
     EXPECT_EQ(LocalizationManager::GetText("ENGLISH_ONLY"), "ENGLISH_ONLY");
     EXPECT_EQ(LocalizationManager::GetText("ENGLISH_ONLY"), "ENGLISH_ONLY");
-    // A row shorter than the header has empty texts for the missing columns.
-    EXPECT_EQ(LocalizationManager::GetText("SHORT_ROW"), "SHORT_ROW");
-    EXPECT_EQ(log.Count(LogLevel::Warning), 2u);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "\"ENGLISH_ONLY\""));
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "\"SHORT_ROW\""));
+}
+
+TEST_F(LocalizationTest, AShortRowLoadsAndTheLoadSaysWhichTextsItLacks) {
+    LocalizationManager::LoadFromString("Key,English,ChineseSimplified,Japanese\n"
+                                        "HOME_BATTLE,Battle,战斗,戦闘\n"
+                                        "SHORT_ROW,Short\n",
+                                        "Localization.csv");
+    ASSERT_EQ(log.Count(), 1u);
+    EXPECT_EQ(log.Entries()[0].level, LogLevel::Warning);
+    EXPECT_THAT(log.Entries()[0].message,
+                HasSubstr("Localization.csv:3: the row \"SHORT_ROW\" has 2 cells but the header has 4; the texts of "
+                          "ChineseSimplified, Japanese are missing"));
+    // The texts it has still show; the missing ones show the key.
+    EXPECT_EQ(LocalizationManager::GetText("SHORT_ROW"), "Short");
+    LocalizationManager::SetCurrentLanguage("Japanese");
+    EXPECT_EQ(LocalizationManager::GetText("SHORT_ROW"), "SHORT_ROW");
 }
 
 TEST_F(LocalizationTest, LookupsBeforeAnyLoadGiveTheKey) {
@@ -186,7 +198,7 @@ TEST_P(LocalizationMalformed, ThrowsWithFileAndLineAndKeepsThePreviousTable) {
     EXPECT_THAT(LocalizationManager::Languages(), ElementsAre("English", "ChineseSimplified"));
     EXPECT_EQ(LocalizationManager::CurrentLanguage(), "ChineseSimplified");
     EXPECT_EQ(LocalizationManager::GetText("HOME_BATTLE"), "战斗");
-    EXPECT_EQ(LocalizationManager::KeyCount(), 7u);
+    EXPECT_EQ(LocalizationManager::KeyCount(), 6u);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
@@ -32,16 +33,22 @@ protected:
     }
 
     void Launch() {
+        Build();
+        engine_->Step();
+        gm = GameManager::instance;
+        ASSERT_NE(gm, nullptr) << "the scene has no game manager";
+    }
+
+    // A launch up to the moment `scene` has been built: its first frame has not run yet.
+    void Build(const std::string& scene = kGameSceneName) {
         Close();
         store_ = engine::SettingsStore::OpenInDir(dir_.Path());
         engine::PlayerPrefs::Use(store_.get());
         engine_ = std::make_unique<engine::Engine>();
         InstallSystems(*engine_);
         RegisterScenes();
-        engine::SceneManager::LoadSceneNow(kGameSceneName);
-        engine_->Step();
+        engine::SceneManager::LoadSceneNow(scene);
         gm = GameManager::instance;
-        ASSERT_NE(gm, nullptr) << "the scene has no game manager";
     }
 
     void Close() {

@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
 
+#include "engine/automation/WidgetScene.h"
 #include "engine/input/Input.h"
+#include "engine/log/LogCapture.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/time/Time.h"
 #include "game/combat/Fireball.h"
 #include "game/combat/FireballManager.h"
 #include "game/core/GameFixture.h"
+#include "game/progression/ConfigManager.h"
 #include "game/progression/DataManager.h"
 #include "game/settings/TutView.h"
 #include "game/ui/BottomHomeTab.h"
@@ -102,6 +106,117 @@ TEST_F(GameManagerTest, ASecondLaunchKeepsWhatWasSpentAndSavedAndDoesNotRewriteT
     Frames(15);  // the views' fades
     EXPECT_TRUE(Shown(gm->uiManager->homeTab.get()));
     EXPECT_FALSE(Shown(gm->uiManager->tutView.get()));
+}
+
+// ---- A save point before the saved progress is loaded ----
+
+// A player some way into the game: every saved value differs from the first-run defaults.
+std::vector<engine::SettingEntry> StoreProgress(engine::SettingsStore& store) {
+    store.SetInt("FirstData", 1);
+    store.SetInt("Gold", 777);
+    store.SetInt("GoldBar", 55);
+    store.SetInt("Gem", 33);
+    store.SetInt("RemainRetrive", 2);
+    store.SetInt("World", 1);
+    store.SetInt("Tut1", 1);
+    store.SetFloat("ClaimTimer", 120.5f);
+    return store.Entries();
+}
+
+TEST_F(GameManagerTest, NoSavePointWritesWhatThisRunHasNotLoaded) {
+    enum class Path { Quit, Pause, FocusLoss, SceneChange, StartUpStoppedAfterLoading };
+    for (Path path : {Path::Quit, Path::Pause, Path::FocusLoss, Path::SceneChange, Path::StartUpStoppedAfterLoading}) {
+        SCOPED_TRACE(static_cast<int>(path));
+        Uninstall();
+        const auto saved = StoreProgress(*OnDisk());
+        engine::LogCapture log;
+        switch (path) {
+            case Path::Quit:  // a launch that ends before the battle scene's first frame
+                Build();
+                E().RequestQuit();
+                break;
+            case Path::Pause:
+                Build();
+                E().NotifyPause(true);
+                break;
+            case Path::FocusLoss:
+                Build();
+                E().NotifyFocus(false);
+                break;
+            case Path::SceneChange:  // the battle scene arrives, the application goes away on its next frame
+                Build(engine::WidgetScene::kName);
+                E().Step();
+                engine::SceneManager::LoadScene(kGameSceneName);
+                E().Step();
+                ASSERT_NE(GameManager::instance, nullptr);
+                E().NotifyPause(true);
+                break;
+            case Path::StartUpStoppedAfterLoading:  // the values are in, the home view never set up
+                Build();
+                GameManager::instance->GetFirstData();
+                GameManager::instance->LoadData();
+                E().RequestQuit();
+                break;
+        }
+        E().Step();
+        EXPECT_EQ(store_->Entries(), saved);
+        if (path != Path::StartUpStoppedAfterLoading) {
+            EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "SaveAllData: nothing saved"));
+        }
+        Close();  // a quit after a complete start-up saves what it loaded
+        EXPECT_EQ(OnDisk()->Entries(), saved);
+    }
+}
+
+TEST_F(GameManagerTest, LoadedValuesComeBackWithinTheirRangesAndTheLogSaysWhatWasCorrected) {
+    Launch();
+    const std::int32_t lastAttackSet = static_cast<std::int32_t>(gm->configManager->turretLockConfig->ATK.size()) - 1;
+    const std::string attackRow = gm->dataManager->turretAttackUpgradeData[0].nameID;
+    const std::string rangeRow = gm->dataManager->turretAttackUpgradeData[1].nameID;
+    Close();
+    struct Case {
+        std::string key;
+        std::int32_t stored;
+        std::int32_t loaded;
+        std::int32_t GameManager::*field;  // null: an upgrade row's base level
+    };
+    const Case cases[] = {
+        {"Gold", -5, 0, &GameManager::currentGold},
+        {"Gem", INT_MIN, 0, &GameManager::currentGem},
+        {"GoldBar", -1, 0, &GameManager::currentGoldBar},
+        {"Crystal", -7, 0, &GameManager::currentCrystal},
+        {"RemainRetrive", -1, 0, &GameManager::remainRetrive},
+        {"RemainRetrive", 9, 5, &GameManager::remainRetrive},
+        {"World", -3, 0, &GameManager::currentWorld},
+        {"BestWave", -2, 0, &GameManager::bestWave},
+        {"TurretUnlockAtkLevel", -1, 0, &GameManager::turretUnlockAtkLevel},
+        {"TurretUnlockAtkLevel", 99, lastAttackSet, &GameManager::turretUnlockAtkLevel},
+        {attackRow, -1000000000, 0, nullptr},
+        {rangeRow, 1000000000, 65535, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key + " = " + std::to_string(c.stored));
+        Uninstall();
+        {
+            auto disk = OnDisk();
+            disk->SetInt("FirstData", 1);
+            disk->SetInt(c.key, c.stored);
+        }
+        engine::LogCapture log;
+        Launch();
+        if (c.field) {
+            EXPECT_EQ(gm->*(c.field), c.loaded);
+        } else {
+            const auto& rows = gm->dataManager->turretAttackUpgradeData;
+            const auto row = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.nameID == c.key; });
+            ASSERT_NE(row, rows.end());
+            EXPECT_EQ(row->baseLevel, c.loaded);
+            EXPECT_GE(row->currentValue, 0.0);
+            EXPECT_GE(row->upgradeGold, 0);
+        }
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "\"" + c.key + "\" is " + std::to_string(c.stored)));
+        EXPECT_EQ(store_->GetInt(c.key), c.stored) << "loading changes nothing in the store";
+    }
 }
 
 // ---- Gold arrives one game second after MoreGold ----

@@ -155,15 +155,23 @@ TEST_F(UpgradeLevels, BaseLevelsComeBackAfterARestart) {
 TEST_F(UpgradeLevels, ASavedLevelAtTheInt32EdgeNeverGivesANegativePrice) {
     prefs.SetInt("ATK_0", INT32_MAX - 1);
     prefs.SetInt("HP_0", 100000);
+    engine::LogCapture log;
     Managers m(prefs, SmallCatalogue());
     m.data->LoadTurretLevel();
     UpgradeItemModel& attack = m.data->turretAttackUpgradeData[0];
     UpgradeItemModel& hp = m.data->turretHpUpgradeData[0];
 
+    // Saved levels come back at the highest level the formulas take, and the log says so.
+    EXPECT_EQ(attack.baseLevel, TurretConfig::kMaxLevel);
+    EXPECT_EQ(hp.baseLevel, TurretConfig::kMaxLevel);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "\"ATK_0\" is 2147483646, above 65535: using 65535"));
     EXPECT_EQ(attack.upgradeGold, INT32_MAX);
     EXPECT_EQ(hp.upgradeGold, INT32_MAX);
+
+    // Levels bought at the edge stay at the largest level instead of wrapping.
+    attack.baseLevel = INT32_MAX - 1;
     attack.UpBaseLevel();
-    attack.UpBaseLevel();  // stays at the largest level instead of wrapping
+    attack.UpBaseLevel();
     attack.UpInGameLevel();
     EXPECT_EQ(attack.baseLevel, INT32_MAX);
     EXPECT_EQ(prefs.GetInt("ATK_0"), INT32_MAX);

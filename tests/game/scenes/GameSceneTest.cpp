@@ -2,12 +2,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
 
 #include "engine/automation/DumpRegistry.h"
+#include "engine/io/TempDir.h"
 #include "engine/log/LogCapture.h"
+#include "game/combat/FireballManager.h"
 #include "game/core/GameFixture.h"
 #include "game/progression/ConfigManager.h"
 
@@ -22,6 +25,25 @@ protected:
         GameFixture::TearDown();
         engine::Application::Configure().streamingAssets.clear();
     }
+
+    // The game reads a copy of the shipped assets in which the first match of `pattern` in the
+    // config file `file` is replaced.
+    void UseAssetsWith(const char* file, const char* pattern, const char* replacement) {
+        engine::Application::Configure().streamingAssets.clear();
+        assets_ = std::make_unique<engine::testing::TempDir>();
+        fs::copy(AssetsDir(), assets_->Path(), fs::copy_options::recursive);
+        const fs::path path = assets_->Path() / "config" / file;
+        std::stringstream text;
+        text << std::ifstream(path).rdbuf();
+        const std::string original = text.str();
+        const std::string changed = std::regex_replace(original, std::regex(pattern), replacement,
+                                                       std::regex_constants::format_first_only);
+        ASSERT_NE(changed, original);
+        std::ofstream(path, std::ios::trunc) << changed;
+        engine::Application::Configure().streamingAssets = assets_->Path().string();
+    }
+
+    std::unique_ptr<engine::testing::TempDir> assets_;
 };
 
 TEST_F(GameSceneTest, TheDumpLineCarriesTheGameFieldsWhileAGameManagerExists) {
@@ -42,40 +64,52 @@ TEST_F(GameSceneTest, TheDumpLineCarriesTheGameFieldsWhileAGameManagerExists) {
         EXPECT_TRUE(line.contains(name)) << name;
 }
 
-TEST_F(GameSceneTest, AnInvalidCatalogueStopsStartUpWithOneErrorAndTouchesNoSave) {
-    // A copy of the shipped assets with one wrong field.
-    engine::testing::TempDir assets;
-    fs::copy(AssetsDir(), assets.Path(), fs::copy_options::recursive);
-    const fs::path file = assets / "config" / ConfigManager::kTurretConfigFile;
-    std::stringstream text;
-    text << std::ifstream(file).rdbuf();
-    const std::string original = text.str();
-    const std::string json = std::regex_replace(original, std::regex(R"("startValue"\s*:\s*[-0-9.]+)"),
-                                                R"("startValue": "ten")", std::regex_constants::format_first_only);
-    ASSERT_NE(json, original);
-    std::ofstream(file, std::ios::trunc) << json;
-    engine::Application::Configure().streamingAssets = assets.Path().string();
+TEST_F(GameSceneTest, BrokenAuthoredDataStopsStartUpWithOneErrorAndTouchesNoSave) {
+    struct Case {
+        const char* file;
+        const char* pattern;      // the first match is replaced
+        const char* replacement;
+        const char* field;        // named by the error
+    };
+    const Case cases[] = {
+        {ConfigManager::kTurretConfigFile, R"("startValue"\s*:\s*[-0-9.]+)", R"("startValue": "ten")", "startValue"},
+        {"level_data.json", R"("startCoin"\s*:\s*[-0-9.]+)", R"("startCoin": -1)", "startCoin"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Close();
+        UseAssetsWith(c.file, c.pattern, c.replacement);
 
-    store_ = engine::SettingsStore::OpenInDir(dir_.Path());
-    store_->SetInt("Gold", 1234);
-    engine::PlayerPrefs::Use(store_.get());
-    engine_ = std::make_unique<engine::Engine>();
-    InstallSystems(*engine_);
-    RegisterScenes();
+        store_ = engine::SettingsStore::OpenInDir(dir_.Path());
+        store_->SetInt("Gold", 1234);
+        store_->SetInt("RemainRetrive", 2);
+        store_->SetFloat("ClaimTimer", 60.f);
+        const auto saved = store_->Entries();
+        engine::PlayerPrefs::Use(store_.get());
+        engine_ = std::make_unique<engine::Engine>();
+        InstallSystems(*engine_);
+        RegisterScenes();
+        engine::LogCapture log;
+        engine::SceneManager::LoadSceneNow(kGameSceneName);
+        Frames(2);
+
+        EXPECT_TRUE(E().quitRequested());
+        EXPECT_EQ(E().exitCode(), 1) << "a start-up that cannot go on fails the run";
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.file));
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.field));
+        Close();
+        EXPECT_EQ(OnDisk()->Entries(), saved);
+    }
+}
+
+TEST_F(GameSceneTest, TheAlliesBuiltAreBoundedWhateverTheirRowAsksFor) {
+    UseAssetsWith(ConfigManager::kTurretConfigFile, R"(("nameID": "SATELLITE_COUNT".*"maxValue": )[0-9.]+)",
+                  "$1 1e9");
     engine::LogCapture log;
-    engine::SceneManager::LoadSceneNow(kGameSceneName);
-    Frames(2);
-
-    EXPECT_EQ(GameManager::instance, nullptr);
-    EXPECT_TRUE(E().quitRequested());
-    EXPECT_EQ(E().exitCode(), 1) << "a start-up that cannot go on fails the run";
-    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, ConfigManager::kTurretConfigFile));
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "startValue"));
-    Close();
-    auto disk = OnDisk();
-    EXPECT_EQ(disk->GetInt("Gold"), 1234);
-    EXPECT_FALSE(disk->HasKey("FirstData"));
+    Launch();
+    EXPECT_EQ(gm->fireBallManager->fireBallList.size(), 16u) << "as many as the orbit holds";
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "asks for more allies than the orbit holds"));
 }
 
 }  // namespace

@@ -186,7 +186,8 @@ TEST_F(HudTest, ASavedStockAboveFiveReadsFullAndANegativeOneReadsEmpty) {
         EXPECT_EQ(View().ReviveStock(), stock);
         EXPECT_EQ(View().remainRetriveTxt->text, "复活 " + std::to_string(stock) + "/5");
         EXPECT_EQ(View().activeTimerState(), stock < 5);
-        EXPECT_EQ(gm->remainRetrive, saved) << "reading changes nothing saved";
+        EXPECT_EQ(gm->remainRetrive, stock) << "the load brings the stock into range";
+        EXPECT_EQ(store_->GetInt("RemainRetrive"), saved) << "reading changes nothing saved";
 
         View().GetRetrive();
         EXPECT_EQ(gm->remainRetrive, stock > 0 ? stock - 1 : 0);

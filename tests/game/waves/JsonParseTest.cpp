@@ -129,8 +129,8 @@ TEST_F(JsonParseTest, SettingsComeFromWorld2AndWavesFromWorld1) {
     EXPECT_TRUE(bare.mWorld.listEnemyWave[1].listEnemyTurn.empty());
 }
 
-// A count that is not a whole number, or a positive count for a position past the tool's list,
-// stops the reading with an error naming the file and the place; the waves before stay.
+// A count that is not a whole number or too large, or a positive count for a position past the
+// tool's list, stops the reading with an error naming the file and the place; the waves before stay.
 TEST_F(JsonParseTest, ABadCountStopsTheReadingAndKeepsTheWavesBefore) {
     const std::string place =
         "field 'WorldsConfig': field 'World1': field 'listEnemyWave': row 1: field 'listEnemyTurn': row 1: "
@@ -148,6 +148,8 @@ TEST_F(JsonParseTest, ABadCountStopsTheReadingAndKeepsTheWavesBefore) {
         {"99999999999", "expected a whole number of enemies"},
         {nullptr, "expected a whole number of enemies, found null"},
         {1, "1 enemies of the template at position 1, but enemyList holds 1 templates"},
+        {"2147483647", "must be at most 1000, found 2147483647"},
+        {1001, "must be at most 1000, found 1001"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.count.dump());
@@ -161,6 +163,15 @@ TEST_F(JsonParseTest, ABadCountStopsTheReadingAndKeepsTheWavesBefore) {
         EXPECT_TRUE(log.Contains(engine::LogLevel::Exception, file.string() + ": " + place + ": " + c.what))
             << (log.Lines().empty() ? "" : log.Lines().back());
     }
+}
+
+// No file makes the tool append without bound: a wave stops at the bound of the level data.
+TEST_F(JsonParseTest, AWavePastTheBoundOfTheLevelDataStopsTheReading) {
+    json turns = json::array();
+    for (int i = 0; i < 11; ++i) turns.push_back(TurnOf({1000}));
+    const JsonParse& tool = Read(File({{{"listEnemyTurn", {TurnOf({1})}}}, {{"listEnemyTurn", turns}}}), 1);
+    EXPECT_EQ(tool.mWorld.listEnemyWave.size(), 1u);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Exception, "the wave would hold more than 10000 enemies"));
 }
 
 // A file that cannot be read, or is not JSON, stops the tool alone: the error names the file and

@@ -142,6 +142,31 @@ TEST(LevelDataChecks, EachFaultIsNamedByFileRowAndField) {
          world + ": field 'worldStartDelay': must not be negative"},
         {"negative start coin", [](json& d) { d["worlds"][0]["startCoin"] = -5; },
          world + ": field 'startCoin': must not be negative"},
+        {"a count of 2147483647", [&](json& d) { turn1(d)["listUnit"][0]["count"] = 2147483647; },
+         turn + ": field 'listUnit': row 0: field 'count': must be at most 1000, found 2147483647"},
+        {"a wave past 10000 enemies",
+         [&](json& d) {
+             json units = json::array();
+             for (int i = 0; i < 11; ++i) units.push_back({{"enemy", "Walker"}, {"count", 1000}});
+             turn1(d)["listUnit"] = units;
+         },
+         turn + ": field 'listUnit': row 9: field 'count': the wave would hold more than 10000 enemies"},
+        {"worlds past a million enemies",
+         [](json& d) {
+             json turn = {{"turnStartDelay", 0}, {"minInterval", 0}, {"maxInterval", 0}, {"listUnit", json::array()}};
+             for (int i = 0; i < 10; ++i) turn["listUnit"].push_back({{"enemy", "Walker"}, {"count", 1000}});
+             json waves = json::array();
+             for (int i = 0; i < 101; ++i) waves.push_back({{"listEnemyTurn", {turn}}});
+             d["worlds"][0]["listEnemyWave"] = waves;
+         },
+         world + ": field 'listEnemyWave': row 100: field 'listEnemyTurn': row 0: field 'listUnit': row 0: field "
+                 "'count': the worlds would hold more than 1000000 enemies"},
+        {"a pause of a million seconds", [&](json& d) { turn1(d)["maxInterval"] = 1e6; },
+         turn + ": field 'maxInterval': must be at most 3600, found 1000000.0"},
+        {"a negative world id", [](json& d) { d["worlds"][0]["worldID"] = -1; },
+         world + ": field 'worldID': must not be negative, found -1"},
+        {"a negative loop wave", [](json& d) { d["worlds"][0]["loopWave"] = -3; },
+         world + ": field 'loopWave': must not be negative, found -3"},
         {"missing pause", [&](json& d) { turn1(d).erase("maxInterval"); }, turn + ": field 'maxInterval'"},
         {"world delay with a fraction", [](json& d) { d["worlds"][0]["worldStartDelay"] = 2.5; },
          world + ": field 'worldStartDelay'"},
