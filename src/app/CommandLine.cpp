@@ -32,6 +32,8 @@ const char* CommandLine::Usage() {
            "  --script FILE     run an automation script (- reads standard input); needs --headless\n"
            "  --screenshot FILE write a PNG of the last frame (rendered offscreen), then exit\n"
            "  --scene NAME      start in another scene (widgets: every UI widget kind)\n"
+           "  --ads on|off      off: run with advertising switched off (the ad configuration's\n"
+           "                    application id left at \"TODO\"); on is the default\n"
            "  --help            show this text\n"
            "\n"
            "Script commands, one a line (# starts a comment):\n"
@@ -40,7 +42,14 @@ const char* CommandLine::Usage() {
            "  tree [PATH] | screenshot FILE | quit\n"
            "PATH is object names joined by '/' from a root object; X Y are logical pixels of the\n"
            "720 x 1280 screen from its top-left corner. A failing line prints FILE:LINE: reason;\n"
-           "the exit code is then 1. Bad options exit with 2.\n";
+           "the exit code is then 1. Bad options exit with 2.\n"
+           "\n"
+           "SDK actions (sdk ACTION), answering the emulated SDKs as a player would; follow them with\n"
+           "wait or frames, the SDKs answer on their own threads:\n"
+           "  ad.watch | ad.skip | ad.close | ad.click | ad.error   the ad on screen\n"
+           "  ad.fill on|off | ad.init fail|ok | ad.quirk none|null-ad|null-error|raw-error\n"
+           "  network on|off | login.accept [no-account] | login.cancel | login.fail\n"
+           "  exit.confirm | exit.stay\n";
 }
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -111,6 +120,11 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
             text(c.screenshot, "a file name");
         } else if (arg == "--scene") {
             text(c.scene, "a scene name");
+        } else if (arg == "--ads") {
+            if (auto v = value()) {
+                if (*v == "on" || *v == "off") c.adsOff = *v == "off";
+                else error = "--ads takes on or off, got '" + *v + "'";
+            }
         } else {
             error = "unknown option '" + std::string(args[i]) + "' (see --help)";
         }

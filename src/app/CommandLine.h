@@ -19,6 +19,7 @@ struct CommandLine {
     std::optional<std::string> script;      // a file, or "-" for standard input
     std::optional<std::string> screenshot;  // a PNG file
     std::optional<std::string> scene;
+    bool adsOff = false;  // --ads off: the ad configuration's application id left at "TODO"
 
     // Parses argv[1..]; on a bad option `error` says what is wrong and the result is unusable.
     static CommandLine Parse(const std::vector<std::string>& args, std::string& error);

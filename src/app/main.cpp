@@ -12,6 +12,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessDriver.h"
+#include "app/Platform.h"
 #include "app/Scenes.h"
 #include "engine/StandardSystems.h"
 #include "engine/app/Application.h"
@@ -124,8 +125,10 @@ int Run(const app::CommandLine& options) {
     int exitCode = 0;
     {
         engine::Engine engine(engineOptions);
+        app::InstallPlatform(engine, options);
         engine::InstallStandardSystems(engine);
         const std::vector<std::string> scenes = app::RegisterScenes();
+        app::RegisterPlatformDump();
         const std::string scene = options.scene ? *options.scene : app::DefaultScene();
         if (!scene.empty()) {
             if (!engine::SceneManager::HasScene(scene)) {

@@ -19,6 +19,10 @@ dump
 # expect-exit: 2
 dump
 # restart
+# args: --ads maybe
+# expect-exit: 2
+dump
+# restart
 # args: --data-dir --dev
 # expect-exit: 2
 dump

@@ -224,6 +224,7 @@ void ScriptRunner::TapPointer(Vector2 pointerPoint) {
 
 void ScriptRunner::Tap(std::string_view rest) {
     GameObject& element = FindElement(rest);
+    if (Input::captured()) Fail(Quoted(rest) + " is covered by " + Input::captureOwner());
     const ui::UIQuery::TapCheck check = ui::UIQuery::CheckTap(&element);
     if (!check.ok()) Fail(Quoted(rest) + " " + check.error);
     TapPointer(check.pointerPoint);

@@ -18,7 +18,8 @@ class Engine;
 //   frames N              advance N frames
 //   tap PATH              press the primary pointer at the centre of the UI element at PATH in
 //                         one frame and release it in the next; fails when the element is missing,
-//                         inactive, hidden, covered or not interactable
+//                         inactive, hidden, covered (also by an overlay that holds the input)
+//                         or not interactable
 //   tap-at X Y            the same at logical screen coordinates (720 x 1280, origin top-left)
 //   key NAME              the key is down for one frame (released in the next one)
 //   text PATH             prints the text of the Text widget at PATH

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include <concurrentqueue/concurrentqueue.h>
+
 #include "engine/input/Input.h"
 #include "engine/log/Debug.h"
 #include "engine/math/Random.h"
@@ -16,9 +18,14 @@ namespace {
 enum LifecycleEvent { kFocusOff, kFocusOn, kPauseOff, kPauseOn, kQuit };
 }
 
+struct Engine::Handoff {
+    moodycamel::ConcurrentQueue<std::function<void()>> posted;
+    moodycamel::ConcurrentQueue<int> lifecycle;
+};
+
 Engine::Engine() : Engine(Options{}) {}
 
-Engine::Engine(Options options) : options_(options) {
+Engine::Engine(Options options) : options_(options), handoff_(std::make_unique<Handoff>()) {
     assert(!current_ && "one engine at a time");
     current_ = this;
     Time::Reset();
@@ -49,9 +56,9 @@ void Engine::StepSeconds(double seconds) {
 void Engine::Step(double realDelta) {
     // 1 events
     Input::BeginFrame();
-    // Each queue swaps with a batch kept between frames: handlers may queue more for the next
-    // frame, and neither side gives its storage back to the heap.
-    postedBatch_.swap(posted_);
+    // What is queued now goes into a batch kept between frames: handlers may queue more for the
+    // next frame, and the batch does not give its storage back to the heap.
+    for (std::function<void()> fn; handoff_->posted.try_dequeue(fn);) postedBatch_.push_back(std::move(fn));
     for (auto& fn : postedBatch_) fn();
     postedBatch_.clear();
     for (auto& s : systems_) s->OnEvents();
@@ -74,13 +81,15 @@ void Engine::Step(double realDelta) {
     for (auto& s : systems_) s->OnRender();
 }
 
-void Engine::NotifyFocus(bool focused) { lifecycle_.push_back(focused ? kFocusOn : kFocusOff); }
-void Engine::NotifyPause(bool paused) { lifecycle_.push_back(paused ? kPauseOn : kPauseOff); }
+void Engine::NotifyFocus(bool focused) { handoff_->lifecycle.enqueue(focused ? kFocusOn : kFocusOff); }
+void Engine::NotifyPause(bool paused) { handoff_->lifecycle.enqueue(paused ? kPauseOn : kPauseOff); }
 void Engine::RequestQuit(int exitCode) {
-    exitCode_ = std::max(exitCode_, exitCode);
-    lifecycle_.push_back(kQuit);
+    int code = exitCode_.load(std::memory_order_relaxed);
+    while (exitCode > code && !exitCode_.compare_exchange_weak(code, exitCode, std::memory_order_acq_rel)) {
+    }
+    handoff_->lifecycle.enqueue(kQuit);
 }
-void Engine::Post(std::function<void()> fn) { posted_.push_back(std::move(fn)); }
+void Engine::Post(std::function<void()> fn) { handoff_->posted.enqueue(std::move(fn)); }
 
 template <class F> void Engine::ForEachActiveComponent(F&& f) {
     const size_t n = components_.size();
@@ -91,7 +100,7 @@ template <class F> void Engine::ForEachActiveComponent(F&& f) {
 }
 
 void Engine::DispatchLifecycle() {
-    lifecycleBatch_.swap(lifecycle_);
+    for (int ev; handoff_->lifecycle.try_dequeue(ev);) lifecycleBatch_.push_back(ev);
     for (int ev : lifecycleBatch_) {
         switch (ev) {
             case kFocusOn:

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -57,7 +58,7 @@ public:
     double fixedDelta() const { return options_.fixedDelta; }
     bool quitRequested() const { return quitRequested_; }
     // What the program should exit with: 0 unless a quit said something failed.
-    int exitCode() const { return exitCode_; }
+    int exitCode() const { return exitCode_.load(std::memory_order_acquire); }
 
     Scene& activeScene() { return *active_; }
     Scene& persistentScene() { return *persistent_; }
@@ -74,7 +75,9 @@ public:
         return nullptr;
     }
 
-    // Lifecycle notifications from the backend; delivered in the events phase.
+    // Lifecycle notifications from the backend or an SDK; delivered in the events phase of the next
+    // frame. These three and Post may be called from any thread; what one thread hands over
+    // arrives in the order it was handed over.
     void NotifyFocus(bool focused);
     void NotifyPause(bool paused);
     // Quits after this frame's quit hooks; a non-zero code says the run failed.
@@ -137,12 +140,14 @@ private:
     std::vector<PendingDestroy> destroyQueue_;
     std::vector<PendingDestroy> destroyBatch_;
 
-    std::vector<std::function<void()>> posted_;
+    // What other threads hand to the frame (lock-free queues); each frame takes what is there into
+    // a batch kept between frames, so what a handler hands over runs in the next frame.
+    struct Handoff;
+    std::unique_ptr<Handoff> handoff_;
     std::vector<std::function<void()>> postedBatch_;
-    std::vector<int> lifecycle_;  // encoded events: focus/pause with value, quit
-    std::vector<int> lifecycleBatch_;
+    std::vector<int> lifecycleBatch_;  // encoded events: focus/pause with value, quit
     bool quitRequested_ = false;
-    int exitCode_ = 0;
+    std::atomic<int> exitCode_{0};
 };
 
 // Scene-object helpers in the style of the mobile engine.

@@ -20,6 +20,8 @@ struct State {
     std::vector<PointerEvent> queuedPointer;
     Vector2 pointer{};
     bool pointerHeld = false, pointerDown = false, pointerUp = false;
+    std::string captureOwner;  // empty: the game has the input
+    bool pointerConsumed = false;
 };
 State g;
 
@@ -58,13 +60,29 @@ std::string_view KeyCodeName(KeyCode key) {
     return "None";
 }
 
-bool Input::GetKeyDown(KeyCode key) { return g.down[Index(key)]; }
-bool Input::GetKey(KeyCode key) { return g.held[Index(key)]; }
-bool Input::GetKeyUp(KeyCode key) { return g.up[Index(key)]; }
+namespace {
+bool GameHasKeys() { return g.captureOwner.empty(); }
+bool GameHasPointer() { return g.captureOwner.empty() && !g.pointerConsumed; }
+}  // namespace
+
+bool Input::GetKeyDown(KeyCode key) { return GameHasKeys() && g.down[Index(key)]; }
+bool Input::GetKey(KeyCode key) { return GameHasKeys() && g.held[Index(key)]; }
+bool Input::GetKeyUp(KeyCode key) { return GameHasKeys() && g.up[Index(key)]; }
 Vector2 Input::mousePosition() { return g.pointer; }
-bool Input::GetMouseButtonDown(int button) { return button == 0 && g.pointerDown; }
-bool Input::GetMouseButton(int button) { return button == 0 && g.pointerHeld; }
-bool Input::GetMouseButtonUp(int button) { return button == 0 && g.pointerUp; }
+bool Input::GetMouseButtonDown(int button) { return GameHasPointer() && Raw::GetMouseButtonDown(button); }
+bool Input::GetMouseButton(int button) { return GameHasPointer() && Raw::GetMouseButton(button); }
+bool Input::GetMouseButtonUp(int button) { return GameHasPointer() && Raw::GetMouseButtonUp(button); }
+
+bool Input::Raw::GetKeyDown(KeyCode key) { return g.down[Index(key)]; }
+bool Input::Raw::GetMouseButtonDown(int button) { return button == 0 && g.pointerDown; }
+bool Input::Raw::GetMouseButton(int button) { return button == 0 && g.pointerHeld; }
+bool Input::Raw::GetMouseButtonUp(int button) { return button == 0 && g.pointerUp; }
+
+void Input::Capture(std::string owner) { g.captureOwner = owner.empty() ? "an overlay" : std::move(owner); }
+void Input::ReleaseCapture() { g.captureOwner.clear(); }
+bool Input::captured() { return !g.captureOwner.empty(); }
+const std::string& Input::captureOwner() { return g.captureOwner; }
+void Input::ConsumePointer() { g.pointerConsumed = true; }
 
 void Input::QueueKey(KeyCode key, bool down) { g.queuedKeys.emplace_back(key, down); }
 void Input::QueuePointer(Vector2 position, std::optional<bool> pressed) { g.queuedPointer.push_back({position, pressed}); }
@@ -80,6 +98,7 @@ void Input::BeginFrame() {
     }
     g.queuedKeys.clear();
     g.pointerDown = g.pointerUp = false;
+    g.pointerConsumed = false;
     for (auto& ev : g.queuedPointer) {
         g.pointer = ev.position;
         if (ev.pressed) {

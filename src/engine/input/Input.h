@@ -22,6 +22,10 @@ std::string_view KeyCodeName(KeyCode key);
 
 // Keys pressed this frame and the primary pointer, fed by a backend or a script. Fed events
 // take effect in the events phase of the next frame.
+//
+// Something drawn above the game (a platform dialog, an ad) may hold the input: while it is
+// captured the game reads no key and no pointer press or release (the pointer's position stays
+// readable), as a phone hands them to the activity on top. The holder reads them through Raw.
 class Input {
 public:
     static bool GetKeyDown(KeyCode key);
@@ -33,6 +37,24 @@ public:
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButton(int button);
     static bool GetMouseButtonUp(int button);
+
+    // Takes the input for `owner` (a name for messages, "the ad overlay"); replaces an earlier
+    // holder. Frame thread only, like everything here.
+    static void Capture(std::string owner);
+    static void ReleaseCapture();
+    static bool captured();
+    static const std::string& captureOwner();
+    // This frame's press and release belong to something above the game that does not hold the
+    // input (a small panel): the game reads neither.
+    static void ConsumePointer();
+
+    // The input as it came, whoever holds it.
+    struct Raw {
+        static bool GetKeyDown(KeyCode key);
+        static bool GetMouseButtonDown(int button);
+        static bool GetMouseButton(int button);
+        static bool GetMouseButtonUp(int button);
+    };
 
     // Backend side.
     static void QueueKey(KeyCode key, bool down);

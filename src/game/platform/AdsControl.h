@@ -1,11 +1,17 @@
 #pragma once
+#include <array>
 #include <cstdint>
+#include <string>
 
 #include "engine/scene/Component.h"
+#include "engine/ui/UIEvent.h"
 
 namespace game {
 
-// The one place the game asks for advertising: rewarded videos and the interstitial policy.
+// The one place the game asks for advertising: rewarded videos, whose reward the owning view pays
+// only when the ad bridge reports it earned, and the interstitial policy (none in the first 60 s
+// of real time after a battle starts, none within 60 s of the previous attempt). Kept across scene
+// loads; a second copy removes itself.
 class AdsControl : public engine::Component {
 public:
     // What a rewarded video pays for; the names also appear in the log.
@@ -21,21 +27,56 @@ public:
     static inline AdsControl* instance = nullptr;
     static AdsControl* Instance() { return instance; }
 
-    ~AdsControl() override;
-    // The first one is kept across scene loads; a later copy removes itself.
-    void Awake() override;
+    // Listener lists for the scene's wiring; only the two after a granted reward are raised.
+    engine::ui::UIEvent<> OnAdLoadedEvent;
+    engine::ui::UIEvent<> OnAdFailedToLoadEvent;
+    engine::ui::UIEvent<> OnAdOpeningEvent;
+    engine::ui::UIEvent<> OnFailedToShowEvent;
+    engine::ui::UIEvent<> OnUserEarnedRewardEvent;
+    engine::ui::UIEvent<> OnAdClosedEvent;
+    engine::ui::UIEvent<> OnInterstitialLoadedEvent;
+    engine::ui::UIEvent<> OnInterstitialClosedEvent;
+    engine::ui::UIEvent<std::string> OnInterstitialFailedEvent;
 
+    REWARD_TYPE currentRWType = REWARD_TYPE::GEMS_REWARD;  // the most recent rewarded request
+
+    static constexpr float INTERSTITIAL_COOLDOWN = 60.0f;
+    // Real time at which the last interstitial attempt passed the cooldown.
+    static inline float lastInterstitialTime = -999.0f;
     static constexpr float MIN_GAME_TIME_BEFORE_INTERSTITIAL = 60.0f;
     // Real time of the most recent battle start; negative while no battle has started.
     static inline float gameStartTime = -999.0f;
 
+    static constexpr const char* kRemoveAdsKey = "removeAds";
+
+    // Makes the kept-across-loads "AdsControl" object (whichever scene the program starts in).
+    static AdsControl* CreateInstance();
+
+    ~AdsControl() override;
+    // The first one is kept across scene loads; a later copy removes itself.
+    void Awake() override;
+
+    void ShowRewardedAd(REWARD_TYPE type);
     // Records a battle start, so no interstitial interrupts its first minute.
     static void MarkGameStart();
+    void ShowInterstital();
+    void ShowInterstitialAd() { ShowInterstital(); }
+    void RequestAndLoadRewardedAd();
+    void RequestAndLoadInterstitialAd();
+    // Always true, whatever the bridge's state (the views offer the video regardless).
+    bool IsRewardedVideoAvailable() const { return true; }
+    void RemoveAds(bool remove);
+    bool CanShowAds() const;
+    void DestroyBannerAd() {}
+    void HideBannerAd() {}
 
-    // A rewarded video for `type`. The ad network is not wired in yet, so every request is refused
-    // with the policy's warning and nothing is granted.
-    void ShowRewardedAd(REWARD_TYPE _type);
-    REWARD_TYPE currentRWType = REWARD_TYPE::GEMS_REWARD;
+    // How many rewards of each type reached their view in this run (automation dump, tests).
+    std::array<int, 5> rewardsPaid{};
+
+private:
+    void HandleRewardedCallback(REWARD_TYPE type);
+    bool TryPassGameStartGuard();
+    bool TryPassInterstitialCooldown();
 };
 
 }  // namespace game

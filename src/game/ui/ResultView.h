@@ -4,6 +4,9 @@
 namespace game {
 
 // The end-of-battle result.
-class ResultView : public PlaceholderView {};
+class ResultView : public PlaceholderView {
+public:
+    void ClaimX2CB() {}
+};
 
 }  // namespace game

@@ -4,6 +4,9 @@
 namespace game {
 
 // The revive offer after the turret fell.
-class RetriveView : public PlaceholderView {};
+class RetriveView : public PlaceholderView {
+public:
+    void RetriveByRewardVideoCB() {}
+};
 
 }  // namespace game

@@ -4,6 +4,9 @@
 namespace game {
 
 // The chest reward.
-class RewardView : public PlaceholderView {};
+class RewardView : public PlaceholderView {
+public:
+    void ClaimX2CB() {}
+};
 
 }  // namespace game

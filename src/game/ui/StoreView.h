@@ -4,6 +4,9 @@
 namespace game {
 
 // The store: free gems and the lucky chest.
-class StoreView : public PlaceholderView {};
+class StoreView : public PlaceholderView {
+public:
+    void GetFreeGemsCB() {}
+};
 
 }  // namespace game

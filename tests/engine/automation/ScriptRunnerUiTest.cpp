@@ -7,6 +7,7 @@
 
 #include "engine/automation/ScriptRunner.h"
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
+#include "engine/ui/UIGeometry.h"
 
 using namespace engine;
 using namespace engine::ui;
@@ -174,6 +176,45 @@ TEST_F(ScriptRunnerUiTest, TreeWithoutAPathListsEveryElementInHierarchyOrderHidd
                                                 "Menu/Dim/Panel/Title"}));
     EXPECT_EQ(Run("tree Menu/Nothing\n"), 1);
     EXPECT_EQ(err.str(), "t.td:1: no object at 'Menu/Nothing'\n");
+}
+
+}  // namespace
+
+namespace {
+
+// An overlay above the game (a platform dialog) holds the input: the game's buttons and keys go
+// dead under it and come back when it lets go; the overlay itself reads the input as it came.
+TEST_F(ScriptRunnerUiTest, AnOverlayHoldingTheInputKeepsTapsAndKeysFromTheGame) {
+    Input::Capture("the test dialog");
+    err.str("");
+    EXPECT_FALSE(runner.RunLine("tap Menu/Play", 1));
+    EXPECT_EQ(err.str(), "t.td:1: 'Menu/Play' is covered by the test dialog\n");
+
+    ASSERT_TRUE(runner.RunLine("tap-at 200 140", 2)) << err.str();
+    EXPECT_TRUE(clicks.empty()) << "the press went to the overlay";
+
+    Input::QueueKey(KeyCode::Escape, true);
+    e.Step();
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
+    EXPECT_FALSE(Input::GetKey(KeyCode::Escape));
+    EXPECT_TRUE(Input::Raw::GetKeyDown(KeyCode::Escape));
+    Input::QueueKey(KeyCode::Escape, false);
+
+    Input::ReleaseCapture();
+    ASSERT_TRUE(runner.RunLine("tap Menu/Play", 3)) << err.str();
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Play"}));
+}
+
+TEST_F(ScriptRunnerUiTest, APressConsumedAboveTheGameIsHiddenFromItForOneFrame) {
+    Input::QueuePointer(ui::DrawToScreenPoint({200.f, 140.f}), true);
+    e.Step();
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    Input::ConsumePointer();  // a panel above the game takes this frame's press
+    EXPECT_FALSE(Input::GetMouseButtonDown(0));
+    EXPECT_TRUE(Input::Raw::GetMouseButtonDown(0));
+    Input::QueuePointer(ui::DrawToScreenPoint({200.f, 140.f}), false);
+    e.Step();
+    EXPECT_TRUE(Input::GetMouseButtonUp(0)) << "consuming lasts one frame";
 }
 
 }  // namespace
