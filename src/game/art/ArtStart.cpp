@@ -1,6 +1,5 @@
-// Start screen art: the consent tick box, the sidebar icon, the light burst behind the turret
-// and the vignette that darkens the map's edges.
-#include <cmath>
+// Start screen art: the consent tick box, the sidebar icon and the vignette that darkens the
+// map's edges.
 #include <string>
 
 #include "game/art/ArtCatalog.h"
@@ -40,24 +39,6 @@ Sprite SidebarIcon() {
     return MakeSprite("start_sidebar", c);
 }
 
-// Soft wedges of light, brightest in the middle.
-Sprite LightBurst() {
-    constexpr float kSize = 256.f;
-    const Vector2 centre{kSize / 2, kSize / 2};
-    Canvas c(static_cast<int>(kSize), static_cast<int>(kSize));
-    constexpr int kRays = 12;
-    for (int i = 0; i < kRays; ++i) {
-        const float a0 = (static_cast<float>(i) + 0.15f) / kRays * 2.f * 3.14159265f;
-        const float a1 = (static_cast<float>(i) + 0.55f) / kRays * 2.f * 3.14159265f;
-        const float r = kSize * 0.5f;
-        const Shape wedge = Polygon({centre, {centre.x + r * std::cos(a0), centre.y + r * std::sin(a0)},
-                                     {centre.x + r * std::cos(a1), centre.y + r * std::sin(a1)}});
-        c.Fill(wedge, Paint::Radial(centre, r, Color(1, 0.95f, 0.7f, 0.55f), Color(1, 0.9f, 0.6f, 0)));
-    }
-    c.Fill(Circle(centre, kSize * 0.5f), Paint::Radial(centre, kSize * 0.45f, Color(1, 0.96f, 0.8f, 0.6f), Color(1, 1, 1, 0)));
-    return MakeSprite("start_light_burst", c);
-}
-
 Sprite Vignette() {
     constexpr int kW = 90, kH = 160;
     Canvas c(kW, kH);
@@ -73,7 +54,6 @@ void RegisterStartArt(SpriteLibrary& lib) {
     lib.Register("start_checkbox", CheckBox);
     lib.Register("start_checkmark", CheckMark);
     lib.Register("start_sidebar", SidebarIcon);
-    lib.Register("start_light_burst", LightBurst);
     lib.Register("start_vignette", Vignette);
 }
 

@@ -1,6 +1,7 @@
 #include "game/scenes/GameScene.h"
 
 #include "game/scenes/SceneParts.h"
+#include "game/scenes/StartScene.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -29,6 +30,7 @@
 #include "game/core/GetCoinVfx.h"
 #include "game/platform/AdsControl.h"
 #include "game/progression/ConfigManager.h"
+#include "game/platform/AddSidebarPanel.h"
 #include "game/progression/DataManager.h"
 #include "game/settings/AudioManager.h"
 #include "game/waves/EnemyGenerator.h"
@@ -113,6 +115,9 @@ void RegisterScenes() {
     static const bool artRegistered = (art::RegisterGameArt(engine::SpriteLibrary::Shared()), true);
     (void)artRegistered;
     engine::SceneManager::RegisterScene(kGameSceneName, BuildGameScene);
+    RegisterStartScene();
+    // Sidebar panels of every scene are set up and hidden as soon as it has loaded.
+    AddSidebarPanel::InstallSceneScan();
 
     using json = engine::DumpRegistry::json;
     auto& dump = engine::DumpRegistry::Instance();
