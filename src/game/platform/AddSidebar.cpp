@@ -1,16 +1,11 @@
 #include "game/platform/AddSidebar.h"
 
-#include "engine/log/Debug.h"
 #include "game/platform/AddSidebarPanel.h"
 
 namespace game {
 
 void AddSidebar::Execute() {
-    if (!targetPanel) {
-        engine::Debug::LogError("[AddSidebar] 目标面板未设置，无法打开侧边栏面板");
-        return;
-    }
-    targetPanel->OpenPanel();
+    if (AddSidebarPanel* panel = PanelFor("打开")) panel->OpenPanel();
 }
 
 }  // namespace game

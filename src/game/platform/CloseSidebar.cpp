@@ -1,16 +1,11 @@
 #include "game/platform/CloseSidebar.h"
 
-#include "engine/log/Debug.h"
 #include "game/platform/AddSidebarPanel.h"
 
 namespace game {
 
 void CloseSidebar::Execute() {
-    if (!targetPanel) {
-        engine::Debug::LogError("[CloseSidebar] 目标面板未设置，无法关闭侧边栏面板");
-        return;
-    }
-    targetPanel->ClosePanel();
+    if (AddSidebarPanel* panel = PanelFor("关闭")) panel->ClosePanel();
 }
 
 }  // namespace game

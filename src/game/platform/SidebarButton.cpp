@@ -26,6 +26,11 @@ void SidebarButton::FindPanel() {
     if (!targetPanel && NeedsPanel()) engine::Debug::LogWarning("{} 场景中未找到 AddSidebarPanel", Tag());
 }
 
+AddSidebarPanel* SidebarButton::PanelFor(std::string_view action) const {
+    if (!targetPanel) engine::Debug::LogError("{} 目标面板未设置，无法{}侧边栏面板", Tag(), action);
+    return targetPanel.get();
+}
+
 void SidebarButton::RunClickAction() {
     // The button's listener and the pointer click arrive in the same frame for one tap.
     const int frame = engine::Time::frameCount();

@@ -35,6 +35,8 @@ protected:
 
     // The click route both the button and the pointer lead to.
     void RunClickAction();
+    // The target panel, or null after an error naming what could not be done without it.
+    AddSidebarPanel* PanelFor(std::string_view action) const;
 
 private:
     void FindPanel();
