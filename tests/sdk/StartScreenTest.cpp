@@ -5,6 +5,7 @@
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Toggle.h"
+#include "game/settings/AudioManager.h"
 #include "sdk/StartScreenFixture.h"
 
 namespace sdk::testing {
@@ -168,6 +169,17 @@ TEST_F(StartScreenTest, TheLoadingBarRunsTenSecondsOfRealTimeWhateverTheTimeScal
         EXPECT_EQ(SceneName(), game::kGameSceneName);
         engine::Time::SetTimeScale(1.f);
     }
+}
+
+TEST_F(StartScreenTest, TheStartScreensAudioManagerPlaysOnIntoTheBattle) {
+    SignedIn();
+    game::AudioManager* audio = game::AudioManager::instance;
+    ASSERT_NE(audio, nullptr);
+    EXPECT_TRUE(audio->backgroundMusic->isPlaying());
+    ASSERT_TRUE(StepUntil([] { return SceneName() == game::kGameSceneName; }, 11));
+    Frames(2);
+    EXPECT_EQ(game::AudioManager::instance, audio);
+    EXPECT_EQ(engine::FindObjectsOfType<game::AudioManager>(true).size(), 1u) << "the battle scene's copy removed itself";
 }
 
 TEST_F(StartScreenTest, ASignInWhoseLoadingIsRefusedSaysSoAndKeepsTheStartButtonUsable) {

@@ -10,6 +10,9 @@ namespace game {
 
 class GameManager;
 
+// The audio manager with the game's sound sources. It is kept across scene loads: the start
+// scene builds it first, and the battle scene's copy then removes itself.
+void BuildAudio();
 void BuildCamera();
 void BuildWaves(GameManager* gm);
 void BuildTurret(GameManager* gm);

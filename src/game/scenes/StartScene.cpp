@@ -25,6 +25,8 @@
 #include "game/platform/PrivacyPolicyManagerKestrel.h"
 #include "game/platform/StartGameButtonPulse.h"
 #include "game/scenes/GameScene.h"
+#include "game/scenes/SceneParts.h"
+#include "game/settings/AudioManager.h"
 #include "game/settings/ChineseFontManager.h"
 #include "game/settings/SupportedLanguages.h"
 #include "game/ui/widgets/DialogFrame.h"
@@ -352,6 +354,16 @@ void BuildSidebar(Transform* canvas) {
     root->SetActive(false);
 }
 
+// Every button of the screen clicks as it is pressed (the sidebar panel plays its own).
+void AddClickSounds(Transform* root) {
+    std::vector<Button*> buttons;
+    root->gameObject()->GetComponentsInChildren<Button>(buttons, true);
+    for (Button* button : buttons)
+        button->onClick.AddListener([] {
+            if (AudioManager* audio = AudioManager::instance) audio->PlaySound(Audio::Button);
+        });
+}
+
 // Texts are set from the table as the widgets are made: load it and choose Chinese first.
 void PrepareTexts() {
     engine::LocalizationManager::TryLoad(AssetsDir() / "text" / "Localization.csv");
@@ -362,6 +374,8 @@ void PrepareTexts() {
 
 void BuildStartScene(engine::Scene& /*scene*/) {
     PrepareTexts();
+    // Music and clicks from the first screen on; the audio manager stays for the battle.
+    BuildAudio();
     Canvas* canvas = UIFactory::CreateCanvas("Canvas");
 
     // The older controller comes first: it hides the panels on its first frame, before the
@@ -383,6 +397,8 @@ void BuildStartScene(engine::Scene& /*scene*/) {
     BuildTermsPanel(w);
     BuildWarningPopup(w);
     BuildLoadingPanel(w);
+
+    AddClickSounds(w.canvas);
 
     auto* pulse = w.agreement->StartGameButton->GetComponent<StartGameButtonPulse>();
     pulse->loadingPanel = w.loadingPanel;
