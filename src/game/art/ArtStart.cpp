@@ -1,5 +1,5 @@
-// Start screen art: the consent tick box, the sidebar icon and the vignette that darkens the
-// map's edges.
+// Start screen art: the consent tick box, the sidebar icon, the loading bar's fill and the
+// vignette that darkens the map's edges.
 #include <string>
 
 #include "game/art/ArtCatalog.h"
@@ -39,6 +39,17 @@ Sprite SidebarIcon() {
     return MakeSprite("start_sidebar", c);
 }
 
+// The loading bar's fill, drawn at the size it is shown (a filled image is not sliced): gold with
+// a highlight along the top and a darker edge below.
+Sprite LoadingFill() {
+    Canvas c(544, 30);
+    const Shape bar = RoundRect({0, 0, 544, 30}, 15);
+    c.Fill(bar, Paint::Vertical(0, Shade(kGold, -0.35f), 30, kGoldDark));
+    c.Fill(RoundRect({10, 4, 524, 8}, 4), Color(1, 1, 1, 0.45f));
+    c.Stroke(bar, 2, Color(0.55f, 0.3f, 0.05f, 0.6f));
+    return MakeSprite("start_loading_fill", c);
+}
+
 Sprite Vignette() {
     constexpr int kW = 90, kH = 160;
     Canvas c(kW, kH);
@@ -55,6 +66,7 @@ void RegisterStartArt(SpriteLibrary& lib) {
     lib.Register("start_checkmark", CheckMark);
     lib.Register("start_sidebar", SidebarIcon);
     lib.Register("start_vignette", Vignette);
+    lib.Register("start_loading_fill", LoadingFill);
 }
 
 }  // namespace game::art

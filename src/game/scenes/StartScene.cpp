@@ -309,20 +309,25 @@ void BuildWarningPopup(StartWidgets& w) {
     RootOf(f)->SetActive(false);
 }
 
+// Over the lower half of the screen, where the start button and the consent row were: the
+// loading text, the bar and a tip, on a dark card.
 void BuildLoadingPanel(StartWidgets& w) {
     GameObject* panel = UIFactory::CreateObject("LoadingPanel", w.canvas);
     widgets::Fill(panel);
-    widgets::Backdrop(panel->transform());
-    ShadowedLabel("LoadingText", panel->transform(), "LOADING_TEXT", 38, style::kTextLight, 900, 60);
-    Image* track = widgets::Panel("Bar", panel->transform(), "ui_bar_bg");
-    PlaceCentred(track->gameObject(), 980, 560, 44);
-    Image* fill = widgets::Panel("Fill", track->transform(), "ui_bar_fill_gold");
-    widgets::Fill(fill->gameObject(), 5.f);
+    widgets::Backdrop(panel->transform())->color = Color(0.03f, 0.02f, 0.08f, 0.35f);
+    Image* card = widgets::Panel("Card", panel->transform(), "ui_panel");
+    PlaceCentred(card->gameObject(), 850, 660, 290);
+    Text* label = KeyLabel("LoadingText", card->transform(), "LOADING_TEXT", 38, style::kTextLight);
+    PlaceIn(label->gameObject(), 0, 34, 660, 56);
+    Image* track = widgets::Panel("Bar", card->transform(), "ui_bar_bg");
+    PlaceIn(track->gameObject(), 50, 112, 560, 46);
+    Image* fill = widgets::Picture("Fill", track->transform(), "start_loading_fill");
+    widgets::Fill(fill->gameObject(), 8.f);
     fill->type = Image::Type::Filled;
     fill->fillMethod = Image::FillMethod::Horizontal;
     fill->fillAmount = 0.f;
-    Text* tip = Paragraph("Tip", panel->transform(), "LOADING_TIP", style::kSmall, style::kTextSoft);
-    PlaceCentred(tip->gameObject(), 1040, 640, 80);
+    Text* tip = Paragraph("Tip", card->transform(), "LOADING_TIP", style::kSmall, style::kTextSoft);
+    PlaceIn(tip->gameObject(), 40, 180, 580, 80);
     panel->SetActive(false);
     w.loadingPanel = panel;
     w.loadingFill = fill;
