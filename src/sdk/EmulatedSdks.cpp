@@ -21,7 +21,8 @@ constexpr const char* kDumpField = "sdk";
 EmulatedSdks::EmulatedSdks(engine::Engine& engine, SdkOptions options)
     : engine_(engine),
       options_(options),
-      overlays_([&engine](bool focused) { engine.NotifyFocus(focused); }) {
+      overlays_([&engine](bool focused) { engine.NotifyFocus(focused); },
+                [&engine](bool paused) { engine.NotifyPause(paused); }) {
     auto frameNow = [] { return engine::Time::unscaledTimeAsDouble(); };
     adWorker_ = std::make_unique<SdkWorker>("ZuvaNewSdk", options.clock, frameNow);
     gameCenterWorker_ = std::make_unique<SdkWorker>("PelCommplatform", options.clock, frameNow);

@@ -8,7 +8,11 @@
 #include "engine/input/Input.h"
 #include "engine/render/RenderHub.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/time/Time.h"
 #include "game/core/GameManager.h"
+#include "game/ui/GameView.h"
+#include "game/ui/HomeView.h"
+#include "game/ui/UIManager.h"
 #include "game/scenes/GameScene.h"
 #include "sdk/PlatformFixture.h"
 #include "sdk/ads/AdOverlays.h"
@@ -62,6 +66,43 @@ TEST_F(OverlayTest, WhileAnAdIsUpTheGameHasNeitherFocusNorInput) {
     EXPECT_FALSE(engine::Input::captured());
 }
 
+TEST_F(OverlayTest, TheGameStandsStillBehindAVideoAndGoesOnWhenItCloses) {
+    Answers a;
+    const float scaledBefore = engine::Time::time();
+    const float realBefore = engine::Time::realtimeSinceStartup();
+    PeloraAds::ShowRewarded(a.Callback());
+    Seconds(ads::AdNetwork::kRewardedSeconds + 1.0);  // watched to the end
+    EXPECT_TRUE(E().paused()) << "a full-screen ad pauses the application";
+    EXPECT_FLOAT_EQ(engine::Time::time(), scaledBefore) << "no game time passes behind the video";
+    EXPECT_GT(engine::Time::realtimeSinceStartup(), realBefore + ads::AdNetwork::kRewardedSeconds);
+    EXPECT_TRUE(a.got.empty()) << "the game hears of the reward only when it runs again";
+
+    ASSERT_TRUE(Run("key Escape"));  // closes the ended video
+    ASSERT_TRUE(StepUntil([&] { return !a.got.empty(); }, 2));
+    EXPECT_FALSE(E().paused());
+    EXPECT_EQ(a.got, std::vector<bool>{true});
+    Frames(2);
+    EXPECT_GT(engine::Time::time(), scaledBefore) << "the game runs again";
+}
+
+TEST_F(OverlayTest, AFourTimesOfferWatchedToTheEndPaysThoughTheVideoOutlastsItsCountdown) {
+    game::GameView& hud = *gm->uiManager->gameView;
+    gm->uiManager->homeView->GoBattle();
+    Seconds(0.5);
+    gm->goldInGame = 100;
+    hud.timerGoldRW = hud.rwCoinTimerRandomValue();
+    Frames(1);
+    ASSERT_TRUE(hud.coinX4Random->activeSelf());
+    Seconds(4);  // part of the offer's ten seconds is gone
+    ASSERT_TRUE(hud.coinX4Random->activeSelf());
+    hud.GetX4Gold();
+    Seconds(ads::AdNetwork::kRewardedSeconds + 1.0);  // longer than what is left of the offer
+    ASSERT_TRUE(Run("key Escape"));                  // closes the ended video
+    Frames(3);
+    EXPECT_EQ(gm->goldInGame, 400) << "the offer waited behind the video, as on a phone";
+    EXPECT_FALSE(hud.coinX4Random->activeSelf());
+}
+
 TEST_F(OverlayTest, TheOverlayIsDrawnAboveTheGamesCanvases) {
     PeloraAds::ShowRewarded(Answers{}.Callback());
     Frames(1);
@@ -84,11 +125,10 @@ TEST_F(OverlayTest, AVideoPlayedToItsEndEarnsAndThenCloses) {
     PeloraAds::ShowRewarded(a.Callback());
     EXPECT_EQ(engine::SdkActions::Run("ad.close", {}).substr(0, 25), "the close button shows on");
     Seconds(ads::AdNetwork::kRewardedSeconds + 0.5);  // the countdown runs out on its own
-    ASSERT_TRUE(PeloraAds::State().rewardEarned);
     EXPECT_NE(engine::SdkActions::Run("ad.skip", {}), "") << "an ended video cannot be skipped";
     ASSERT_TRUE(Run("key Escape"));  // the back key closes it now
     ASSERT_TRUE(StepUntil([&] { return !a.got.empty(); }, 2));
-    EXPECT_EQ(a.got, std::vector<bool>{true});
+    EXPECT_EQ(a.got, std::vector<bool>{true}) << "earned";
     EXPECT_FALSE(E().quitRequested()) << "the back key closed the ad, it did not reach the game";
 }
 

@@ -225,12 +225,12 @@ TEST_F(PeloraAdsTest, AnInterstitialRenderFailureKeepsItsSlotShowingUntilItClose
     EXPECT_TRUE(log.Contains("[PeloraAds] 插屏展示"));
     Frames(2);
     ASSERT_EQ(Act("ad.error"), "");
-    ASSERT_GT(NextLog("[PeloraAds] 插屏渲染失败 30001 render failed", 2), 0);
-    Seconds(35);  // a keep-alive pass has run
+    Seconds(35);  // the game is paused behind the broken ad: the failure waits for it to run again
     EXPECT_TRUE(PeloraAds::State().interstitialShowing);
-    EXPECT_EQ(Count("巡检：补加载插屏"), 0u);
     ASSERT_EQ(Act("ad.close"), "");
     ASSERT_TRUE(StepUntil([] { return !PeloraAds::State().interstitialShowing; }, 2));
+    EXPECT_TRUE(log.Contains("[PeloraAds] 插屏渲染失败 30001 render failed"));
+    EXPECT_EQ(Count("巡检：补加载插屏"), 0u);
     EXPECT_TRUE(PeloraAds::State().interstitialLoading) << "closing loads the next one";
 }
 

@@ -63,6 +63,12 @@ void Engine::Step(double realDelta) {
     postedBatch_.clear();
     for (auto& s : systems_) s->OnEvents();
     DispatchLifecycle();
+    if (paused_) {
+        // The application is paused: nothing of the game runs; what is on screen is drawn again.
+        Time::AdvancePaused(realDelta);
+        for (auto& s : systems_) s->OnRender();
+        return;
+    }
     // 2 time
     Time::Advance(realDelta);
     // 3 physics
@@ -110,6 +116,7 @@ void Engine::DispatchLifecycle() {
             case kPauseOn:
             case kPauseOff:
                 ForEachActiveComponent([&](Component* c) { c->OnApplicationPause(ev == kPauseOn); });
+                paused_ = ev == kPauseOn;
                 if (ev == kPauseOn) {
                     if (onPause) onPause();
                     PlayerPrefs::Save();  // the platform flushes the saved settings on pause

@@ -79,7 +79,11 @@ public:
     // frame. These three and Post may be called from any thread; what one thread hands over
     // arrives in the order it was handed over.
     void NotifyFocus(bool focused);
+    // While the application is paused (minimised, or another activity in front, such as a
+    // full-screen ad) the game does not run: a frame delivers its events, advances the real clock
+    // and renders, and skips physics, hooks, routines and animations, as a phone stops the game.
     void NotifyPause(bool paused);
+    bool paused() const { return paused_; }
     // Quits after this frame's quit hooks; a non-zero code says the run failed.
     void RequestQuit(int exitCode = 0);
     // Called after the pause and quit hooks, before the saved settings are flushed.
@@ -146,6 +150,7 @@ private:
     std::unique_ptr<Handoff> handoff_;
     std::vector<std::function<void()>> postedBatch_;
     std::vector<int> lifecycleBatch_;  // encoded events: focus/pause with value, quit
+    bool paused_ = false;
     bool quitRequested_ = false;
     std::atomic<int> exitCode_{0};
 };

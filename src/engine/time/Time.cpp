@@ -15,4 +15,12 @@ void Time::Advance(double realDelta) {
     ++s.frameCount;
 }
 
+void Time::AdvancePaused(double realDelta) {
+    realDelta = std::clamp(realDelta, 0.0, static_cast<double>(s.maximumDeltaTime));
+    s.unscaledDeltaTime = realDelta;
+    s.deltaTime = 0.0;
+    s.unscaledTime += realDelta;
+    ++s.frameCount;
+}
+
 }  // namespace engine

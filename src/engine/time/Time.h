@@ -28,6 +28,8 @@ public:
 
     // Engine side.
     static void Reset();
+    // A frame of a paused application: the real clock goes on, the scaled clock stands still.
+    static void AdvancePaused(double realDelta);
     static void Advance(double realDelta);
 
 private:

@@ -18,6 +18,7 @@ public:
     explicit RewardedVideoOverlay(std::shared_ptr<EmulatedAd> ad);
 
     std::string_view Kind() const override { return "rewarded"; }
+    bool CoversGame() const override { return true; }
     void Update(double now) override;
     void Draw(engine::DrawList& out, double now) const override;
 
@@ -49,6 +50,7 @@ public:
     explicit InterstitialOverlay(std::shared_ptr<EmulatedAd> ad);
 
     std::string_view Kind() const override { return "interstitial"; }
+    bool CoversGame() const override { return true; }
     void Update(double now) override;
     void Draw(engine::DrawList& out, double now) const override;
 

@@ -11,6 +11,15 @@ void OverlayHost::Open(std::shared_ptr<Overlay> overlay) {
     stack_.push_back(std::move(overlay));
     Capture();
     if (first && focus_) focus_(false);
+    UpdateCovered();
+}
+
+void OverlayHost::UpdateCovered() {
+    const bool covered = std::any_of(stack_.begin(), stack_.end(),
+                                     [](const std::shared_ptr<Overlay>& o) { return !o->closed() && o->CoversGame(); });
+    if (covered == covered_) return;
+    covered_ = covered;
+    if (pause_) pause_(covered);
 }
 
 void OverlayHost::Capture() {
@@ -32,6 +41,7 @@ void OverlayHost::Draw(engine::DrawList& out, double now) const {
 void OverlayHost::Prune() {
     if (stack_.empty()) return;
     std::erase_if(stack_, [](const std::shared_ptr<Overlay>& o) { return o->closed(); });
+    UpdateCovered();
     if (!stack_.empty()) {
         Capture();
         return;
@@ -43,6 +53,7 @@ void OverlayHost::Prune() {
 void OverlayHost::Clear() {
     if (stack_.empty()) return;
     stack_.clear();
+    covered_ = false;
     engine::Input::ReleaseCapture();
 }
 

@@ -19,6 +19,10 @@ public:
 
     // Short name for the dump and for scripts: "rewarded", "interstitial", "login", "exit".
     virtual std::string_view Kind() const = 0;
+    // A full-screen activity in front of the game (a video ad, an interstitial): while one is up
+    // the application is paused, not only unfocused, so the game stands still behind it. A
+    // dialog only takes the focus.
+    virtual bool CoversGame() const { return false; }
     // Once a frame while it is the top overlay, in the events phase: reads Input::Raw, `now` is
     // the real time in seconds.
     virtual void Update(double now) = 0;
@@ -35,8 +39,11 @@ private:
 // The overlays on screen, last opened on top.
 class OverlayHost {
 public:
-    // Told when the first overlay opens (false) and the last one goes (true).
-    explicit OverlayHost(std::function<void(bool focused)> focus) : focus_(std::move(focus)) {}
+    // `focus` is told when the first overlay opens (false) and the last one goes (true); `pause`
+    // when the first overlay that covers the game opens (true) and the last one goes (false), in a
+    // phone's order: focus lost, then paused; resumed, then focus back.
+    explicit OverlayHost(std::function<void(bool focused)> focus, std::function<void(bool paused)> pause = {})
+        : focus_(std::move(focus)), pause_(std::move(pause)) {}
 
     void Open(std::shared_ptr<Overlay> overlay);
     // Closed overlays go, then the top one takes this frame's input.
@@ -57,8 +64,12 @@ public:
 
 private:
     void Capture();
+    // Tells `pause_` when whether an overlay covers the game has changed.
+    void UpdateCovered();
     std::vector<std::shared_ptr<Overlay>> stack_;
     std::function<void(bool)> focus_;
+    std::function<void(bool)> pause_;
+    bool covered_ = false;
 };
 
 }  // namespace sdk

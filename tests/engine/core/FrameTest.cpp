@@ -99,3 +99,30 @@ TEST(Frame, LifecycleNotificationsReachActiveComponents) {
     EXPECT_EQ(flushes, 2);
     EXPECT_TRUE(e.quitRequested());
 }
+
+TEST(Frame, APausedApplicationDeliversEventsAndRendersButRunsNoGame) {
+    std::vector<std::string> log;
+    g_log = &log;
+    Engine e;
+    e.AddSystem(std::make_unique<Phases>());
+    auto* a = CreateGameObject("a")->AddComponent<Actor>();
+    a->destroyed = true;  // stays alive
+    e.Step();
+    const double scaled = Time::timeAsDouble(), real = Time::unscaledTimeAsDouble();
+
+    e.NotifyPause(true);
+    log.clear();
+    e.StepFrames(3);
+    EXPECT_TRUE(e.paused());
+    EXPECT_EQ(log, (std::vector<std::string>{"events", "render", "events", "render", "events", "render"}));
+    EXPECT_EQ(Time::timeAsDouble(), scaled) << "the scaled clock stands still";
+    EXPECT_NEAR(Time::unscaledTimeAsDouble(), real + 3 * e.fixedDelta(), 1e-9) << "the real clock goes on";
+    EXPECT_EQ(Time::deltaTime(), 0.f);
+
+    e.NotifyPause(false);
+    log.clear();
+    e.Step();
+    EXPECT_FALSE(e.paused());
+    EXPECT_EQ(log, (std::vector<std::string>{"events", "physics", "update", "animations", "render"}));
+    EXPECT_GT(Time::timeAsDouble(), scaled);
+}
