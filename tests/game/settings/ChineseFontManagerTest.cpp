@@ -9,6 +9,7 @@
 #include "engine/io/TempDir.h"
 #include "engine/log/LogCapture.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/text/LocalizationManager.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
 #include "game/core/FloatingText.h"
@@ -165,6 +166,14 @@ class FontStartUp : public testing::GameFixture {
 protected:
     testing::FakeFontBackend fonts;
 };
+
+TEST_F(FontStartUp, TheBattleScenesFirstFrameChoosesSimplifiedChinese) {
+    engine::LocalizationManager::TryLoad(AssetsDir() / "text" / "Localization.csv");
+    ASSERT_TRUE(engine::LocalizationManager::SetCurrentLanguage("English"));
+    Launch();
+    EXPECT_EQ(engine::LocalizationManager::CurrentLanguage(), "ChineseSimplified");
+    EXPECT_EQ(engine::LocalizationManager::GetText("HOME_BATTLE"), "战斗");
+}
 
 TEST_F(FontStartUp, TheSecondPassCatchesLabelsMadeAfterTheFirstAndNoLater) {
     fonts.families = {{"Noto Sans CJK SC", true}};
