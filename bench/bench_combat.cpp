@@ -4,8 +4,10 @@
 // turret are made too tough to die, so the battle keeps its size while it is measured.
 //
 // The frame runs with the physics world and the value animations installed (what a frame costs
-// before drawing). Target at 1,000 enemies: at most 1 ms a frame on one core in a release build,
-// and no allocation in a frame where nothing spawns or dies. Allocations are counted by the
+// before drawing). Targets, on one core in a release build: at 1,000 enemies a median frame of at
+// most 0.3 ms and a 95th percentile of at most 0.45 ms; at 10,000 enemies at most 10 times the
+// 1,000-enemy frame (the frame grows with the battle, not faster); no allocation in a frame where
+// nothing spawns or dies, whether routines start in it or not. Allocations are counted by the
 // global operator new below; routines started in a frame are counted from the handles the
 // scheduler gives out, and a frame that makes, destroys or takes from the pool an object (enemy
 // shots, allies' hit sparks, turret shots and their hit effects) spawns or kills. Frames are
@@ -191,7 +193,9 @@ Figures Run(int enemies, int frames, bool withShooters) {
         gm.enemyGenerator->StopAllCoroutines();
         gm.RemoveAllEnemies();
         MakeEnemiesTough(gm);
-        gm.dataManager->turretHpUpgradeData[0].currentValue = 1e9;
+        // Far more than 10,000 enemies take off in a run, and short enough for the HUD's
+        // "hit points/maximum" text to fit a string without the heap, as a battle's values do.
+        gm.dataManager->turretHpUpgradeData[0].currentValue = 9'999'999;
         TurretController& turret = *gm.turretController;
         turret.LoadTurretConfig();
         gm.fireBallManager->ShowFireBall(kAllies);
@@ -309,13 +313,22 @@ int main(int argc, char** argv) {
     std::vector<Row> rows;
     for (int n : sizes) rows.push_back({n, true});
     if (argc <= 2) rows.push_back({1000, false});
+    const Figures* thousand = nullptr;
+    const Figures* tenThousand = nullptr;
+    std::vector<Figures> results;
+    results.reserve(rows.size());
     for (const Row& row : rows) {
-        const Figures f = Run(row.enemies, frames, row.shooters);
+        const Figures& f = results.emplace_back(Run(row.enemies, frames, row.shooters));
+        if (f.shooters && f.enemies == 1000) thousand = &f;
+        if (f.shooters && f.enemies == 10000) tenThousand = &f;
         std::printf("%6d %-7s %9.1f %9.1f %9.1f %9.1f | %6zu %6zu | %8zu / %-7zu | %8zu / %6zu / %-8zu | %6zu / %-7zu\n",
                     f.enemies, f.shooters ? "" : "melee", f.meanUs, f.medianUs, f.p95Us, f.maxUs, f.liveEnemies, f.shotsInFlight,
                     f.quietFrames, f.quietAllocations, f.routineFrames, f.routinesStarted, f.routineAllocations,
                     f.spawnFrames, f.spawnAllocations);
         std::fflush(stdout);
     }
+    if (thousand && tenThousand)
+        std::printf("10,000 enemies take %.1f times the 1,000-enemy frame (median), %.1f times (95th percentile)\n",
+                    tenThousand->medianUs / thousand->medianUs, tenThousand->p95Us / thousand->p95Us);
     return 0;
 }

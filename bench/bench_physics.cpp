@@ -1,6 +1,7 @@
 // Cost of the 2D physics the battle leans on. Targets: one OverlapCircleNonAlloc among 2,000
 // colliders in at most 20 us and without allocating; one physics phase with 1,000 moving
-// triggers and 500 small ones. Allocations are counted by the global operator new (see
+// triggers and 500 small ones, and with 10,000 and 500, growing no faster than the colliders,
+// without allocating. Allocations are counted by the global operator new (see
 // AllocationCounter.h) and reported per iteration ("allocs").
 #include <benchmark/benchmark.h>
 
@@ -31,16 +32,15 @@ struct EnterCounter : Component {
 };
 
 struct Battle {
-    Battle() {
+    // `spread` scales the map.
+    explicit Battle(float spread = 1.f) : halfWidth(kHalfWidth * spread), halfHeight(kHalfHeight * spread) {
         if (!PhysicsWorld::Current()) engine.AddSystem(std::make_unique<PhysicsWorld>());
         world = PhysicsWorld::Current();
         Random::InitState(7);
         enemies = CreateGameObject("Enemies")->transform();
         shots = CreateGameObject("Shots")->transform();
     }
-    Vector3 RandomPoint() {
-        return {Random::Range(-kHalfWidth, kHalfWidth), Random::Range(-kHalfHeight, kHalfHeight), 0.f};
-    }
+    Vector3 RandomPoint() { return {Random::Range(-halfWidth, halfWidth), Random::Range(-halfHeight, halfHeight), 0.f}; }
     // Enemies alternate circles and boxes, as the game mixes both.
     Transform* AddEnemy(bool counting) {
         GameObject* go = CreateGameObject("Enemy", enemies);
@@ -73,21 +73,22 @@ struct Battle {
         return go->transform();
     }
 
+    // Keeps a walker on the map: past an edge it comes back in from the other side.
+    void Walk(Transform* t, Vector3 step) const {
+        Vector3 p = t->localPosition() + step;
+        if (p.x > halfWidth) p.x -= 2 * halfWidth;
+        if (p.x < -halfWidth) p.x += 2 * halfWidth;
+        if (p.y > halfHeight) p.y -= 2 * halfHeight;
+        if (p.y < -halfHeight) p.y += 2 * halfHeight;
+        t->SetLocalPosition(p);
+    }
+
+    float halfWidth, halfHeight;
     Engine engine;
     PhysicsWorld* world;
     Transform* enemies;
     Transform* shots;
 };
-
-// Keeps a walker on the map: past an edge it comes back in from the other side.
-void Walk(Transform* t, Vector3 step) {
-    Vector3 p = t->localPosition() + step;
-    if (p.x > kHalfWidth) p.x -= 2 * kHalfWidth;
-    if (p.x < -kHalfWidth) p.x += 2 * kHalfWidth;
-    if (p.y > kHalfHeight) p.y -= 2 * kHalfHeight;
-    if (p.y < -kHalfHeight) p.y += 2 * kHalfHeight;
-    t->SetLocalPosition(p);
-}
 
 // The turret's search with nothing moved since the last query.
 void BM_OverlapCircleNonAlloc(benchmark::State& state) {
@@ -108,7 +109,7 @@ void BM_OverlapCircleNonAlloc(benchmark::State& state) {
 }
 BENCHMARK(BM_OverlapCircleNonAlloc)->Unit(benchmark::kMicrosecond);
 
-// The same search after every enemy walked a step, as in a frame: the query moves the bodies.
+// The same search after every enemy walked a step, as in a frame: the query places them anew.
 // The walk itself is timed too (it is the same in every frame with or without physics).
 void BM_OverlapCircleAfterAllMoved(benchmark::State& state) {
     Battle battle;
@@ -121,7 +122,7 @@ void BM_OverlapCircleAfterAllMoved(benchmark::State& state) {
     const size_t before = bench::Allocations();
     float dir = 0.02f;
     for (auto _ : state) {
-        for (Transform* w : walkers) Walk(w, {dir, -dir, 0.f});
+        for (Transform* w : walkers) battle.Walk(w, {dir, -dir, 0.f});
         benchmark::DoNotOptimize(Physics2D::OverlapCircleNonAlloc({0.f, 0.f}, kRange, buffer, mask));
     }
     state.counters["allocs"] = bench::AllocationsPerIteration(before);
@@ -134,21 +135,22 @@ void BM_WalkOnly(benchmark::State& state) {
     std::vector<Transform*> walkers;
     for (int i = 0; i < 2000; ++i) walkers.push_back(battle.AddEnemy(false));
     for (auto _ : state) {
-        for (Transform* w : walkers) Walk(w, {0.02f, -0.02f, 0.f});
+        for (Transform* w : walkers) battle.Walk(w, {0.02f, -0.02f, 0.f});
         benchmark::ClobberMemory();
     }
 }
 BENCHMARK(BM_WalkOnly)->Unit(benchmark::kMicrosecond);
 
-// One physics phase: 1,000 walking triggers and 500 small fast shots, all moved between phases
-// (the moves are not timed); every new pair is delivered to an enter handler on both sides.
-// With the argument 1 the enemies' layer ignores itself, as a scene may set it up: enemies
-// then make contacts only with shots.
+// One physics phase: N walking triggers (the first argument) and 500 small fast shots, all moved
+// between phases (the moves are not timed); every new pair is delivered to an enter handler on
+// both sides. With the second argument 1 the enemies' layer ignores itself, as the battle sets it
+// up: enemies then make contacts only with shots. The map grows with the crowd, so that it is as
+// dense at 10,000 as at 1,000.
 void BM_PhysicsStep(benchmark::State& state) {
-    Battle battle;
-    if (state.range(0)) Physics2D::IgnoreLayerCollision(kEnemyLayer, kEnemyLayer);
+    Battle battle(std::sqrt(static_cast<float>(state.range(0)) / 1000.f));
+    if (state.range(1)) Physics2D::IgnoreLayerCollision(kEnemyLayer, kEnemyLayer);
     std::vector<Transform*> walkers, shots;
-    for (int i = 0; i < 1000; ++i) walkers.push_back(battle.AddEnemy(true));
+    for (int i = 0; i < state.range(0); ++i) walkers.push_back(battle.AddEnemy(true));
     for (int i = 0; i < 500; ++i) shots.push_back(battle.AddShot());
     battle.engine.Step();
     std::vector<Vector3> shotSteps;
@@ -157,22 +159,23 @@ void BM_PhysicsStep(benchmark::State& state) {
         shotSteps.push_back({0.1f * std::cos(a), 0.1f * std::sin(a), 0.f});
     }
     // Settle the scratch storage before counting.
-    for (int i = 0; i < 10; ++i) battle.world->OnPhysics();
+    for (int i = 0; i < 60; ++i) battle.world->OnPhysics();
     EnterCounter::enters = 0;
     const size_t before = bench::Allocations();
     size_t steps = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        for (Transform* w : walkers) Walk(w, {0.f, -0.01f, 0.f});
-        for (size_t i = 0; i < shots.size(); ++i) Walk(shots[i], shotSteps[i]);
+        for (Transform* w : walkers) battle.Walk(w, {0.f, -0.01f, 0.f});
+        for (size_t i = 0; i < shots.size(); ++i) battle.Walk(shots[i], shotSteps[i]);
         state.ResumeTiming();
         battle.world->OnPhysics();
         ++steps;
     }
     state.counters["allocs"] = bench::AllocationsPerIteration(before);
     state.counters["enterCalls"] = static_cast<double>(EnterCounter::enters) / static_cast<double>(steps);
+    state.counters["contacts"] = static_cast<double>(battle.world->contactCount());
 }
-BENCHMARK(BM_PhysicsStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStep)->Args({1000, 0})->Args({1000, 1})->Args({10000, 1})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -7,7 +7,7 @@ TD_PACKAGES=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   libfontconfig-dev fonts-noto-cjk fonts-dejavu-core
-  libbox2d-dev libsqlite3-dev nlohmann-json3-dev libfmt-dev libspdlog-dev libconcurrentqueue-dev
+  libsqlite3-dev nlohmann-json3-dev libfmt-dev libspdlog-dev libconcurrentqueue-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 # Only `./test fuzz` needs these: clang and its libFuzzer and sanitizer runtimes.

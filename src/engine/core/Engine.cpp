@@ -148,6 +148,7 @@ void Engine::EndBuild() {
 void Engine::RegisterComponent(Component* c) {
     c->updateSlot_ = components_.size();
     components_.push_back(c);
+    updating_.push_back(static_cast<uint32_t>(c->updateSlot_));
 }
 
 void Engine::UnregisterComponent(Component* c) {
@@ -199,17 +200,59 @@ void Engine::RunStarts() {
     startBatch_.clear();
 }
 
+namespace {
+constexpr size_t kPrefetchAhead = 4;
+}
+
 void Engine::RunUpdates() {
     iteratingComponents_ = true;
-    const size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->enabledCalled_ && !c->noUpdate_) c->Update();
+    // Most components have no per-frame hook. The frame runs down the list of those that may have
+    // one and drops each as soon as it is known to have none, so that a crowd of quiet ones costs
+    // nothing; the list keeps creation order.
+    const size_t n = updating_.size();
+    size_t kept = 0;
+    for (size_t k = 0; k < n; ++k) {
+        // Components live all over the heap: ask for one a few places on while this one runs, and
+        // for the object of one that was asked for earlier (hooks mostly start from their object
+        // and its transform).
+        if (k + 2 * kPrefetchAhead < n) {
+            const char* ahead = reinterpret_cast<const char*>(components_[updating_[k + 2 * kPrefetchAhead]]);
+            // The fields of a component with a per-frame hook span a few cache lines.
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+            __builtin_prefetch(ahead + 128);
+        }
+        if (k + kPrefetchAhead < n)
+            if (const Component* ahead = components_[updating_[k + kPrefetchAhead]]) __builtin_prefetch(ahead->gameObject_);
+        const uint32_t slot = updating_[k];
+        Component* c = components_[slot];
+        if (!c || c->noUpdate_) continue;
+        if (c->started_ && c->enabledCalled_) {
+            c->Update();
+            // The hook may have deleted its component: then the slot reads null.
+            if (components_[slot] != c || c->noUpdate_) continue;
+        }
+        updating_[kept++] = slot;
     }
+    // Components made during the hooks were added behind the ones this pass went through.
+    updating_.erase(updating_.begin() + static_cast<std::ptrdiff_t>(kept),
+                    updating_.begin() + static_cast<std::ptrdiff_t>(n));
     iteratingComponents_ = false;
     if (deletedComponents_ > 64 && deletedComponents_ * 2 > components_.size()) {
-        std::erase(components_, nullptr);
-        for (size_t i = 0; i < components_.size(); ++i) components_[i]->updateSlot_ = i;
+        // Both lists are in slot order, so the slots of updating_ move down in the same pass.
+        size_t next = 0, still = 0;
+        uint32_t moved = 0;
+        for (size_t i = 0; i < components_.size(); ++i) {
+            const bool listed = next < updating_.size() && updating_[next] == i;
+            if (listed) ++next;
+            Component* c = components_[i];
+            if (!c) continue;
+            if (listed) updating_[still++] = moved;
+            c->updateSlot_ = moved;
+            components_[moved++] = c;
+        }
+        components_.resize(moved);
+        updating_.resize(still);
         deletedComponents_ = 0;
     }
 }
@@ -300,6 +343,10 @@ void Engine::DestroyAllIn(Scene& scene) {
 void Engine::ReplaceActiveScene(std::unique_ptr<Scene> scene) {
     DestroyAllIn(*active_);
     active_ = std::move(scene);
+    // A battle starts a routine for every strike and every rest; with room for this many at once
+    // (or for the most a scene has run), starting one mid-battle does not reach the heap.
+    constexpr size_t kRoutinesWarmedAtLoad = 1024;
+    routines_.Warm(kRoutinesWarmedAtLoad);
 }
 
 GameObject* CreateGameObject(std::string name, Transform* parent) {

@@ -130,6 +130,7 @@ private:
     std::vector<std::unique_ptr<EngineSystem>> systems_;
 
     std::vector<Component*> components_;  // creation order; null where deleted
+    std::vector<uint32_t> updating_;      // slots of those not known to have no per-frame hook, in order
     size_t deletedComponents_ = 0;
     bool iteratingComponents_ = false;
     std::vector<Ref<Component>> pendingStart_;

@@ -7,23 +7,27 @@
 namespace engine {
 
 Collider2D::~Collider2D() {
-    if (world_) world_->Forget(this);
+    if (world_) world_->Leave(this);
 }
 
 void Collider2D::SetIsTrigger(bool value) {
     if (isTrigger_ == value) return;
     isTrigger_ = value;
-    if (world_) world_->Refiltered(this);
+    if (world_) world_->Changed(this);
 }
 
 void Collider2D::SetOffset(Vector2 offset) {
     offset_ = offset;
-    if (world_) world_->Reshaped(this);
+    if (world_) world_->Changed(this);
 }
 
 void Collider2D::SetExtent(Vector2 extent) {
     extent_ = extent;
-    if (world_) world_->Reshaped(this);
+    if (world_) world_->Changed(this);
+}
+
+void Collider2D::OnLayerChanged() {
+    if (world_) world_->Changed(this);
 }
 
 int Collider2D::layer() const { return gameObject()->layer; }
@@ -36,18 +40,18 @@ bool Collider2D::takesPart() const {
     return true;
 }
 
-bool Collider2D::OverlapPoint(Vector2 point) { return liveSlot_ != SIZE_MAX && world_->Touches(liveSlot_, point, 0.f); }
+bool Collider2D::OverlapPoint(Vector2 point) { return world_ && world_->Touches(liveSlot_, point, 0.f); }
 
 void Collider2D::OnEnable() {
     wantsPlay_ = true;
-    if (!world_) world_ = PhysicsWorld::Current();
-    if (!world_) {
+    PhysicsWorld* world = PhysicsWorld::Current();
+    if (!world) {
         static bool warned = false;
         if (!warned) Debug::LogError("[Collider2D] '{}': the engine has no physics world", name());
         warned = true;
         return;
     }
-    world_->Join(this);
+    world->Join(this);
 }
 
 void Collider2D::OnDisable() {
@@ -57,7 +61,7 @@ void Collider2D::OnDisable() {
 
 void Collider2D::OnDestroy() {
     wantsPlay_ = false;
-    if (world_) world_->Forget(this);
+    if (world_) world_->Leave(this);
 }
 
 }  // namespace engine

@@ -5,9 +5,6 @@
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
 
-class b2Body;
-class b2Fixture;
-
 namespace engine {
 
 class PhysicsWorld;
@@ -28,8 +25,8 @@ public:
     Vector2 offset() const { return offset_; }
     void SetOffset(Vector2 offset);
 
-    // The object's layer. The physics world reads it when the collider comes into play and in
-    // every physics phase.
+    // The object's layer. The physics world keeps a copy, brought up to date whenever the
+    // object's layer is assigned.
     int layer() const;
     // Enabled on an active object, in the physics world, and neither it nor an ancestor being
     // destroyed: what a contact needs on both sides. (Queries also find a collider whose object
@@ -54,15 +51,14 @@ protected:
 private:
     friend class PhysicsWorld;
 
+    void OnLayerChanged() final;
+
     const Kind kind_;
     Vector2 offset_{};
     bool isTrigger_ = false;
-    bool wantsPlay_ = false;  // OnEnable ran and OnDisable has not
-    PhysicsWorld* world_ = nullptr;
-    b2Body* body_ = nullptr;
-    b2Fixture* fixture_ = nullptr;
-    size_t liveSlot_ = SIZE_MAX;  // index in the world's list of colliders in play
-    int filteredLayer_ = 0;       // the layer the contact filter last saw
+    bool wantsPlay_ = false;          // OnEnable ran and OnDisable has not
+    PhysicsWorld* world_ = nullptr;   // the world it is in play in, or null
+    size_t liveSlot_ = SIZE_MAX;      // index in that world's list of colliders in play
 };
 
 }  // namespace engine

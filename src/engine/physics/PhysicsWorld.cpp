@@ -1,7 +1,5 @@
 #include "engine/physics/PhysicsWorld.h"
 
-#include <box2d/box2d.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -15,44 +13,31 @@
 namespace engine {
 
 namespace {
-// Box2D cannot hold a box without area; a zero-sized one becomes this small instead.
+// A box without area would have no axes to test; a zero-sized one becomes this small instead.
 constexpr float kMinHalfExtent = 1e-5f;
+// The bin of a collider that is nowhere (a transform gone to NaN or infinity): it touches nothing.
+constexpr uint8_t kNoBin = 0xff;
+// Passes over the colliders ask for the transform this many slots on while they read one.
+constexpr size_t kPrefetchAhead = 8;
+// Two layers with at most this many pairs between them are searched pair by pair.
+constexpr size_t kPairsWithoutGrid = 2048;
 
-Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
-
+bool ValidLayer(int layer) { return layer >= 0 && layer < LayerMask::kLayerCount; }
 // A layer outside 0..31 is on no mask.
-uint32_t LayerBit(int layer) { return layer >= 0 && layer < LayerMask::kLayerCount ? 1u << layer : 0u; }
+uint32_t LayerBit(int layer) { return ValidLayer(layer) ? 1u << layer : 0u; }
+
+// A transform's fields span two cache lines.
+void Prefetch(const Transform* t) {
+    __builtin_prefetch(t);
+    __builtin_prefetch(reinterpret_cast<const char*>(t) + 64);
+}
+
+bool Finite(const Bounds2D& b) {
+    return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.max.x) && std::isfinite(b.max.y);
+}
 }  // namespace
 
-// The Box2D world and the two callbacks it drives. The listener only records: game code never
-// runs while the world is locked.
-struct PhysicsWorld::Box2D final : b2ContactFilter, b2ContactListener {
-    explicit Box2D(PhysicsWorld& owner) : owner(owner), world(b2Vec2(0.f, 0.f)) {
-        world.SetAllowSleeping(false);  // a sleeping pair is never tested again, even when moved
-        world.SetContinuousPhysics(false);
-        world.SetContactFilter(this);
-        world.SetContactListener(this);
-    }
-
-    // Only pairs that can be reported: a trigger on one side at least, two different objects,
-    // layers that collide.
-    bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
-        const Collider2D* a = ColliderOf(fa);
-        const Collider2D* b = ColliderOf(fb);
-        if (a->gameObject() == b->gameObject()) return false;
-        if (!a->isTrigger() && !b->isTrigger()) return false;
-        return owner.LayersCollide(a->layer(), b->layer());
-    }
-
-    void BeginContact(b2Contact* contact) override {
-        owner.enters_.push_back({ColliderOf(contact->GetFixtureA()), ColliderOf(contact->GetFixtureB())});
-    }
-
-    PhysicsWorld& owner;
-    b2World world;
-};
-
-[[gnu::always_inline]] inline void PhysicsWorld::Place(Live& live, LiveInfo& info) {
+[[gnu::always_inline]] inline void PhysicsWorld::Place(Live& live, const LiveInfo& info) {
     // The world placement in one walk up the hierarchy, with Transform's arithmetic.
     const Transform* t = live.transform;
     Vector3 p = t->localPosition();
@@ -68,11 +53,12 @@ struct PhysicsWorld::Box2D final : b2ContactFilter, b2ContactListener {
     // Bit for bit: cheaper than float compares, and a spurious difference (-0 for 0) only costs
     // working the shape out again.
     static_assert(sizeof(Placement) == 5 * sizeof(float));
+    static_assert(sizeof(Live) == 64, "one cache line per collider in play");
     if (live.reshape || std::memcmp(&now, &live.placed, sizeof now) != 0) Replace(live, info, now);
 }
 
 // Out of line: queries mostly find nothing changed.
-[[gnu::noinline]] void PhysicsWorld::Replace(Live& live, LiveInfo& info, const Placement& now) {
+[[gnu::noinline]] void PhysicsWorld::Replace(Live& live, const LiveInfo& info, const Placement& now) {
     const bool resize = live.reshape || now.scale != live.placed.scale;
     if (live.reshape || now.rotation != live.placed.rotation) {
         const float radians = std::fmod(now.rotation, 360.f) * Mathf::Deg2Rad;
@@ -81,18 +67,27 @@ struct PhysicsWorld::Box2D final : b2ContactFilter, b2ContactListener {
     }
     live.placed = now;
     live.reshape = false;
-    info.bodyStale = true;
     if (resize) {
-        info.fixtureStale = true;
         const Vector2 scale = now.scale;
-        if (info.circle)
+        if (info.circle) {
             live.radius = std::max(0.f, info.extent.x) * std::max(std::abs(scale.x), std::abs(scale.y));
-        else
+            live.halfExtents = {};
+        } else {
+            live.radius = 0.f;
             live.halfExtents = {std::max(kMinHalfExtent, std::abs(info.extent.x * scale.x) * 0.5f),
                                 std::max(kMinHalfExtent, std::abs(info.extent.y * scale.y) * 0.5f)};
+        }
     }
     const Vector2 local = info.offset * now.scale;
     live.centre = now.position + Vector2{local.x * live.cos - local.y * live.sin, local.x * live.sin + local.y * live.cos};
+    live.boundsStale = true;
+}
+
+Bounds2D PhysicsWorld::BoundsOf(const Live& live) {
+    const float c = std::abs(live.cos), s = std::abs(live.sin);
+    const Vector2 reach{c * live.halfExtents.x + s * live.halfExtents.y + live.radius,
+                        s * live.halfExtents.x + c * live.halfExtents.y + live.radius};
+    return {live.centre - reach, live.centre + reach};
 }
 
 [[gnu::always_inline]] inline bool PhysicsWorld::Touches(const Live& live, Vector2 centre, float radius) {
@@ -107,7 +102,29 @@ struct PhysicsWorld::Box2D final : b2ContactFilter, b2ContactListener {
     return ox * ox + oy * oy <= reach * reach;
 }
 
-PhysicsWorld::PhysicsWorld() : b2_(std::make_unique<Box2D>(*this)) {
+// Two oriented boxes, by their separating axes: the four edge directions.
+bool PhysicsWorld::BoxesTouch(const Live& a, const Live& b) {
+    const Vector2 au{a.cos, a.sin}, av{-a.sin, a.cos};
+    const Vector2 bu{b.cos, b.sin}, bv{-b.sin, b.cos};
+    const Vector2 d = b.centre - a.centre;
+    const auto dot = [](Vector2 p, Vector2 q) { return p.x * q.x + p.y * q.y; };
+    const float uu = std::abs(dot(au, bu)), uv = std::abs(dot(au, bv));
+    const float vu = std::abs(dot(av, bu)), vv = std::abs(dot(av, bv));
+    return std::abs(dot(d, au)) <= a.halfExtents.x + b.halfExtents.x * uu + b.halfExtents.y * uv &&
+           std::abs(dot(d, av)) <= a.halfExtents.y + b.halfExtents.x * vu + b.halfExtents.y * vv &&
+           std::abs(dot(d, bu)) <= b.halfExtents.x + a.halfExtents.x * uu + a.halfExtents.y * vu &&
+           std::abs(dot(d, bv)) <= b.halfExtents.y + a.halfExtents.x * uv + a.halfExtents.y * vv;
+}
+
+bool PhysicsWorld::ShapesTouch(uint32_t a, uint32_t b) const {
+    const Live& la = live_[a];
+    const Live& lb = live_[b];
+    if (info_[a].circle) return Touches(lb, la.centre, la.radius);
+    if (info_[b].circle) return Touches(la, lb.centre, lb.radius);
+    return BoxesTouch(la, lb);
+}
+
+PhysicsWorld::PhysicsWorld() {
     collides_.fill(~0u);
     if (current_) {
         inert_ = true;
@@ -121,10 +138,7 @@ PhysicsWorld::PhysicsWorld() : b2_(std::make_unique<Box2D>(*this)) {
         e->ForEachLoadedObject([&](GameObject* go) {
             for (const auto& comp : go->components()) {
                 auto* c = dynamic_cast<Collider2D*>(comp.get());
-                if (c && c->wantsPlay_ && !c->world_) {
-                    c->world_ = this;
-                    Join(c);
-                }
+                if (c && c->wantsPlay_ && !c->world_) Join(c);
             }
         });
 }
@@ -133,59 +147,133 @@ PhysicsWorld::~PhysicsWorld() {
     if (current_ == this) current_ = nullptr;
     // Colliders outliving the world (the engine deletes objects first, but a test may not) must
     // not keep pointers into it.
-    for (b2Body* b = b2_->world.GetBodyList(); b; b = b->GetNext()) {
-        auto* c = reinterpret_cast<Collider2D*>(b->GetUserData().pointer);
-        c->world_ = nullptr;
-        c->body_ = nullptr;
-        c->fixture_ = nullptr;
-        c->liveSlot_ = SIZE_MAX;
+    for (const LiveInfo& info : info_) {
+        info.collider->world_ = nullptr;
+        info.collider->liveSlot_ = SIZE_MAX;
     }
 }
 
 void PhysicsWorld::OnPhysics() {
     if (inert_) return;
-    for (size_t i = 0; i < live_.size(); ++i) {
-        Live& live = live_[i];
-        LiveInfo& info = info_[i];
-        Place(live, info);
-        if (info.bodyStale) PutBody(live, info);
-        const int layer = info.collider->layer();
-        live.layerBit = LayerBit(layer);
-        if (layer != info.collider->filteredLayer_) {
-            info.collider->filteredLayer_ = layer;
-            info.collider->fixture_->Refilter();
-        }
-    }
-    // Box2D looks for new pairs before a step only when bodies were added or moved; pairs that a
-    // refilter allows again (layer changes) would wait for a simulated step. Looking now lets
-    // this step report every pair that begins this frame.
-    const_cast<b2ContactManager&>(b2_->world.GetContactManager()).FindNewContacts();
-    // Bodies are placed, not simulated: a step of zero time only updates the contacts.
-    b2_->world.Step(0.f, 1, 1);
+    PlaceAndBin();
+    FindTouching();
+    CollectEnters();
     DeliverEnters();
 }
 
-void PhysicsWorld::PutBody(const Live& live, LiveInfo& info) {
-    Collider2D* c = info.collider;
-    const Vector2 local = info.offset * live.placed.scale;
-    if (info.fixtureStale) {
-        // Changed in place: a new fixture would end the contacts it has and report them anew.
-        b2Shape* shape = c->fixture_->GetShape();
-        if (info.circle) {
-            auto* circle = static_cast<b2CircleShape*>(shape);
-            circle->m_p.Set(local.x, local.y);
-            circle->m_radius = live.radius;
-        } else {
-            auto* box = static_cast<b2PolygonShape*>(shape);
-            box->SetAsBox(live.halfExtents.x, live.halfExtents.y, b2Vec2(local.x, local.y), 0.f);
-            box->m_radius = 0.f;  // no skin: boxes touch exactly where their edges meet
+void PhysicsWorld::PlaceAndBin() {
+    const size_t n = live_.size();
+    std::array<uint32_t, kBins> counts{};
+    triggers_.fill(0);
+    slotBins_.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kPrefetchAhead < n) Prefetch(live_[i + kPrefetchAhead].transform);
+        Live& live = live_[i];
+        const LiveInfo& info = info_[i];
+        Place(live, info);
+        if (live.boundsStale) {
+            bounds_[i] = BoundsOf(live);
+            live.boundsStale = false;
         }
-        info.fixtureStale = false;
+        const uint8_t bin = Finite(bounds_[i]) ? info.bin : kNoBin;
+        slotBins_[i] = bin;
+        if (bin == kNoBin) continue;
+        ++counts[bin];
+        triggers_[bin] += info.trigger;
     }
-    // Also brings the fixture's broad-phase box up to date after a change of shape.
-    c->body_->SetTransform(b2Vec2(live.placed.position.x, live.placed.position.y),
-                           std::fmod(live.placed.rotation, 360.f) * Mathf::Deg2Rad);
-    info.bodyStale = false;
+    binStart_[0] = 0;
+    for (size_t b = 0; b < kBins; ++b) binStart_[b + 1] = binStart_[b] + counts[b];
+    binned_.resize(binStart_[kBins]);
+    std::array<uint32_t, kBins> next;
+    std::copy(binStart_.begin(), binStart_.end() - 1, next.begin());
+    for (size_t i = 0; i < n; ++i)
+        if (const uint8_t bin = slotBins_[i]; bin != kNoBin) binned_[next[bin]++] = static_cast<uint32_t>(i);
+}
+
+bool PhysicsWorld::BinsCollide(int a, int b) const {
+    if (a == kOtherLayerBin || b == kOtherLayerBin) return true;
+    return (collides_[static_cast<size_t>(a)] >> b & 1u) != 0;
+}
+
+void PhysicsWorld::FindTouching() {
+    touching_.clear();
+    gridBuilt_.fill(false);
+    const auto count = [this](int bin) { return binStart_[static_cast<size_t>(bin) + 1] - binStart_[static_cast<size_t>(bin)]; };
+    for (int a = 0; a < kBins; ++a) {
+        if (count(a) == 0) continue;
+        for (int b = a; b < kBins; ++b) {
+            if (count(b) == 0 || !BinsCollide(a, b)) continue;
+            // A pair needs a trigger on one side at least.
+            if (triggers_[static_cast<size_t>(a)] == 0 && triggers_[static_cast<size_t>(b)] == 0) continue;
+            if (a == b && count(a) < 2) continue;
+            // The smaller side looks up the larger one's grid.
+            if (count(a) <= count(b))
+                Search(a, b);
+            else
+                Search(b, a);
+        }
+    }
+    std::sort(touching_.begin(), touching_.end(), [](const Touching& x, const Touching& y) { return x.key < y.key; });
+}
+
+void PhysicsWorld::Search(int queried, int listed) {
+    const auto q = static_cast<size_t>(queried), l = static_cast<size_t>(listed);
+    const bool self = queried == listed;
+    // A handful against a crowd (the borders against the shots) is cheaper pair by pair than
+    // building a grid over the crowd.
+    const size_t pairs = static_cast<size_t>(binStart_[q + 1] - binStart_[q]) * (binStart_[l + 1] - binStart_[l]);
+    if (!gridBuilt_[l] && pairs <= kPairsWithoutGrid) {
+        for (uint32_t k = binStart_[q]; k < binStart_[q + 1]; ++k) {
+            const uint32_t a = binned_[k];
+            for (uint32_t m = self ? k + 1 : binStart_[l]; m < binStart_[l + 1]; ++m)
+                if (bounds_[a].Overlaps(bounds_[binned_[m]])) Consider(a, binned_[m]);
+        }
+        return;
+    }
+    BoundsGrid& grid = grids_[l];
+    if (!gridBuilt_[l]) {
+        grid.Build(bounds_, std::span<const uint32_t>(binned_.data() + binStart_[l], binStart_[l + 1] - binStart_[l]));
+        gridBuilt_[l] = true;
+    }
+    for (uint32_t k = binStart_[q]; k < binStart_[q + 1]; ++k) {
+        const uint32_t a = binned_[k];
+        grid.ForEachOverlap(bounds_[a], [&](uint32_t b) {
+            // Within one layer every pair comes up from both sides: take it from one.
+            if (self && b <= a) return;
+            Consider(a, b);
+        });
+    }
+}
+
+void PhysicsWorld::Consider(uint32_t a, uint32_t b) {
+    const LiveInfo& ia = info_[a];
+    const LiveInfo& ib = info_[b];
+    if (!ia.trigger && !ib.trigger) return;
+    if (ia.object == ib.object) return;
+    if (!ShapesTouch(a, b)) return;
+    const PairKey key = ia.serial < ib.serial ? PairKey{ia.serial, ib.serial} : PairKey{ib.serial, ia.serial};
+    touching_.push_back({key, a, b});
+}
+
+void PhysicsWorld::CollectEnters() {
+    // Both lists are sorted: a pair of this phase that the last one did not have is new.
+    enters_.clear();
+    size_t j = 0;
+    for (const Touching& t : touching_) {
+        while (j < contacts_.size() && contacts_[j] < t.key) ++j;
+        if (j < contacts_.size() && contacts_[j] == t.key) continue;
+        const LiveInfo& ia = info_[t.a];
+        const LiveInfo& ib = info_[t.b];
+        if (ia.order < ib.order)
+            enters_.push_back({ia.collider, ib.collider, ia.order, ib.order});
+        else
+            enters_.push_back({ib.collider, ia.collider, ib.order, ia.order});
+    }
+    contacts_.clear();
+    for (const Touching& t : touching_) contacts_.push_back(t.key);
+    std::sort(enters_.begin(), enters_.end(), [](const Enter& x, const Enter& y) {
+        return x.orderA != y.orderA ? x.orderA < y.orderA : x.orderB < y.orderB;
+    });
 }
 
 bool PhysicsWorld::Touches(size_t slot, Vector2 centre, float radius) {
@@ -197,13 +285,14 @@ int PhysicsWorld::OverlapCircle(Vector2 centre, float radius, int layerMask, std
     if (inert_ || results.empty()) return 0;
     if (!(radius >= 0.f)) radius = 0.f;  // negative or NaN: a point
     // Every transform has to be read to know where it is now, so a straight pass over the dense
-    // list costs less than bringing the bodies up to date for a broad-phase query would. The
-    // pass does not branch on the outcome, which keeps the transform reads flowing.
+    // list costs less than bringing a search structure up to date would. The pass does not
+    // branch on the outcome, which keeps the transform reads flowing.
     if (hits_.size() < live_.size()) hits_.resize(live_.size() + live_.size() / 2);
     const auto mask = static_cast<uint32_t>(layerMask);
     uint32_t* out = hits_.data();
     size_t found = 0;
     for (size_t i = 0; i < live_.size(); ++i) {
+        if (i + kPrefetchAhead < live_.size()) Prefetch(live_[i + kPrefetchAhead].transform);
         Live& live = live_[i];
         Place(live, info_[i]);
         out[found] = static_cast<uint32_t>(i);
@@ -216,18 +305,14 @@ int PhysicsWorld::OverlapCircle(Vector2 centre, float radius, int layerMask, std
     return static_cast<int>(n);
 }
 
-bool PhysicsWorld::LayersCollide(int a, int b) const {
-    if (a < 0 || a >= LayerMask::kLayerCount || b < 0 || b >= LayerMask::kLayerCount) return true;
-    return (collides_[static_cast<size_t>(a)] >> b & 1u) != 0;
-}
-
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     for (int layer : {a, b})
-        if (layer < 0 || layer >= LayerMask::kLayerCount) {
+        if (!ValidLayer(layer)) {
             Debug::LogError("[Physics2D] IgnoreLayerCollision: layer {} is outside 0..31", layer);
             return;
         }
     const auto ua = static_cast<size_t>(a), ub = static_cast<size_t>(b);
+    // Pairs that touch now end or begin in the next physics phase; ended ones report no exit.
     if (ignore) {
         collides_[ua] &= ~(1u << b);
         collides_[ub] &= ~(1u << a);
@@ -235,95 +320,72 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
         collides_[ua] |= 1u << b;
         collides_[ub] |= 1u << a;
     }
-    // Existing contacts are filtered again in the next step; ended ones report no exit.
-    for (LiveInfo& info : info_) info.collider->fixture_->Refilter();
 }
 
-bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const { return !LayersCollide(a, b); }
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
+    if (!ValidLayer(a) || !ValidLayer(b)) return false;
+    return !BinsCollide(a, b);
+}
+
+uint8_t PhysicsWorld::BinOf(int layer) {
+    return ValidLayer(layer) ? static_cast<uint8_t>(layer) : static_cast<uint8_t>(kOtherLayerBin);
+}
 
 void PhysicsWorld::Join(Collider2D* c) {
-    if (inert_) return;
-    if (!c->body_) CreateBody(c);
-    if (c->liveSlot_ != SIZE_MAX) return;
+    if (inert_ || c->liveSlot_ != SIZE_MAX) return;
+    c->world_ = this;
     c->liveSlot_ = live_.size();
+    const int layer = c->layer();
     Live live{};
     live.transform = c->transform();
-    live.layerBit = LayerBit(c->layer());
+    live.layerBit = LayerBit(layer);
     live.cos = 1.f;
     live.reshape = true;
     live_.push_back(live);
-    info_.push_back({c, c->GetInstanceID(), c->offset_, c->extent_, c->kind_ == Collider2D::Kind::Circle, true, true});
-    if (c->filteredLayer_ != c->layer()) {
-        c->filteredLayer_ = c->layer();
-        c->fixture_->Refilter();
-    }
-    // Placed before entering the broad phase, so a pooled object reused elsewhere is never seen
-    // at its old place.
-    Place(live_.back(), info_.back());
-    PutBody(live_.back(), info_.back());
-    c->body_->SetEnabled(true);
+    info_.push_back({c, c->gameObject(), ++serials_, c->GetInstanceID(), c->offset_, c->extent_, BinOf(layer),
+                     c->kind_ == Collider2D::Kind::Circle, c->isTrigger_});
+    bounds_.push_back({});
 }
 
 void PhysicsWorld::Leave(Collider2D* c) {
-    if (c->liveSlot_ == SIZE_MAX) return;
-    // Leaving the broad phase ends the collider's contacts, so coming back is a new enter.
-    c->body_->SetEnabled(false);
-    live_[c->liveSlot_] = live_.back();
-    info_[c->liveSlot_] = info_.back();
-    info_[c->liveSlot_].collider->liveSlot_ = c->liveSlot_;
+    const size_t slot = c->liveSlot_;
+    if (slot == SIZE_MAX) return;
+    const size_t last = live_.size() - 1;
+    if (slot != last) {
+        live_[slot] = live_[last];
+        info_[slot] = info_[last];
+        bounds_[slot] = bounds_[last];
+        info_[slot].collider->liveSlot_ = slot;
+    }
     live_.pop_back();
     info_.pop_back();
+    bounds_.pop_back();
     c->liveSlot_ = SIZE_MAX;
-}
-
-void PhysicsWorld::Forget(Collider2D* c) {
-    Leave(c);
-    if (c->body_) b2_->world.DestroyBody(c->body_);
-    c->body_ = nullptr;
-    c->fixture_ = nullptr;
     c->world_ = nullptr;
+    // Out of play, it is told nothing more, nor is anyone told of it: not even of the contacts
+    // still being delivered (it may be about to be deleted).
     for (Enter& e : enters_) {
         if (e.a == c) e.a = nullptr;
         if (e.b == c) e.b = nullptr;
     }
 }
 
-void PhysicsWorld::Reshaped(Collider2D* c) {
-    if (c->liveSlot_ == SIZE_MAX) return;
-    info_[c->liveSlot_].offset = c->offset_;
-    info_[c->liveSlot_].extent = c->extent_;
-    live_[c->liveSlot_].reshape = true;
-}
-
-void PhysicsWorld::Refiltered(Collider2D* c) {
-    if (c->fixture_) c->fixture_->Refilter();
-}
-
-void PhysicsWorld::CreateBody(Collider2D* c) {
-    b2BodyDef def;
-    def.type = b2_dynamicBody;  // Box2D pairs sensors only when one body is dynamic
-    def.gravityScale = 0.f;
-    def.allowSleep = false;
-    def.fixedRotation = true;
-    def.enabled = false;
-    def.userData.pointer = reinterpret_cast<uintptr_t>(c);
-    c->body_ = b2_->world.CreateBody(&def);
-
-    b2CircleShape circle;
-    b2PolygonShape box;
-    box.SetAsBox(0.5f, 0.5f);
-    b2FixtureDef fixture;
-    fixture.shape = c->kind_ == Collider2D::Kind::Circle ? static_cast<b2Shape*>(&circle) : &box;
-    fixture.isSensor = true;  // contacts are reported, never resolved
-    fixture.density = 0.f;
-    fixture.userData.pointer = reinterpret_cast<uintptr_t>(c);
-    c->fixture_ = c->body_->CreateFixture(&fixture);
-    c->filteredLayer_ = c->layer();
+void PhysicsWorld::Changed(Collider2D* c) {
+    const size_t slot = c->liveSlot_;
+    if (slot == SIZE_MAX) return;
+    LiveInfo& info = info_[slot];
+    info.offset = c->offset_;
+    info.extent = c->extent_;
+    info.trigger = c->isTrigger_;
+    const int layer = c->layer();
+    info.bin = BinOf(layer);
+    live_[slot].layerBit = LayerBit(layer);
+    live_[slot].reshape = true;
 }
 
 void PhysicsWorld::DeliverEnters() {
-    // Handlers may destroy, deactivate or create objects; Forget clears pointers to colliders
-    // that go away, and each side is checked again before every call.
+    // Handlers may destroy, deactivate or create objects; a collider that leaves play is cleared
+    // from the list, and each side is checked again before every call.
     for (size_t k = 0; k < enters_.size(); ++k) {
         DeliverSide(k, true);
         DeliverSide(k, false);

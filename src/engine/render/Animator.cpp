@@ -67,20 +67,38 @@ int Animator::Pick() const {
 void Animator::Rebind() { Enter(Pick()); }
 
 void Animator::Enter(int state) {
-    ResetPoses(current_);
+    ResetPoses(MainRenderer());
     current_ = state;
+    shownFrame_ = -1;
     stateTime_ = 0.f;
     nextEvent_ = 0;
+    playing_ = {};
+    if (state >= 0) {
+        const State& s = states_[state];
+        playing_.frames = static_cast<int>(s.frames.size());
+        playing_.fps = std::max(0.f, s.fps);
+        playing_.loop = s.loop;
+        playing_.motionsInline = s.motions.size() <= kInlineMotions;
+        if (playing_.motionsInline) {
+            playing_.motionCount = static_cast<uint8_t>(s.motions.size());
+            std::copy(s.motions.begin(), s.motions.end(), playing_.motions.begin());
+        }
+        if (!s.events.empty()) playing_.nextEventAt = s.events.front().time;
+    }
     Apply();
 }
 
+std::span<const Animator::Motion> Animator::Motions() const {
+    if (current_ < 0) return {};
+    if (playing_.motionsInline) return {playing_.motions.data(), playing_.motionCount};
+    return states_[current_].motions;
+}
+
 int Animator::currentFrame() const {
-    if (current_ < 0) return -1;
-    const State& s = states_[current_];
-    if (s.frames.empty()) return -1;
-    const int n = static_cast<int>(s.frames.size());
-    const int i = static_cast<int>(std::floor(stateTime_ * std::max(0.f, s.fps)));
-    return s.loop ? i % n : std::min(i, n - 1);
+    if (current_ < 0 || playing_.frames == 0) return -1;
+    const int n = playing_.frames;
+    const int i = static_cast<int>(std::floor(stateTime_ * playing_.fps));
+    return playing_.loop ? i % n : std::min(i, n - 1);
 }
 
 void Animator::Advance(float dt) {
@@ -94,7 +112,8 @@ void Animator::Update() { Advance(useUnscaledTime ? Time::unscaledDeltaTime() : 
 void Animator::OnEnable() { Rebind(); }
 
 void Animator::OnDisable() {
-    ResetPoses(current_);
+    ResetPoses(MainRenderer());
+    shownFrame_ = -1;
     if (!keepStateOnDisable) {
         params_.clear();
         current_ = -1;
@@ -103,31 +122,34 @@ void Animator::OnDisable() {
 
 SpriteRenderer* Animator::MainRenderer() {
     if (renderer) return renderer.get();
-    if (!ownRenderer_) ownRenderer_ = GetComponentInChildren<SpriteRenderer>(true);
+    if (!ownRenderer_) {
+        ownRenderer_ = GetComponentInChildren<SpriteRenderer>(true);
+        shownFrame_ = -1;  // a renderer found anew shows its own sprite yet
+    }
     return ownRenderer_.get();
 }
 
-SpriteRenderer* Animator::TargetOf(const Motion& m) { return m.target ? m.target.get() : MainRenderer(); }
-
-void Animator::ResetPoses(int state) {
-    if (state < 0) return;
-    for (const Motion& m : states_[state].motions)
-        if (SpriteRenderer* r = TargetOf(m)) r->pose = {};
+void Animator::ResetPoses(SpriteRenderer* main) {
+    for (const Motion& m : Motions())
+        if (SpriteRenderer* r = TargetOf(m, main)) r->pose = {};
 }
 
 void Animator::Apply() {
     if (current_ < 0) return;
-    const int entered = current_;
-    const State& s = states_[current_];
-    if (const int frame = currentFrame(); frame >= 0)
-        if (SpriteRenderer* r = MainRenderer()) r->sprite = s.frames[static_cast<size_t>(frame)];
+    SpriteRenderer* main = MainRenderer();
+    if (const int frame = currentFrame(); frame >= 0 && main && (frame != shownFrame_ || main != shownOn_)) {
+        main->sprite = states_[current_].frames[static_cast<size_t>(frame)];
+        shownFrame_ = frame;
+        shownOn_ = main;
+    }
 
-    ResetPoses(current_);
-    for (const Motion& m : s.motions) {
-        SpriteRenderer* r = TargetOf(m);
+    const std::span<const Motion> motions = Motions();
+    ResetPoses(main);
+    for (const Motion& m : motions) {
+        SpriteRenderer* r = TargetOf(m, main);
         if (!r || m.period <= 0.f) continue;
         float cycles = stateTime_ / m.period + m.phase;
-        if (!s.loop) cycles = std::min(cycles, 1.f);
+        if (!playing_.loop) cycles = std::min(cycles, 1.f);
         SpriteRenderer::Pose& pose = r->pose;
         switch (m.kind) {
             case MotionKind::Bob:
@@ -150,12 +172,20 @@ void Animator::Apply() {
         }
     }
 
-    // Events may change parameters or destroy the object; stop once the state was left.
-    while (nextEvent_ < s.events.size() && s.events[nextEvent_].time <= stateTime_) {
-        const auto& action = s.events[nextEvent_++].action;
+    if (stateTime_ >= playing_.nextEventAt) RunEvents();
+}
+
+void Animator::RunEvents() {
+    // Events may change parameters, add states or destroy the object; stop once the state was
+    // left (entering a state sets up its own events).
+    const int entered = current_;
+    while (nextEvent_ < states_[entered].events.size() && states_[entered].events[nextEvent_].time <= stateTime_) {
+        const std::function<void()> action = states_[entered].events[nextEvent_++].action;
         if (action) action();
         if (current_ != entered) return;
     }
+    const auto& events = states_[entered].events;
+    playing_.nextEventAt = nextEvent_ < events.size() ? events[nextEvent_].time : INFINITY;
 }
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 #pragma once
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +20,9 @@ class SpriteRenderer;
 // first rule whose parameter has its value picks the state, else `defaultState`. The choice is
 // made again at every SetBool, so the state follows the parameters at once. A state cycles sprite
 // frames on the renderer, drives procedural motions (bob, lunge, squash, sway) on renderer poses,
-// or both. Time is the scaled clock times `speed`.
+// or both. Time is the scaled clock times `speed`. The renderer's sprite is set when the frame
+// changes (on entering a state and as its frames cycle), so a sprite set by other code in the
+// meantime holds until the next frame of the animation.
 class Animator final : public Component {
 public:
     enum class MotionKind : uint8_t {
@@ -84,17 +89,36 @@ private:
     int Pick() const;
     void Enter(int state);
     void Apply();
-    void ResetPoses(int state);
+    void RunEvents();
+    void ResetPoses(SpriteRenderer* main);
     SpriteRenderer* MainRenderer();
-    SpriteRenderer* TargetOf(const Motion& m);
+    static SpriteRenderer* TargetOf(const Motion& m, SpriteRenderer* main) { return m.target ? m.target.get() : main; }
+    std::span<const Motion> Motions() const;
 
+    // What a frame reads of the current state, copied when the state is entered, so that a frame
+    // touches the animator and its renderers and not the lists the states keep on the heap.
+    static constexpr size_t kInlineMotions = 2;
+    struct Playing {
+        int frames = 0;
+        float fps = 0.f;
+        bool loop = true;
+        bool motionsInline = true;  // otherwise the state's own list is read
+        uint8_t motionCount = 0;
+        float nextEventAt = INFINITY;  // state time of the next event not yet run
+        std::array<Motion, kInlineMotions> motions{};
+    };
+
+    int current_ = -1;  // index in states_
+    float stateTime_ = 0.f;
+    // The frame last put on a renderer: the sprite name is copied only when the frame changes.
+    int shownFrame_ = -1;
+    const SpriteRenderer* shownOn_ = nullptr;
+    size_t nextEvent_ = 0;
+    Playing playing_;
+    Ref<SpriteRenderer> ownRenderer_;
     std::vector<State> states_;
     std::vector<Rule> rules_;
     std::vector<std::pair<std::string, bool>> params_;
-    int current_ = -1;  // index in states_
-    float stateTime_ = 0.f;
-    size_t nextEvent_ = 0;
-    Ref<SpriteRenderer> ownRenderer_;
     static inline const std::string noState_;
 };
 

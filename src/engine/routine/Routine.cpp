@@ -67,28 +67,66 @@ RoutineScheduler::~RoutineScheduler() { Clear(); }
 namespace {
 
 // Free lists of coroutine frames by size class (multiples of 64 bytes up to 4 KiB); larger frames
-// go to the heap directly. Routines live on the frame thread only, so no locking.
+// go to the heap directly. Most routines have small frames, and all frames up to 256 bytes share
+// the 256-byte class, so one stock of them, warmed when a scene loads, serves whatever mix of
+// routines the scene starts. Frames are carved from slabs and never given back. Routines live on
+// the frame thread only, so no locking.
 constexpr std::size_t kFrameGrain = 64;
 constexpr std::size_t kFrameClasses = 64;
+constexpr std::size_t kSmallClass = 256 / kFrameGrain;
 
 struct FreeFrame {
     FreeFrame* next;
 };
 
-FreeFrame* g_freeFrames[kFrameClasses] = {};
+struct FrameClassState {
+    FreeFrame* free = nullptr;
+    std::size_t freeCount = 0;
+    std::size_t inUse = 0;
+    std::size_t peak = 0;  // the most in use at once so far
+};
 
-std::size_t FrameClass(std::size_t size) { return (size + kFrameGrain - 1) / kFrameGrain; }
+FrameClassState g_frames[kFrameClasses];
+
+// Slabs keep a link to the one before, so that all of them stay reachable.
+struct Slab {
+    Slab* previous;
+};
+Slab* g_slabs = nullptr;
+
+std::size_t FrameClass(std::size_t size) { return std::max(kSmallClass, (size + kFrameGrain - 1) / kFrameGrain); }
+
+// Puts `count` new frames of class `c` on its free list, from one slab.
+void Stock(std::size_t c, std::size_t count) {
+    if (count == 0) return;
+    const std::size_t frame = c * kFrameGrain;
+    auto* slab = static_cast<Slab*>(::operator new(kFrameGrain + count * frame));
+    slab->previous = g_slabs;
+    g_slabs = slab;
+    char* first = reinterpret_cast<char*>(slab) + kFrameGrain;
+    FrameClassState& state = g_frames[c];
+    for (std::size_t i = count; i-- > 0;) {
+        auto* f = reinterpret_cast<FreeFrame*>(first + i * frame);
+        f->next = state.free;
+        state.free = f;
+    }
+    state.freeCount += count;
+}
 
 }  // namespace
 
 void* Routine::promise_type::operator new(std::size_t size) {
     const std::size_t c = FrameClass(size);
     if (c >= kFrameClasses) return ::operator new(size);
-    if (FreeFrame* f = g_freeFrames[c]) {
-        g_freeFrames[c] = f->next;
-        return f;
-    }
-    return ::operator new(c * kFrameGrain);
+    FrameClassState& state = g_frames[c];
+    state.peak = std::max(state.peak, ++state.inUse);
+    // Past the stock: grow by half of what is in use, so that a growing crowd reaches the heap
+    // only now and then.
+    if (!state.free) Stock(c, std::max<std::size_t>(4, state.inUse / 2));
+    FreeFrame* f = state.free;
+    state.free = f->next;
+    --state.freeCount;
+    return f;
 }
 
 void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept {
@@ -97,9 +135,36 @@ void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept 
         ::operator delete(p, size);
         return;
     }
+    FrameClassState& state = g_frames[c];
     auto* f = static_cast<FreeFrame*>(p);
-    f->next = g_freeFrames[c];
-    g_freeFrames[c] = f;
+    f->next = state.free;
+    state.free = f;
+    ++state.freeCount;
+    --state.inUse;
+}
+
+void Routine::WarmFrames(std::size_t smallFrames) {
+    for (std::size_t c = kSmallClass; c < kFrameClasses; ++c) {
+        FrameClassState& state = g_frames[c];
+        const std::size_t wanted = std::max(state.peak, c == kSmallClass ? smallFrames : 0);
+        const std::size_t have = state.inUse + state.freeCount;
+        if (wanted > have) Stock(c, wanted - have);
+    }
+}
+
+std::size_t Routine::FreeFrames(std::size_t frameSize) {
+    const std::size_t c = FrameClass(frameSize);
+    return c < kFrameClasses ? g_frames[c].freeCount : 0;
+}
+
+void RoutineScheduler::Warm(std::size_t routines) {
+    const std::size_t wanted = std::max(routines, peak_);
+    tasks_.reserve(wanted);
+    spare_.reserve(wanted);
+    GrowOwners(wanted);
+    const std::size_t live = tasks_.size();
+    while (live + spare_.size() < wanted) spare_.push_back(std::make_unique<RoutineTask>());
+    Routine::WarmFrames(wanted);
 }
 
 uint64_t RoutineScheduler::Start(const void* owner, Routine routine) {
@@ -114,12 +179,14 @@ uint64_t RoutineScheduler::Start(const void* owner, Routine routine) {
         *task = RoutineTask{};
     }
     task->id = nextId_++;
+    peak_ = std::max(peak_, tasks_.size() + 1 - dead_);
     task->owner = owner;
     task->root = root;
     task->leaf = root;
     root.promise().task = task.get();
     RoutineTask& t = *task;
     tasks_.push_back(std::move(task));
+    Link(t);
     Run(t);
     return t.id;
 }
@@ -137,6 +204,7 @@ void RoutineScheduler::Finish(RoutineTask& task) {
     if (!task.root) return;
     // Destroying the root frame destroys the awaited children held in it.
     Routine::Handle root = std::exchange(task.root, {});
+    Unlink(task);
     task.leaf = {};
     task.finished = true;
     task.predicate = nullptr;
@@ -161,9 +229,92 @@ void RoutineScheduler::Stop(uint64_t id) {
 }
 
 void RoutineScheduler::StopAll(const void* owner) {
-    for (size_t i = 0; i < tasks_.size(); ++i) {
-        RoutineTask& t = *tasks_[i];
-        if (t.owner == owner && t.root) StopTask(t);
+    OwnerSlot* slot = FindOwner(owner);
+    if (!slot) return;
+    for (RoutineTask* t = slot->first; t; t = t->nextOfOwner) t->stopped = true;
+    // Finishing destroys frames, whose destructors may do anything: look the list up again after
+    // each. A routine that is running (it stops its own owner) finishes when it next suspends.
+    while ((slot = FindOwner(owner))) {
+        RoutineTask* t = slot->first;
+        while (t && t->running) t = t->nextOfOwner;
+        if (!t) return;
+        Finish(*t);
+    }
+}
+
+size_t RoutineScheduler::OwnerHome(const void* owner) const {
+    const auto bits = reinterpret_cast<std::uintptr_t>(owner);
+    return static_cast<size_t>((bits >> 4) * 0x9E3779B97F4A7C15ull >> 20) & (owners_.size() - 1);
+}
+
+RoutineScheduler::OwnerSlot* RoutineScheduler::FindOwner(const void* owner) {
+    if (owners_.empty()) return nullptr;
+    for (size_t i = OwnerHome(owner);; i = (i + 1) & (owners_.size() - 1)) {
+        if (owners_[i].owner == owner) return &owners_[i];
+        if (!owners_[i].owner) return nullptr;
+    }
+}
+
+void RoutineScheduler::GrowOwners(size_t owners) {
+    size_t size = std::max<size_t>(owners_.size(), 16);
+    while (size < 2 * owners) size *= 2;
+    if (size == owners_.size()) return;
+    std::vector<OwnerSlot> old(size);
+    old.swap(owners_);
+    for (const OwnerSlot& o : old) {
+        if (!o.owner) continue;
+        size_t i = OwnerHome(o.owner);
+        while (owners_[i].owner) i = (i + 1) & (owners_.size() - 1);
+        owners_[i] = o;
+    }
+}
+
+void RoutineScheduler::Link(RoutineTask& task) {
+    OwnerSlot* slot = FindOwner(task.owner);
+    if (!slot) {
+        if (2 * (ownerCount_ + 1) > owners_.size()) GrowOwners(ownerCount_ + 1);
+        size_t i = OwnerHome(task.owner);
+        while (owners_[i].owner) i = (i + 1) & (owners_.size() - 1);
+        slot = &owners_[i];
+        slot->owner = task.owner;
+        ++ownerCount_;
+    }
+    task.previousOfOwner = slot->last;
+    task.nextOfOwner = nullptr;
+    if (slot->last)
+        slot->last->nextOfOwner = &task;
+    else
+        slot->first = &task;
+    slot->last = &task;
+}
+
+void RoutineScheduler::Unlink(RoutineTask& task) {
+    OwnerSlot* slot = FindOwner(task.owner);
+    if (!slot) return;
+    if (task.previousOfOwner)
+        task.previousOfOwner->nextOfOwner = task.nextOfOwner;
+    else
+        slot->first = task.nextOfOwner;
+    if (task.nextOfOwner)
+        task.nextOfOwner->previousOfOwner = task.previousOfOwner;
+    else
+        slot->last = task.previousOfOwner;
+    task.previousOfOwner = task.nextOfOwner = nullptr;
+    if (slot->first) return;
+    // The owner has no task left: empty its slot and move up the ones that probed past it, so
+    // that every owner stays reachable from its home slot.
+    const size_t mask = owners_.size() - 1;
+    size_t hole = static_cast<size_t>(slot - owners_.data());
+    owners_[hole] = {};
+    --ownerCount_;
+    for (size_t i = (hole + 1) & mask; owners_[i].owner; i = (i + 1) & mask) {
+        const size_t home = OwnerHome(owners_[i].owner);
+        // Movable when its home is not in (hole, i], going round the table.
+        if (((i - home) & mask) >= ((i - hole) & mask)) {
+            owners_[hole] = owners_[i];
+            owners_[i] = {};
+            hole = i;
+        }
     }
 }
 
@@ -189,7 +340,8 @@ void RoutineScheduler::ResumeDue() {
         // The predicate may have stopped this very routine.
         if (due && t.root) Run(t);
     }
-    if (dead_ > 32 && dead_ * 2 > tasks_.size()) Compact();
+    // Finished tasks go back to the spares only here; do it before the spares run short.
+    if (dead_ > 0 && (dead_ >= kCompactAt || spare_.size() < kCompactAt)) Compact();
 }
 
 void RoutineScheduler::Compact() {

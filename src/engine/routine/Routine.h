@@ -65,6 +65,13 @@ public:
 
     Handle Release() { return std::exchange(h_, {}); }
 
+    // Stocks the frame free lists: `smallFrames` frames of the common small size, and every other
+    // size up to the most of it that were ever in use at once. Routines started later take their
+    // frames from the stock without reaching the heap until it runs out.
+    static void WarmFrames(std::size_t smallFrames);
+    // Frames on the free list that a routine with a frame of `frameSize` bytes would take from.
+    static std::size_t FreeFrames(std::size_t frameSize);
+
 private:
     explicit Routine(Handle h) : h_(h) {}
     Handle h_{};
@@ -84,6 +91,9 @@ struct RoutineTask {
     bool running = false;
     bool finished = false;
     bool stopped = false;
+    // The owner's running tasks, in start order (see RoutineScheduler).
+    RoutineTask* previousOfOwner = nullptr;
+    RoutineTask* nextOfOwner = nullptr;
 };
 
 // Awaitables. Every wait lasts at least until the next frame.
@@ -127,17 +137,39 @@ public:
     void ResumeDue();
     void Clear();
     size_t count() const;
+    // Makes room for `routines` routines at once (or for as many as have run at once, if that
+    // is more) without allocating: tasks, their list and coroutine frames (Routine::WarmFrames).
+    // The engine calls it when a scene loads.
+    void Warm(size_t routines);
 
 private:
+    static constexpr size_t kCompactAt = 32;
     void Run(RoutineTask& task);
     void StopTask(RoutineTask& task);
     void Finish(RoutineTask& task);
     // Moves finished tasks out of the list into the spares, keeping the order of the rest.
     void Compact();
+
+    // The running tasks of each owner, so that stopping an owner's routines (a pooled object put
+    // back, an object destroyed) reads only its own tasks: an open-addressing table by owner of
+    // the first and last task of the owner's list.
+    struct OwnerSlot {
+        const void* owner = nullptr;
+        RoutineTask* first = nullptr;
+        RoutineTask* last = nullptr;
+    };
+    OwnerSlot* FindOwner(const void* owner);
+    void Link(RoutineTask& task);
+    void Unlink(RoutineTask& task);
+    void GrowOwners(size_t owners);
+    size_t OwnerHome(const void* owner) const;
+    std::vector<OwnerSlot> owners_;  // a power of two long, at most half full
+    size_t ownerCount_ = 0;
     uint64_t nextId_ = 1;
     std::vector<std::unique_ptr<RoutineTask>> tasks_;
     std::vector<std::unique_ptr<RoutineTask>> spare_;  // finished tasks, reused by Start
     size_t dead_ = 0;
+    size_t peak_ = 0;  // the most routines that have run at once
 };
 
 }  // namespace engine

@@ -62,6 +62,9 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    // The object's layer was assigned a new value (colliders keep a copy).
+    virtual void OnLayerChanged() {}
+
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;

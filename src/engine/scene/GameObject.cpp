@@ -24,6 +24,13 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     e->ActivateComponent(c);
 }
 
+GameObject::Layer& GameObject::Layer::operator=(int value) {
+    if (value_ == value) return *this;
+    value_ = value;
+    for (const auto& c : owner_.components_) c->OnLayerChanged();
+    return *this;
+}
+
 void GameObject::SetActive(bool value) {
     if (activeSelf_ == value) return;
     activeSelf_ = value;

@@ -17,9 +17,25 @@ class GameObject final : public Object {
 public:
     ~GameObject() override;
 
+    // The object's physics layer (0..31). It reads and assigns as an int; an assignment that
+    // changes it tells the object's components, so colliders keep their own copy up to date.
+    class Layer {
+    public:
+        Layer(const Layer&) = delete;
+        operator int() const { return value_; }
+        Layer& operator=(int value);
+        Layer& operator=(const Layer& other) { return *this = static_cast<int>(other); }
+
+    private:
+        friend class GameObject;
+        explicit Layer(GameObject& owner) : owner_(owner) {}
+        GameObject& owner_;
+        int value_ = 0;
+    };
+
     std::string name;
     std::string tag = "Untagged";
-    int layer = 0;
+    Layer layer{*this};
 
     Transform* transform() const { return transform_; }
     Scene* scene() const { return scene_; }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -98,6 +99,59 @@ TEST(Frame, LifecycleNotificationsReachActiveComponents) {
     EXPECT_EQ(l->got, (std::vector<std::string>{"blur", "pause", "quit"}));
     EXPECT_EQ(flushes, 2);
     EXPECT_TRUE(e.quitRequested());
+}
+
+namespace {
+// Logs its number every frame; may delete another counter or make a new one from its hook.
+struct Counter : Component {
+    int number = 0;
+    std::vector<int>* order = nullptr;
+    GameObject* victim = nullptr;
+    int spawn = 0;  // a new counter with this number, made from the first hook
+    void Update() override {
+        order->push_back(number);
+        if (victim) DestroyImmediate(std::exchange(victim, nullptr));
+        if (spawn) {
+            auto* c = CreateGameObject("late")->AddComponent<Counter>();
+            c->number = std::exchange(spawn, 0);
+            c->order = order;
+        }
+    }
+};
+struct Still : Component {};
+}  // namespace
+
+// The per-frame hooks run in creation order among a crowd of components without one, also after
+// hooks delete or make components and after the engine's list has been compacted.
+TEST(Frame, PerFrameHooksRunInCreationOrderThroughDeletions) {
+    Engine e;
+    std::vector<int> order;
+    std::vector<Counter*> counters;
+    std::vector<GameObject*> quiet;
+    for (int i = 1; i <= 10; ++i) {
+        for (int k = 0; k < 20; ++k) quiet.push_back(CreateGameObject("still"));
+        quiet.back()->AddComponent<Still>();
+        auto* c = CreateGameObject("counter")->AddComponent<Counter>();
+        c->number = i;
+        c->order = &order;
+        counters.push_back(c);
+    }
+    counters[1]->victim = counters[4]->gameObject();  // deleted before its turn
+    counters[6]->victim = counters[2]->gameObject();  // deleted after its turn
+    counters[0]->spawn = 11;
+    counters[7]->SetEnabled(false);
+    e.Step();
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4, 6, 7, 9, 10}));
+
+    // Enough deleted objects to compact the list at the end of the next frame, and new ones in
+    // the places that frees; a counter switched back on is run again.
+    for (GameObject* go : quiet) DestroyImmediate(go);
+    counters[7]->SetEnabled(true);
+    order.clear();
+    e.Step();
+    for (int k = 0; k < 300; ++k) CreateGameObject("after")->AddComponent<Still>();
+    e.Step();
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 4, 6, 7, 8, 9, 10, 11, 1, 2, 4, 6, 7, 8, 9, 10, 11}));
 }
 
 TEST(Frame, APausedApplicationDeliversEventsAndRendersButRunsNoGame) {

@@ -141,6 +141,13 @@ TEST_F(OverlapQuery, SeesWhatMovedOrChangedEarlierInTheFrame) {
     group->SetActive(true);
     EXPECT_EQ(Found({-5.f, 0.f}, 0.1f), Names{"Member"});
     EXPECT_EQ(Found({5.f, 0.f}, 0.1f), Names{});
+
+    // Moved to another layer.
+    member->gameObject()->layer = 9;
+    EXPECT_EQ(Found({-5.f, 0.f}, 0.1f, LayerMask::GetMask({9})), Names{"Member"});
+    EXPECT_EQ(Found({-5.f, 0.f}, 0.1f, LayerMask::GetMask({0})), Names{});
+    const int layer = member->gameObject()->layer;
+    EXPECT_EQ(layer, 9);
 }
 
 }  // namespace

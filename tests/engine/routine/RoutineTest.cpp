@@ -114,6 +114,44 @@ TEST(Routine, StoppedByHandleByStopAllAndWithTheirObject) {
     EXPECT_EQ(e.routines().count(), 0u);
 }
 
+// A crowd of owners, each with routines started in turn with the others': stopping some owners
+// stops exactly their routines, whatever order they go in, and the rest run on in start order.
+TEST(Routine, StoppingAnOwnerStopsOnlyItsRoutinesAmongMany) {
+    Engine e;
+    std::vector<int> ticks;
+    struct Ticker : Component {
+        int number = 0;
+        std::vector<int>* ticks = nullptr;
+        Routine Tick() {
+            for (;;) {
+                co_await NextFrame{};
+                ticks->push_back(number);
+            }
+        }
+    };
+    std::vector<Ticker*> owners;
+    for (int i = 0; i < 300; ++i) {
+        auto* t = CreateGameObject("t")->AddComponent<Ticker>();
+        t->number = i;
+        t->ticks = &ticks;
+        owners.push_back(t);
+    }
+    for (int round = 0; round < 2; ++round)
+        for (Ticker* t : owners) t->StartCoroutine(t->Tick());
+    // Stopped from the back, every third; then every fifth destroyed with its object.
+    for (size_t i = owners.size(); i-- > 0;)
+        if (i % 3 == 0) owners[i]->StopAllCoroutines();
+    for (size_t i = 0; i < owners.size(); ++i)
+        if (i % 5 == 0) DestroyImmediate(owners[i]->gameObject());
+    e.Step();
+    std::vector<int> expected;
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 300; ++i)
+            if (i % 3 != 0 && i % 5 != 0) expected.push_back(i);
+    EXPECT_EQ(ticks, expected);
+    EXPECT_EQ(e.routines().count(), expected.size());
+}
+
 TEST(Routine, CannotStartOnAnInactiveObject) {
     Engine e;
     LogCapture capture;
