@@ -34,7 +34,7 @@
 #include "game/scenes/StartScene.h"
 #include "game/settings/ChineseFontManager.h"
 
-#if __has_include("desktop/DesktopFontBackend.h")
+#if __has_include("desktop/text/DesktopFontBackend.h")
 #include "desktop/text/DesktopFontBackend.h"
 #define TD_BENCH_FONTS 1
 #endif
