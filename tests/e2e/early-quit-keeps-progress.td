@@ -1,5 +1,6 @@
 # A launch that ends before the battle scene's first frame saves nothing over the progress of
-# the runs before it: a script that only quits, one that only reads, and --frames 0.
+# the runs before it: a script that only quits, one that only reads, and --frames 0. (The idle
+# seconds run on for the two seconds of the second run, which saves them.)
 # args: --scene widgets
 pref-set FirstData int 1
 pref-set Gold int 500

@@ -23,6 +23,7 @@ void RegisterIconArt(SpriteLibrary& lib);
 void RegisterWorldArt(SpriteLibrary& lib);
 void RegisterEnemyArt(SpriteLibrary& lib);
 void RegisterMapArt(SpriteLibrary& lib);
+void RegisterHomeArt(SpriteLibrary& lib);
 void RegisterStartArt(SpriteLibrary& lib);
 void RegisterViewArt(SpriteLibrary& lib);
 

@@ -141,6 +141,7 @@ void GameManager::OnApplicationPause(bool paused) {
 
 void GameManager::InitGame() {
     currentState = GAME_STATE::PLAYING;
+    ++battleCount;
     AdsControl::MarkGameStart();
     goldInGame = 0;
     gemsInGame = 0;

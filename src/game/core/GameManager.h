@@ -80,6 +80,8 @@ public:
 
     GAME_STATE currentState = GAME_STATE::HOME_MENU;
     bool isPaused = false;  // while the application is paused or has lost focus
+    // Battles started in this run: tells one battle's end from the next (the result settles once).
+    std::uint32_t battleCount = 0;
 
     ~GameManager() override;
 

@@ -22,6 +22,8 @@ inline constexpr std::string_view Tut2 = "Tut2";
 inline constexpr std::string_view Tut3 = "Tut3";
 inline constexpr std::string_view Tut4 = "Tut4";
 inline constexpr std::string_view ClaimTimer = "ClaimTimer";                // float: idle seconds
+// string "GOLD GEMS": a lucky chest bought and not yet claimed, shown again after a restart
+inline constexpr std::string_view LuckyChest = "LuckyChest";
 inline constexpr std::string_view RemoveAds = "removeAds";                  // int, tested with has-key
 inline constexpr std::string_view PrivacyPolicyAccepted = "PrivacyPolicyAccepted";
 inline constexpr std::string_view PeloraFirstRealLoginSucceeded = "PeloraFirstRealLoginSucceeded_v2";

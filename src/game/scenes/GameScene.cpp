@@ -116,6 +116,11 @@ void RegisterScenes() {
     dump.Add("currentTurnInWave", DumpCurrentTurnInWave);
     dump.Add("turret", DumpTurret);
     dump.Add("enemiesAlive", DumpEnemiesAlive);
+    dump.Add("idleReward", DumpIdleReward);
+    dump.Add("unlockLevels", DumpUnlockLevels);
+    dump.Add("factory", DumpFactory);
+    dump.Add("tutorial", DumpTutorial);
+    dump.Add("waiting", DumpWaitingOffers);
     dump.Add("views", DumpViews);
     dump.Add("hud", DumpHud);
     dump.Add("board", DumpBoard);

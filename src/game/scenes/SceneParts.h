@@ -26,6 +26,14 @@ nlohmann::ordered_json DumpCurrentWave();
 nlohmann::ordered_json DumpCurrentTurnInWave();
 nlohmann::ordered_json DumpTurret();
 nlohmann::ordered_json DumpEnemiesAlive();
+nlohmann::ordered_json DumpIdleReward();
+nlohmann::ordered_json DumpUnlockLevels();
+// The factory's selected tab and the names of its rows a player sees, top to bottom.
+nlohmann::ordered_json DumpFactory();
+nlohmann::ordered_json DumpTutorial();
+// The offers waiting for the player's choice: "revive", "result" (waves of the world's count),
+// "chest" (its gold and gems).
+nlohmann::ordered_json DumpWaitingOffers();
 nlohmann::ordered_json DumpViews();
 nlohmann::ordered_json DumpHud();
 nlohmann::ordered_json DumpBoard();

@@ -58,16 +58,17 @@ void BuildViews(GameManager* gm) {
 
     auto* ui = engine::CreateGameObject("UIManager")->AddComponent<UIManager>();
     ui->gameView = Panel<GameView>("GameView", canvas, BuildGameView);
+    // The home screens: the tab bar's panel (the wallet and the tabs) draws over all three.
     ui->homeView = Panel<HomeView>("HomeView", canvas, BuildHomeView);
-    ui->homeTab = Panel<BottomHomeTab>("BottomHomeTab", canvas);
-    ui->twUpView = Panel<TWUpView>("TWUpView", canvas);
-    ui->factoryView = Panel<FactoryView>("FactoryView", canvas);
-    ui->storeView = Panel<StoreView>("StoreView", canvas);
-    ui->resultView = Panel<ResultView>("ResultView", canvas);
-    ui->retriveView = Panel<RetriveView>("RetriveView", canvas);
-    ui->rewardView = Panel<RewardView>("RewardView", canvas);
+    ui->factoryView = Panel<FactoryView>("FactoryView", canvas, BuildFactoryView);
+    ui->storeView = Panel<StoreView>("StoreView", canvas, BuildStoreView);
+    ui->homeTab = Panel<BottomHomeTab>("BottomHomeTab", canvas, BuildBottomHomeTab);
+    ui->twUpView = Panel<TWUpView>("TWUpView", canvas, BuildTWUpView);
+    ui->resultView = Panel<ResultView>("ResultView", canvas, BuildResultView);
+    ui->retriveView = Panel<RetriveView>("RetriveView", canvas, BuildRetriveView);
+    ui->rewardView = Panel<RewardView>("RewardView", canvas, BuildRewardView);
     ui->settingView = Panel<SettingView>("SettingView", canvas, BuildSettingView);
-    ui->tutView = Panel<TutView>("TutView", canvas);
+    ui->tutView = Panel<TutView>("TutView", canvas, BuildTutView);
     ui->notiView = Panel<NotifyView>("NotifyView", canvas, BuildNotifyView);
     gm->uiManager = ui;
 }

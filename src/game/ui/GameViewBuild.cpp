@@ -24,6 +24,7 @@
 #include "game/ui/widgets/RowStack.h"
 #include "game/ui/widgets/Style.h"
 #include "game/ui/widgets/TabBar.h"
+#include "game/ui/widgets/UpgradePage.h"
 #include "game/ui/widgets/UpgradeRow.h"
 #include "game/ui/widgets/Widgets.h"
 
@@ -39,6 +40,7 @@ using namespace widgets;
 constexpr float kBoardTop = 800.f;
 constexpr float kBoardHeight = 480.f;
 constexpr float kListLeft = 12.f, kListTop = 74.f, kListWidth = 696.f, kListHeight = 298.f;
+constexpr PageRect kPage{kListLeft, kListTop, kListWidth, kListHeight};
 
 void BuildCounters(GameView& view, Transform* panel) {
     view.goldBarTxt = BuildCurrencyCounter("CoinCounter", panel, "icon_gold", 24.f, 16.f, 160.f).value;
@@ -122,60 +124,23 @@ void BuildOffer(GameView& view, Transform* panel) {
     hit->gameObject()->SetActive(false);
 }
 
-// One stat of the summary bar: an icon and the value on a pill.
-engine::ui::Text* Stat(const char* name, Transform* parent, const char* icon, float left) {
-    GameObject* chip = Node(name, parent, left, 14.f, 212.f, 50.f);
-    Fill(Panel("Pill", chip->transform(), "ui_pill")->gameObject());
-    PlaceIn(Picture("Icon", chip->transform(), icon)->gameObject(), 6.f, 3.f, 44.f, 44.f);
-    engine::ui::Text* value = Label("Value", chip->transform(), style::kBody, style::kTextLight);
-    PlaceIn(value->gameObject(), 52.f, 0.f, 152.f, 50.f);
-    return value;
-}
-
-// A tab's page: a scrolling list whose container stacks the rows, with the template row in it.
-void BuildPage(const char* name, Transform* board, const char* icon, engine::Ref<engine::ui::CanvasGroup>& page,
-               engine::Ref<engine::ui::RectTransform>& root, engine::Ref<UpgradeItem>& templateRow,
-               engine::Template& copy) {
-    GameObject* go = Node(name, board, kListLeft, kListTop, kListWidth, kListHeight);
-    page = go->AddComponent<engine::ui::CanvasGroup>();
-    // The viewport's pivot is its top-left corner, so the container's local height 0 is the top.
-    engine::ui::RectTransform* viewport = engine::ui::RectTransform::Of(go);
-    GameObject* content = engine::ui::UIFactory::CreateObject("Content", go->transform());
-    engine::ui::RectTransform* contentRect = engine::ui::RectTransform::Of(content);
-    contentRect->anchorMin = {0.f, 1.f};
-    contentRect->anchorMax = {1.f, 1.f};
-    contentRect->pivot = {0.f, 1.f};
-    contentRect->sizeDelta = {0.f, 0.f};
-    content->AddComponent<RowStack>();
-    auto* scroll = go->AddComponent<engine::ui::ScrollRect>();
-    scroll->content = contentRect;
-    scroll->viewport = viewport;
-    scroll->horizontal = false;
-    root = contentRect;
-
-    const std::string iconName = icon;
-    templateRow = BuildUpgradeRow("Row", content->transform(), UpgradeItem::TYPE::IN_GAME, iconName, kListWidth);
-    copy = engine::Template(std::string(name) + "Row", [iconName] {
-        return BuildUpgradeRow("Row", nullptr, UpgradeItem::TYPE::IN_GAME, iconName, kListWidth)->gameObject();
-    });
-}
-
 }  // namespace
 
 void BuildMainBoard(MainBoard& board, Transform& root) {
     Transform* t = &root;
     Fill(Panel("Frame", t, "ui_board")->gameObject());
-    board.attackValueTxt = Stat("AttackStat", t, "icon_sword", 16.f);
-    board.hpValueTxt = Stat("HitPointStat", t, "icon_heart", 254.f);
-    board.attackSpeedValueTxt = Stat("AttackSpeedStat", t, "icon_lightning", 492.f);
+    board.attackValueTxt = BuildStatChip("AttackStat", t, "icon_sword", 16.f, 14.f);
+    board.hpValueTxt = BuildStatChip("HitPointStat", t, "icon_heart", 254.f, 14.f);
+    board.attackSpeedValueTxt = BuildStatChip("AttackSpeedStat", t, "icon_lightning", 492.f, 14.f);
 
-    BuildPage("AttackPage", t, "icon_sword", board.attackView, board.attackObjectRoot, board.itemAttackObject,
-              board.attackRowCopy);
-    BuildPage("DefensePage", t, "icon_shield", board.hpView, board.hpObjectRoot, board.itemHpObject, board.hpRowCopy);
-    BuildPage("ResourcePage", t, "icon_gold", board.resourceView, board.coinObjectRoot, board.itemResourceObject,
-              board.resourceRowCopy);
-    BuildPage("AlliesPage", t, "icon_allies", board.alliesView, board.allieseObjectRoot, board.itemAlliesObject,
-              board.alliesRowCopy);
+    BuildUpgradePage("AttackPage", t, UpgradeItem::TYPE::IN_GAME, "icon_sword", kPage,
+                     board.attackView, board.attackObjectRoot, board.itemAttackObject, board.attackRowCopy);
+    BuildUpgradePage("DefensePage", t, UpgradeItem::TYPE::IN_GAME, "icon_shield", kPage,
+                     board.hpView, board.hpObjectRoot, board.itemHpObject, board.hpRowCopy);
+    BuildUpgradePage("ResourcePage", t, UpgradeItem::TYPE::IN_GAME, "icon_gold", kPage,
+                     board.resourceView, board.coinObjectRoot, board.itemResourceObject, board.resourceRowCopy);
+    BuildUpgradePage("AlliesPage", t, UpgradeItem::TYPE::IN_GAME, "icon_allies", kPage,
+                     board.alliesView, board.allieseObjectRoot, board.itemAlliesObject, board.alliesRowCopy);
 
     const std::vector<Tab> tabs = BuildTabBar(t,
                                               {{"AttackTab", "icon_sword", "BOARD_TAB_ATTACK"},

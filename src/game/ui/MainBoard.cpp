@@ -17,6 +17,7 @@
 #include "game/progression/TurretLockConfig.h"
 #include "game/settings/AudioManager.h"
 #include "game/ui/UpgradeItem.h"
+#include "game/ui/UpgradeRows.h"
 #include "game/ui/widgets/RowStack.h"
 
 namespace game {
@@ -28,12 +29,6 @@ constexpr MainBoard::Tab kTabs[] = {MainBoard::Tab::Attack, MainBoard::Tab::Defe
 
 void SetActive(const engine::Ref<engine::GameObject>& go, bool active) {
     if (go) go->SetActive(active);
-}
-
-// Back to the state a freshly placed child has in its container.
-void ResetPlacement(engine::Transform* t) {
-    t->SetLocalPosition({0.f, 0.f, 0.f});
-    t->SetLocalScale({1.f, 1.f, 1.f});
 }
 
 }  // namespace
@@ -130,66 +125,20 @@ void MainBoard::ActiveView(engine::ui::CanvasGroup* group, bool isActive) {
 void MainBoard::Load(Tab tab) {
     const GameManager* gm = GameManager::instance;
     const Binding b = Bind(tab);
-    engine::ui::RectTransform* root = b.root->get();
-    if (!gm || !gm->configManager || !gm->configManager->turretConfig || !gm->configManager->turretLockConfig || !root) {
-        engine::Debug::LogWiringError("[MainBoard] the {} tab has no catalogue or no list to fill", TabName(tab));
-        return;
-    }
-    const std::vector<UpgradeItemData>& config = gm->configManager->turretConfig->ArrayOf(b.type);
-    std::vector<engine::Ref<UpgradeItem>>& list = *b.list;
-
-    // The rows are built once, the first time the tab opens: the template row is row 0.
-    if (list.empty() && *b.templateRow) {
-        UpgradeItem* first = b.templateRow->get();
-        ResetPlacement(first->transform());
-        first->itemID = 0;
-        list.emplace_back(first);
-        for (std::size_t i = 1; i < config.size(); ++i) {
-            engine::GameObject* go = engine::Instantiate(*b.copy, engine::Vector3{}, 0.f);
-            auto* row = go ? go->GetComponent<UpgradeItem>() : nullptr;
-            if (!row) {
-                engine::Debug::LogWiringError("[MainBoard] the {} row copy has no UpgradeItem", TabName(tab));
-                break;
-            }
-            row->itemID = static_cast<std::int32_t>(i);
-            go->transform()->SetParent(root->transform(), false);
-            ResetPlacement(go->transform());
-            list.emplace_back(row);
-        }
-        // Rows are named after their upgrades, so a script can find one by name.
-        for (std::size_t i = 0; i < list.size() && i < config.size(); ++i)
-            if (list[i]) list[i]->gameObject()->name = config[i].nameID;
-    }
-    UpdateData(tab);
-
-    for (auto& row : list) {
-        if (!row) continue;
-        row->gameObject()->SetActive(false);
-        row->transform()->SetParent(nullptr, false);
-    }
-    const std::vector<ItemLock>& sets = gm->configManager->turretLockConfig->ListOf(b.type);
-    const std::int32_t unlocked = gm->*b.unlockLevel;
-    for (std::int32_t s = 0; s <= unlocked && s < static_cast<std::int32_t>(sets.size()); ++s)
-        for (const std::string& name : sets[static_cast<std::size_t>(s)].attSet)
-            for (std::size_t j = 0; j < list.size() && j < config.size(); ++j) {
-                if (config[j].nameID != name || !list[j]) continue;
-                engine::GameObject* go = list[j]->gameObject();
-                go->SetActive(true);
-                go->transform()->SetParent(root->transform(), false);
-                go->transform()->SetAsLastSibling();
-                ResetPlacement(go->transform());
-            }
-    if (auto* stack = root->gameObject()->GetComponent<widgets::RowStack>()) stack->Arrange();
+    UpgradeRowList list;
+    list.rows = b.list;
+    list.templateRow = b.templateRow;
+    list.copy = b.copy;
+    list.root = b.root->get();
+    list.type = b.type;
+    list.unlockLevel = gm ? gm->*b.unlockLevel : 0;
+    list.what = TabName(tab);
+    LoadUpgradeRows(list);
 }
 
 void MainBoard::UpdateData(Tab tab) {
-    const GameManager* gm = GameManager::instance;
-    if (!gm || !gm->dataManager) return;
     const Binding b = Bind(tab);
-    const auto& models = gm->dataManager->GetList(b.type);
-    const auto& list = *b.list;
-    for (std::size_t i = 0; i < list.size() && i < models.size(); ++i)
-        if (list[i]) list[i]->InitView(models[i]);
+    UpdateUpgradeRows(*b.list, b.type);
 }
 
 void MainBoard::SetLangUpgradeText() {

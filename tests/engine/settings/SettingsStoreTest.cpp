@@ -414,7 +414,7 @@ TEST_F(SettingsStoreTest, AWriteThatCannotBeDoneNowIsKeptAndSavedLater) {
     EXPECT_THAT(log.Entries().back().message, HasSubstr("'Gold', 'Missing', 'Name'"));
 
     other.Release();
-    log.Clear();
+    // This flush or the background retry, whichever comes first, saves the three together.
     EXPECT_TRUE(store->Flush());
     EXPECT_EQ(store->PendingCount(), 0u);
     EXPECT_TRUE(log.Contains(LogLevel::Info, "3 kept settings are now saved"));

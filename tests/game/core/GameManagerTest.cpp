@@ -164,7 +164,16 @@ TEST_F(GameManagerTest, NoSavePointWritesWhatThisRunHasNotLoaded) {
             EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "SaveAllData: nothing saved"));
         }
         Close();  // a quit after a complete start-up saves what it loaded
-        EXPECT_EQ(OnDisk()->Entries(), saved);
+        auto disk = OnDisk();
+        for (const auto& entry : saved) {
+            if (entry.key == "ClaimTimer") {
+                // The idle bar has run on for the frames of this start-up.
+                EXPECT_NEAR(disk->GetFloat("ClaimTimer"), 120.5f, 0.5f);
+                continue;
+            }
+            EXPECT_EQ(disk->Get(entry.key), entry.value) << entry.key;
+        }
+        EXPECT_EQ(disk->Size(), saved.size());
     }
 }
 

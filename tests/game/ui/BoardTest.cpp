@@ -101,6 +101,7 @@ TEST_F(BoardTest, ATabShowsItsPageAndLookWithAClickAndScrollsBackToTheTop) {
 }
 
 TEST_F(BoardTest, ABattleStartSelectsTheAttackTabTwice) {
+    Ui().homeView->HideView();  // the home screen covers the battle's, as before a battle
     Ui().gameView->ShowView();
     Seconds(0.25);
     Tap("Canvas/GameView/MainBoard/AlliesTab");

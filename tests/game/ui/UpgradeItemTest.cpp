@@ -14,6 +14,7 @@
 #include "game/progression/DataManager.h"
 #include "game/settings/AudioManager.h"
 #include "game/ui/GameView.h"
+#include "game/ui/HomeView.h"
 #include "game/ui/NotifyView.h"
 #include "game/ui/UpgradeItem.h"
 #include "game/ui/widgets/UpgradeRow.h"
@@ -102,6 +103,7 @@ TEST_F(UpgradeItemTest, TheBuyButtonIsGreyInEveryStateWhileThePriceIsOutOfReachA
     EXPECT_EQ(row->upgradeBtn->colors.disabledColor, own.disabledColor);
     EXPECT_TRUE(row->upgradeBtn->interactable);
 
+    Ui().homeView->HideView();  // as the battle button does: the home screen covers the battle's
     Ui().gameView->ShowView();
     Seconds(0.25);
     Tap(row->upgradeBtn->gameObject());

@@ -1,0 +1,39 @@
+#include "game/ui/widgets/WalletBar.h"
+
+#include <string>
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIGeometry.h"
+#include "game/core/GameManager.h"
+#include "game/ui/widgets/CurrencyCounter.h"
+#include "game/ui/widgets/Widgets.h"
+
+namespace game::widgets {
+
+void WalletBar::Update() {
+    const GameManager* gm = GameManager::instance;
+    if (!gm) return;
+    const std::int32_t amounts[4] = {gm->currentGoldBar, gm->currentGold, gm->currentGem, gm->currentCrystal};
+    const engine::Ref<engine::ui::Text>* labels[4] = {&goldBarTxt, &goldTxt, &gemTxt, &crystalTxt};
+    for (int i = 0; i < 4; ++i) {
+        if (amounts[i] == shown_[i] || !*labels[i]) continue;
+        shown_[i] = amounts[i];
+        (*labels[i])->text = std::to_string(amounts[i]);
+    }
+}
+
+WalletBar* BuildWalletBar(engine::Transform* parent) {
+    engine::GameObject* bar = Node("WalletBar", parent, 0.f, 0.f, engine::ui::kReferenceWidth, 100.f);
+    Fill(Picture("Shade", bar->transform(), "ui_top_shade")->gameObject());
+    auto* wallet = bar->AddComponent<WalletBar>();
+    engine::Transform* t = bar->transform();
+    wallet->goldBarTxt = BuildCurrencyCounter("CoinCounter", t, "icon_gold", 24.f, 16.f, 190.f).value;
+    wallet->goldTxt = BuildCurrencyCounter("GoldCounter", t, "icon_gold_bar", 232.f, 16.f, 190.f).value;
+    wallet->gemTxt = BuildCurrencyCounter("GemCounter", t, "icon_gem", 440.f, 16.f, 130.f).value;
+    wallet->crystalTxt = BuildCurrencyCounter("CrystalCounter", t, "icon_crystal", 588.f, 16.f, 108.f).value;
+    return wallet;
+}
+
+}  // namespace game::widgets
