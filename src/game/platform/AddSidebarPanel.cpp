@@ -13,6 +13,7 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
 #include "game/settings/AudioManager.h"
+#include "game/ui/widgets/LangLabel.h"
 
 namespace game {
 
@@ -161,6 +162,8 @@ void AddSidebarPanel::OpenPanel() {
         SetUpOwnLayer(panelLayer.get());
     }
     root->transform()->SetAsLastSibling();
+    // Its labels show the current language, whatever it was when the scene was built.
+    widgets::RefreshLangLabels(root->transform());
     isPanelOpen = true;
     ShowGroup(true);
 }

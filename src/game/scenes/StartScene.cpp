@@ -333,30 +333,10 @@ void BuildLoadingPanel(StartWidgets& w) {
     w.loadingFill = fill;
 }
 
-// The sidebar invitation: an opener in the top-right corner, and the popup as a layer of its own.
+// The sidebar invitation: its button in the top-right corner, its popup a layer of its own.
 void BuildSidebar(Transform* canvas) {
-    Button* opener = UIFactory::CreateButton("AddSidebarButton", canvas, "ui_panel");
-    static_cast<Image*>(opener->targetGraphic.get())->type = Image::Type::Sliced;
-    opener->colors = style::PressColors();
-    PlaceIn(opener->gameObject(), 600, 30, 100, 112);
-    PlaceIn(widgets::Picture("Icon", opener->transform(), "start_sidebar")->gameObject(), 18, 8, 64, 64);
-    PlaceIn(KeyLabel("Label", opener->transform(), "SIDEBAR_BUTTON", 20, style::kTextLight)->gameObject(), 0, 72, 100, 30);
-
-    GameObject* root = UIFactory::CreateObject("SidebarPanel");
-    auto* panel = root->AddComponent<AddSidebarPanel>();
-    constexpr float kWidth = 580, kHeight = 470;
-    widgets::DialogFrame f = Modal("Popup", root->transform(), 380, kWidth, kHeight, "SIDEBAR_TITLE");
-    const float bodyWidth = kWidth - 2 * style::kPadding;
-    PlaceIn(widgets::Picture("Icon", f.body->transform(), "start_sidebar")->gameObject(), (bodyWidth - 110) / 2, 20, 110, 110);
-    Text* text = Paragraph("Text", f.body->transform(), "SIDEBAR_TEXT", style::kBody, style::kTextLight);
-    PlaceIn(text->gameObject(), 20, 140, bodyWidth - 40, 100);
-    Button* add = KeyButton("AddToSidebarButton", f.body->transform(), "ui_button_green", "SIDEBAR_ADD", 34).button;
-    PlaceIn(add->gameObject(), (bodyWidth - 320) / 2, 260, 320, 104);
-
-    panel->addSidebarButton = opener;
-    panel->addToSidebarButton = add;
-    panel->closeSidebarButton = f.close;
-    root->SetActive(false);
+    Button* opener = BuildSidebarButton(canvas, 600, 24);
+    BuildSidebarPanel(nullptr)->addSidebarButton = opener;
 }
 
 // Every button of the screen clicks as it is pressed (the sidebar panel plays its own).

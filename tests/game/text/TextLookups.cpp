@@ -96,6 +96,7 @@ struct Call {
     std::vector<std::string> args;  // for a definition: the parameter declarations
     std::size_t line = 0;
     std::string body;               // a definition's body; empty for a call
+    std::vector<Call> inner;        // the calls in that body
 };
 
 // Every call and function definition in `code` (comments removed), nested ones included.
@@ -141,6 +142,7 @@ std::vector<Call> CallsIn(std::string_view code) {
             std::size_t bodyEnd = after;
             Split(code, after, bodyEnd);
             call.body = std::string(code.substr(after + 1, bodyEnd - after - 1));
+            call.inner = CallsIn(call.body);
         }
         calls.push_back(std::move(call));
         i = end - 1;
@@ -299,7 +301,7 @@ void TextLookups::Resolve() {
                     if (wrappers_.count(def.name) && wrappers_.at(def.name).count(p)) continue;
                     const std::string param = ParameterName(def.args[p]);
                     if (param.empty()) continue;
-                    for (const Call& inner : CallsIn(def.body)) {
+                    for (const Call& inner : def.inner) {
                         auto passes = [&](std::size_t index) {
                             return index < inner.args.size() &&
                                    (inner.args[index] == param || inner.args[index] == "std::move(" + param + ")");
@@ -316,6 +318,42 @@ void TextLookups::Resolve() {
                 }
             }
     }
+    // Functions that format a key parameter's text: FormatPattern(lookup(key), ..., args...).
+    for (const auto& source : sources_)
+        for (const Call& def : source->calls) {
+            if (def.body.empty()) continue;
+            for (const Call& inner : def.inner) {
+                if (inner.name != "FormatPattern" || inner.args.empty()) continue;
+                for (std::size_t p = 0; p < def.args.size(); ++p) {
+                    const std::string param = ParameterName(def.args[p]);
+                    bool looksUp = false;
+                    for (const Call& lookup : CallsIn(inner.args[0])) {
+                        const bool direct = lookup.name == "GetText" && !lookup.args.empty() && lookup.args[0] == param;
+                        const auto w = wrappers_.find(lookup.name);
+                        const bool forwarded = w != wrappers_.end() &&
+                                               std::any_of(w->second.begin(), w->second.end(), [&](std::size_t i) {
+                                                   return i < lookup.args.size() && lookup.args[i] == param;
+                                               });
+                        looksUp = looksUp || direct || forwarded;
+                    }
+                    if (!looksUp) continue;
+                    FormatWrapper f;
+                    f.key = p;
+                    f.fixed = inner.args.size() - 1;
+                    const std::string& last = inner.args.back();
+                    if (inner.args.size() > 1 && last.ends_with("...")) {
+                        const std::string packName = Trim(std::string_view(last).substr(0, last.size() - 3));
+                        for (std::size_t q = 0; q < def.args.size(); ++q)
+                            if (def.args[q].find("...") != std::string::npos && ParameterName(def.args[q]) == packName) {
+                                f.pack = q;
+                                --f.fixed;
+                            }
+                    }
+                    formatWrappers_[def.name] = f;
+                }
+            }
+        }
+
     keys.clear();
     formatted.clear();
     where.clear();
@@ -330,6 +368,12 @@ void TextLookups::Resolve() {
             for (const std::string& key : KeysOf(call.name, call.args)) {
                 keys.insert(key);
                 where.emplace(key, source->file + ":" + std::to_string(call.line));
+            }
+            if (const auto f = formatWrappers_.find(call.name); f != formatWrappers_.end()) {
+                std::string key;
+                const FormatWrapper& w = f->second;
+                if (w.key < call.args.size() && ArgumentText(call.args[w.key], key))
+                    formatted[key].insert(w.fixed + (w.pack == SIZE_MAX ? 0 : call.args.size() - std::min(w.pack, call.args.size())));
             }
             if (call.name != "FormatPattern" || call.args.empty()) continue;
             for (const Call& inner : CallsIn(call.args[0]))

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -15,7 +16,9 @@ namespace game::testing {
 //   - a function that hands one of its parameters on to GetText (or to another such function),
 //     called with a literal in that place: T("START_GAME"), Label(parent, "TUT_TITLE", 24);
 //   - a lookup inside the pattern argument of FormatPattern is a format pattern used with the
-//     arguments after it: FormatPattern(GetText("HOME_WORLD"), world + 1) passes one;
+//     arguments after it: FormatPattern(GetText("HOME_WORLD"), world + 1) passes one, and so is
+//     a function that does that with a key parameter and its parameter pack:
+//     SetLabelFormat(label, "HOME_WORLD", world + 1);
 //   - a named string constant stands for its text: GetText(kTitleKey) with
 //     `constexpr const char* kTitleKey = "TUT_TITLE";`;
 //   - SetLangLabel(text, "TAB_FACTORY") (the label keeps its key and looks it up);
@@ -52,6 +55,14 @@ private:
 
     std::vector<std::unique_ptr<Source>> sources_;
     std::map<std::string, std::set<std::size_t>> wrappers_;  // function -> indexes of its key parameters
+    // Functions that format the text of a key parameter with their own arguments:
+    // SetLabelFormat(label, key, args...) formats `key` with what follows it.
+    struct FormatWrapper {
+        std::size_t key = 0;
+        std::size_t fixed = 0;      // arguments the function adds itself
+        std::size_t pack = SIZE_MAX;  // index of its parameter pack, whose arguments it passes on
+    };
+    std::map<std::string, FormatWrapper> formatWrappers_;
     std::map<std::string, std::string> constants_;  // named string constants of the sources
     std::map<std::string, std::string> fieldKeys_;  // keys given to fields named as keys
     // Aggregates with a member named as a key: member count -> index of that member.

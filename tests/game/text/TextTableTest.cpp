@@ -86,6 +86,11 @@ TEST(TextLookupScan, FindsLookupsThroughWrappersConstantsAndFormatPatterns) {
             widgets::SetLangLabel(tab.label, "TAB_FACTORY");
             Dialog(root, "TITLE_KEY", "ui_panel", "BUTTON_KEY");
         }
+        template <class... Args>
+        void SetLabelFormat(const Ref<Text>& label, std::string_view key, const Args&... args) {
+            SetLabel(label, engine::FormatPattern(engine::LocalizationManager::GetText(key), args...));
+        }
+        void Home() { SetLabelFormat(worldTxt, "WORLD_OF", world + 1, count); }
         void Dialog(Transform* root, const char* titleKey, const char* sprite, const char* buttonKey) {
             Label(root, titleKey, 30);
             widgets::SetLangLabel(Button(root, sprite), buttonKey);
@@ -100,7 +105,8 @@ TEST(TextLookupScan, FindsLookupsThroughWrappersConstantsAndFormatPatterns) {
     )cpp", "sample.cpp");
     EXPECT_EQ(lookups.keys, (std::set<std::string>{"PLAIN", "THROUGH_TWO_WRAPPERS", "TUT_TITLE", "HOME_WORLD", "TWO_ARGS",
                                                    "TAB_FACTORY", "TAB_HOME", "TITLE_KEY", "BUTTON_KEY",
-                                                   "BOARD_TAB_ATTACK"}));
+                                                   "BOARD_TAB_ATTACK", "WORLD_OF"}));
+    EXPECT_EQ(lookups.formatted["WORLD_OF"], std::set<std::size_t>{2}) << "through a formatting function";
     EXPECT_EQ(lookups.formatted["HOME_WORLD"], std::set<std::size_t>{1});
     EXPECT_EQ(lookups.formatted["TWO_ARGS"], std::set<std::size_t>{2});
     EXPECT_EQ(lookups.formatted.count("PLAIN"), 0u);
