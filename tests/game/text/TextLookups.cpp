@@ -123,7 +123,7 @@ std::vector<Call> CallsIn(std::string_view code) {
             i = end - 1;
             continue;
         }
-        Call call{std::string(name), {}, line, {}};
+        Call call{std::string(name), {}, line, {}, {}};
         std::size_t close = open;
         call.args = Split(code, open, close);
         // A definition: the parameter list is followed by its body (after qualifiers).

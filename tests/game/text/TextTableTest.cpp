@@ -130,7 +130,9 @@ TEST(TextTable, HasEveryKeyTheCodeAndTheAuthoredDataLookUpInEveryLanguage) {
             const auto text = row->second.find(language);
             const bool present = text != row->second.end() && !text->second.empty();
             EXPECT_TRUE(present) << key << " has no " << language << " text (needed by " << source << ")";
-            if (present) EXPECT_NE(text->second, key) << key << " shows its key as its " << language << " text";
+            if (present) {
+                EXPECT_NE(text->second, key) << key << " shows its key as its " << language << " text";
+            }
         }
     }
 }
@@ -145,9 +147,10 @@ TEST(TextTable, FormatPatternsTakeExactlyTheArgumentsTheCodePasses) {
             if (text == texts.end()) continue;
             const std::set<std::size_t> used = Placeholders(text->second);
             if (uses == code.formatted.end()) {
-                if (code.keys.count(key))
+                if (code.keys.count(key)) {
                     EXPECT_TRUE(used.empty()) << key << " (" << language << ") has placeholders, but "
                                               << code.where.at(key) << " shows it as it is: " << text->second;
+                }
                 continue;
             }
             for (std::size_t count : uses->second) {
