@@ -5,6 +5,7 @@
 
 #if TD_HAS_GAME
 #include "game/scenes/GameScene.h"
+#include "game/scenes/StartScene.h"
 #endif
 
 namespace app {
@@ -13,6 +14,7 @@ std::vector<std::string> RegisterScenes() {
     std::vector<std::string> names;
 #if TD_HAS_GAME
     game::RegisterScenes();
+    names.push_back(game::kStartSceneName);
     names.push_back(game::kGameSceneName);
 #endif
     engine::SceneManager::RegisterScene(engine::WidgetScene::kName, engine::WidgetScene::Build);
@@ -22,7 +24,7 @@ std::vector<std::string> RegisterScenes() {
 
 std::string DefaultScene() {
 #if TD_HAS_GAME
-    return game::kGameSceneName;
+    return game::kStartSceneName;
 #else
     return {};
 #endif

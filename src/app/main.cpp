@@ -24,9 +24,11 @@
 #include "engine/settings/DataDirLock.h"
 #include "engine/settings/PlayerPrefs.h"
 #include "engine/settings/SettingsStore.h"
+#include "engine/text/Fonts.h"
 
 #if TD_HAS_DESKTOP
 #include "desktop/render/OffscreenRenderer.h"
+#include "desktop/text/DesktopFontBackend.h"
 #include "desktop/window/DesktopApp.h"
 #endif
 
@@ -110,6 +112,10 @@ int Run(const app::CommandLine& options) {
     if (lock.state() == engine::DataDirLock::State::Unavailable) engine::Debug::LogWarning("[DataDir] " + lock.message());
     std::unique_ptr<engine::SettingsStore> store = engine::SettingsStore::OpenInDir(dataDir);
     engine::PlayerPrefs::Use(store.get());
+#if TD_HAS_DESKTOP
+    // Headless runs choose the same fonts as the window, so their dumps and screenshots match.
+    engine::SetFontBackend(&desktop::DesktopFontBackend::Instance());
+#endif
 
     engine::Engine::Options engineOptions;
     if (options.seed) {

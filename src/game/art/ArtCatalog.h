@@ -24,6 +24,7 @@ void RegisterWorldArt(SpriteLibrary& lib);
 void RegisterEnemyArt(SpriteLibrary& lib);
 void RegisterMapArt(SpriteLibrary& lib);
 void RegisterHomeArt(SpriteLibrary& lib);
+void RegisterStartArt(SpriteLibrary& lib);
 void RegisterViewArt(SpriteLibrary& lib);
 
 // A gold coin `size` pixels square (the coin icon and the dropped coin share it).

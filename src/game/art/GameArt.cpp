@@ -12,6 +12,7 @@ void RegisterGameArt(engine::SpriteLibrary& library) {
     RegisterMapArt(library);
     RegisterHomeArt(library);
     RegisterViewArt(library);
+    RegisterStartArt(library);
 }
 
 }  // namespace game::art

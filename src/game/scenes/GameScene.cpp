@@ -1,6 +1,7 @@
 #include "game/scenes/GameScene.h"
 
 #include "game/scenes/SceneParts.h"
+#include "game/scenes/StartScene.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -29,6 +30,7 @@
 #include "game/core/GetCoinVfx.h"
 #include "game/platform/AdsControl.h"
 #include "game/progression/ConfigManager.h"
+#include "game/platform/AddSidebarPanel.h"
 #include "game/progression/DataManager.h"
 #include "game/settings/AudioManager.h"
 #include "game/waves/EnemyGenerator.h"
@@ -40,33 +42,6 @@ namespace {
 using engine::GameObject;
 using engine::Transform;
 using engine::Vector3;
-
-void BuildAudio() {
-    GameObject* audioGo = engine::CreateGameObject("AudioManager");
-    auto* audio = audioGo->AddComponent<AudioManager>();
-    auto source = [audioGo](const char* name, const char* clip) {
-        auto* s = SceneChild(name, audioGo->transform())->AddComponent<engine::AudioSource>();
-        s->clip = clip;
-        return s;
-    };
-    audio->turretShotSfx = source("TurretShot", "shot");
-    audio->enemyDeathSfx = source("EnemyDeath", "explosion");
-    audio->enemyAppearSfx = source("EnemyAppear", "spawn");
-    audio->btnClickSfx = source("ButtonClick", "click");
-    audio->upgradeSfx = source("Upgrade", "upgrade");
-    audio->gameOverSfx = source("GameOver", "defeat");
-    audio->goldRWSfx = source("GoldReward", "victory");
-    audio->tickSfx = source("Tick", "tick");
-    audio->rwPopupSfx = source("RewardPopup", "popup");
-    audio->flyingCoinSfx = source("FlyingCoin", "coin");
-    audio->swordAtkSfx = source("SwordAttack", "swing");
-    audio->backgroundMusic = source("BackgroundMusic", "music");
-    audio->backgroundMusic->loop = true;
-    audio->backgroundMusic->playOnAwake = true;
-    audio->soundList = {audio->turretShotSfx, audio->enemyDeathSfx, audio->enemyAppearSfx, audio->btnClickSfx,
-                        audio->upgradeSfx,    audio->gameOverSfx,   audio->goldRWSfx,      audio->tickSfx,
-                        audio->rwPopupSfx,    audio->flyingCoinSfx, audio->swordAtkSfx};
-}
 
 }  // namespace
 
@@ -113,6 +88,9 @@ void RegisterScenes() {
     static const bool artRegistered = (art::RegisterGameArt(engine::SpriteLibrary::Shared()), true);
     (void)artRegistered;
     engine::SceneManager::RegisterScene(kGameSceneName, BuildGameScene);
+    RegisterStartScene();
+    // Sidebar panels of every scene are set up and hidden as soon as it has loaded.
+    AddSidebarPanel::InstallSceneScan();
 
     using json = engine::DumpRegistry::json;
     auto& dump = engine::DumpRegistry::Instance();

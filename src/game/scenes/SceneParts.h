@@ -6,10 +6,19 @@
 
 #include "engine/core/Engine.h"
 
+namespace engine::ui {
+class Button;
+}
+
 namespace game {
 
+class AddSidebarPanel;
 class GameManager;
+class UIManager;
 
+// The audio manager with the game's sound sources. It is kept across scene loads: the start
+// scene builds it first, and the battle scene's copy then removes itself.
+void BuildAudio();
 void BuildCamera();
 void BuildWaves(GameManager* gm);
 void BuildTurret(GameManager* gm);
@@ -17,6 +26,12 @@ void BuildEnemies(GameManager* gm);
 void BuildAllies(GameManager* gm);
 void BuildRewards(GameManager* gm);
 void BuildViews(GameManager* gm);
+
+// The sidebar invitation: its corner button, and its popup under `parent` (nested in that UI
+// layer) or, with no parent, a layer of its own; BuildHomeSidebar puts both in the battle scene.
+engine::ui::Button* BuildSidebarButton(engine::Transform* parent, float left, float top);
+AddSidebarPanel* BuildSidebarPanel(engine::Transform* parent);
+void BuildHomeSidebar(UIManager* ui, engine::Transform* canvas);
 
 // Fields of the automation `dump` line that the parts own; null while they have nothing to say.
 nlohmann::ordered_json DumpCurrentWave();

@@ -70,6 +70,7 @@ void BuildViews(GameManager* gm) {
     ui->settingView = Panel<SettingView>("SettingView", canvas, BuildSettingView);
     ui->tutView = Panel<TutView>("TutView", canvas, BuildTutView);
     ui->notiView = Panel<NotifyView>("NotifyView", canvas, BuildNotifyView);
+    BuildHomeSidebar(ui, canvas);
     gm->uiManager = ui;
 }
 
