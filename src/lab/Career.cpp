@@ -152,6 +152,8 @@ std::string Career::Play(const BattleSink& onBattle, const ProgressSink& onProgr
 void Career::HomeVisit(BattleRecord& record) {
     if (!Wait(setup_.plan.tapSeconds)) return;
     ClaimIdle();
+    // The tab bar to the store and the factory shows once the first battle is over.
+    if (!ui_->homeTab->isShow) return;
     VisitStore(record);
     VisitFactory(record);
 }
