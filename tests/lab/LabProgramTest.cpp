@@ -40,7 +40,7 @@ std::vector<std::string> CareerOf(const std::string& rows, const std::string& pr
 }
 
 // Two plans, two seeds, a few minutes of play each: a few battles.
-const std::string kCareers = "--only 'cheapest first,balanced' --seeds 2 --first-seed 7 --hours 0.06";
+const std::string kCareers = "--only 'buys nothing,balanced' --seeds 2 --first-seed 7 --hours 0.06";
 
 TEST(LabProgram, TheSameCommandGivesTheSameRowsWhateverTheJobs) {
     engine::testing::TempDir dir;
@@ -53,11 +53,11 @@ TEST(LabProgram, TheSameCommandGivesTheSameRowsWhateverTheJobs) {
     EXPECT_EQ(rows, Read(dir / "eight" / "runs.csv"));
     EXPECT_EQ(Read(dir / "one" / "summary.csv"), Read(dir / "eight" / "summary.csv"));
     // Plans in the file's order, seeds in order, every career with battles.
-    const std::size_t a7 = rows.find("\ncheapest first,7,1,"), a8 = rows.find("\ncheapest first,8,1,");
+    const std::size_t a7 = rows.find("\nbuys nothing,7,1,"), a8 = rows.find("\nbuys nothing,8,1,");
     const std::size_t b7 = rows.find("\nbalanced,7,1,"), b8 = rows.find("\nbalanced,8,1,");
     ASSERT_NE(b8, std::string::npos) << rows;
     EXPECT_TRUE(a7 < a8 && a8 < b7 && b7 < b8) << rows;
-    EXPECT_NE(CareerOf(rows, "cheapest first,7,"), CareerOf(rows, "cheapest first,8,"))
+    EXPECT_NE(CareerOf(rows, "buys nothing,7,"), CareerOf(rows, "buys nothing,8,"))
         << "two seeds played two different careers";
 
     for (const char* file : {"report.html", "progress.svg", "progress.png", "defeats.svg", "prices.png"})
