@@ -10,6 +10,7 @@
 #include "engine/settings/PlayerPrefs.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UIRenderSystem.h"
 #include "game/core/GameManager.h"
 #include "game/scenes/GameScene.h"
@@ -28,11 +29,13 @@ GameSession::GameSession(std::uint32_t seed, const std::filesystem::path& assets
     options.seed = seed;
     options.seedGiven = true;
     engine_ = std::make_unique<engine::Engine>(options);
+    engine::ui::Selectable::ShowTransitions(frame == Frame::FULL);
     if (frame == Frame::FULL) {
         engine::InstallStandardSystems(*engine_);
     } else {
         // InstallStandardSystems without the UI event system, whose render hook lays out the
-        // whole interface every frame for the pointer.
+        // whole interface every frame for the pointer, and without the buttons' colour
+        // transitions (above), which nobody sees.
         engine_->AddSystem(std::make_unique<engine::PhysicsWorld>());
         engine_->AddSystem(std::make_unique<engine::TweenSystem>());
         engine_->AddSystem(std::make_unique<engine::RenderHub>());
@@ -51,6 +54,7 @@ GameSession::GameSession(std::uint32_t seed, const std::filesystem::path& assets
 GameSession::~GameSession() {
     engine_.reset();
     engine::PlayerPrefs::Use(nullptr);
+    engine::ui::Selectable::ShowTransitions(true);
 }
 
 void GameSession::Step() {

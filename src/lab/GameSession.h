@@ -21,9 +21,9 @@ public:
     enum class Frame {
         // Every frame system of the running game.
         FULL,
-        // The same without the UI's pointer and layout pass: nobody taps, the views' operations
-        // are called as the buttons would call them, and nothing is drawn. What the game does
-        // does not change; the frame costs a third.
+        // The same without the UI's pointer and layout pass and the buttons' colour transitions:
+        // nobody taps, the views' operations are called as the buttons would call them, and
+        // nothing is drawn. What the game does does not change; the frame costs a fifth.
         NO_POINTER,
     };
 
