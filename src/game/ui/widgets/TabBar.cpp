@@ -17,19 +17,19 @@ namespace game::widgets {
 using engine::Transform;
 using engine::ui::RectTransform;
 
-std::vector<Tab> BuildTabBar(engine::Transform* parent, const std::vector<TabSpec>& specs, float left, float top,
+std::vector<Tab> BuildTabBar(engine::Transform* parent, const std::vector<TabSpec>& looks, float left, float top,
                              float width, float height) {
     std::vector<Tab> tabs;
-    if (specs.empty()) return tabs;
+    if (looks.empty()) return tabs;
     constexpr float kSpacing = 6.f;
     // Whole pixels: a sliced sprite at a fractional position shows seams between its slices.
     const float tabWidth =
-        std::floor((width - kSpacing * static_cast<float>(specs.size() - 1)) / static_cast<float>(specs.size()));
-    for (std::size_t i = 0; i < specs.size(); ++i) {
-        const TabSpec& spec = specs[i];
+        std::floor((width - kSpacing * static_cast<float>(looks.size() - 1)) / static_cast<float>(looks.size()));
+    for (std::size_t i = 0; i < looks.size(); ++i) {
+        const TabSpec& look = looks[i];
         Tab tab;
         // The button's own graphic is an invisible hit area; the looks below it draw the tab.
-        engine::ui::Image* hit = engine::ui::UIFactory::CreateImage(spec.name, parent, "ui_white");
+        engine::ui::Image* hit = engine::ui::UIFactory::CreateImage(look.name, parent, "ui_white");
         hit->color = engine::Color(1.f, 1.f, 1.f, 0.f);
         PlaceIn(hit->gameObject(), left + static_cast<float>(i) * (tabWidth + kSpacing), top, tabWidth, height);
         Transform* t = hit->transform();
@@ -43,11 +43,11 @@ std::vector<Tab> BuildTabBar(engine::Transform* parent, const std::vector<TabSpe
         Fill(tab.off);
         // The unselected tab sits a little lower, so the selected one stands out.
         RectTransform::Of(tab.off)->SetOffsetMax({0.f, -8.f});
-        engine::ui::Image* icon = Picture("Icon", t, spec.icon);
+        engine::ui::Image* icon = Picture("Icon", t, look.icon);
         PlaceIn(icon->gameObject(), tabWidth / 2.f - 22.f, 10.f, 44.f, 44.f);
         tab.label = Label("Label", t, style::kSmall, style::kTextLight);
         PlaceIn(tab.label->gameObject(), 4.f, height - 40.f, tabWidth - 8.f, 32.f);
-        SetLangLabel(tab.label, spec.labelKey);
+        SetLangLabel(tab.label, look.labelKey);
         tabs.push_back(tab);
     }
     SelectTab(tabs, 0);
