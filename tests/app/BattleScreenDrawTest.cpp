@@ -136,6 +136,8 @@ const Sample kSamples[] = {
 
 TEST_F(BattleScreenDraw, TheHudAndTheBoardAreDrawnInTheWindowAndInTheScreenshot) {
     game::GameManager::instance->uiManager->homeView->GoBattle();
+    // The world's start coin spent: the first row is out of reach and its button greys.
+    game::GameManager::instance->goldInGame = 0;
     Frames(30);  // the fade-in, in real frames
 
     const Picture window = Window();

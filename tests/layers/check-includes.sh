@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails when an #include runs from a lower layer to a higher one. The layers, lowest first:
-# engine < desktop, sdk < game < app, tools. The game reaches the emulated SDKs only through the
-# engine's Java bridge, so it includes neither backend.
+# engine < desktop, sdk < game < app, tools, lab. The game reaches the emulated SDKs only
+# through the engine's Java bridge, so it includes neither backend.
 set -euo pipefail
 src="${1:?usage: check-includes.sh SRC_DIR}"
 status=0
@@ -17,9 +17,10 @@ check() {  # check LAYER FORBIDDEN...
     status=1
   fi
 }
-check engine desktop sdk game app tools
-check desktop sdk game app tools
-check sdk game app tools
-check game desktop sdk app tools
+check engine desktop sdk game app tools lab
+check desktop sdk game app tools lab
+check sdk game app tools lab
+check game desktop sdk app tools lab
+check lab desktop app tools
 [ $status = 0 ] && echo "layers hold: no include runs upwards"
 exit $status

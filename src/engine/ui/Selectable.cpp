@@ -48,7 +48,16 @@ void Selectable::OnDisable() {
     applied_ = false;
 }
 
-void Selectable::Update() { Refresh(); }
+void Selectable::Update() {
+    // Without transitions a plain selectable has nothing to do in a frame: it leaves the
+    // frame's list for good.
+    if (!transitionsShown_) return Component::Update();
+    Refresh();
+}
+
+void Selectable::RefreshEveryFrame() {
+    if (transitionsShown_) Refresh();
+}
 
 void Selectable::Refresh(bool instant) {
     Graphic* target = targetGraphic.get();

@@ -44,6 +44,10 @@ public:
     // Selects it in the event system.
     void Select();
 
+    // Whether the per-frame state transitions run (on by default). A process that never draws
+    // nor takes a pointer (the balance lab) turns them off: they only tint graphics.
+    static void ShowTransitions(bool on) { transitionsShown_ = on; }
+
     void Awake() override;
     void OnEnable() override;
     void Start() override;
@@ -61,8 +65,12 @@ protected:
     virtual void DoStateTransition(SelectionState state, bool instant);
     // Applies the current state when it, the colours or the target changed.
     void Refresh(bool instant = false);
+    // The per-frame refresh for a subclass with a frame hook of its own (which must not call
+    // Selectable::Update: without transitions that takes the component out of the frame).
+    void RefreshEveryFrame();
 
 private:
+    static inline bool transitionsShown_ = true;
     bool pointerInside_ = false;
     bool pointerDown_ = false;
     bool hasSelection_ = false;

@@ -39,7 +39,7 @@ void Slider::OnEnable() {
 }
 
 void Slider::Update() {
-    Selectable::Update();
+    RefreshEveryFrame();
     UpdateVisuals();
 }
 

@@ -242,7 +242,7 @@ void EnemyController::Attack() {
 
     // Delivered even by an enemy that the returned damage has just killed.
     if (currentType == TYPE::MELEE) {
-        if (turret_) turret_->Damage(attack);
+        if (turret_) turret_->Damage(attack, enemyID);
     } else if (enemyProjectile && firePos && turret_) {
         const Vector3 from = firePos->position();
         Vector3 direction = turret_->transform()->position() - from;
@@ -252,6 +252,7 @@ void EnemyController::Attack() {
         if (EnemyProjectile* shot = shotGo ? shotGo->GetComponent<EnemyProjectile>() : nullptr) {
             shot->transform()->SetRight(direction);
             shot->Initial(direction, kEnemyShotSpeed, attack);
+            shot->enemyID = enemyID;
         }
     }
 

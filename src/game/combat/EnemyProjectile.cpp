@@ -30,7 +30,7 @@ void EnemyProjectile::Update() { transform()->Translate(moveDirection * moveSpee
 void EnemyProjectile::OnTriggerEnter2D(engine::Collider2D* other) {
     if (!other->CompareTag("Tower")) return;
     if (auto* turret = other->GetComponentInParent<TurretController>()) {
-        turret->Damage(attack);  // ignored by the turret itself once the battle is over
+        turret->Damage(attack, enemyID);  // ignored by the turret itself once the battle is over
         if (turret->HP > 0.f && projectileFx) engine::ObjectPool::Spawn(*projectileFx, transform()->position(), 0.f);
     }
     engine::Destroy(gameObject());

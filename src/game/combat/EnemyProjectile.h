@@ -23,6 +23,7 @@ public:
     // Hit effect shown where the turret was hit and survived; scene data that outlives the shot.
     const engine::Template* projectileFx = nullptr;
     float attack = 0.f;
+    int enemyID = -1;  // type of the enemy that fired it
 
     ~EnemyProjectile() override;
 

@@ -208,9 +208,10 @@ engine::Routine TurretController::SecondFireIE() {
 }
 
 // A hit no larger than the shield comes off the shield; a larger one goes whole to hit points.
-void TurretController::Damage(float damage) {
+void TurretController::Damage(float damage, int attacker) {
     GameManager* gm = GameManager::instance;
     if (gm && (gm->currentState == GAME_STATE::GAME_OVER || gm->currentState == GAME_STATE::WIN)) return;
+    lastAttacker = attacker;
 
     if (ShieldHP - damage >= 0.f) {
         ShieldHP -= damage;

@@ -59,6 +59,7 @@ public:
     float attack = 0.f;       // damage of an ordinary shot
     engine::Ref<engine::ParticleSystem> shieldFx;  // plays while there is shield left
     engine::Ref<engine::ParticleSystem> dustFx;    // now and then when hit points are low
+    int lastAttacker = -1;  // enemy type of the last blow that counted (-1: none, or not told)
 
     void Update() override;
 
@@ -81,7 +82,9 @@ public:
     void SecondFire();
     engine::Routine SecondFireIE();
 
-    void Damage(float damage);
+    // A blow of `damage`; `attacker` is the enemy type that dealt it (its position in the enemy
+    // list), kept in lastAttacker when the blow counts.
+    void Damage(float damage, int attacker = -1);
     void FillHP(float moreHP);
     void Die();
     engine::Routine ShowRetrie();

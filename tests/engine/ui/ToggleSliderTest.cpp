@@ -101,6 +101,20 @@ TEST_F(Sliders, TheFillSpansTheValueOrFillsAFilledImage) {
     EXPECT_FLOAT_EQ(slider->fillRect->anchorMax.x, 1.f);
 }
 
+// A process that draws nothing turns the colour transitions off; a slider's own frame hook
+// still follows a field changed without a call.
+TEST_F(Sliders, WithoutColourTransitionsTheFillStillFollowsEveryFrame) {
+    struct Transitions {
+        Transitions() { Selectable::ShowTransitions(false); }
+        ~Transitions() { Selectable::ShowTransitions(true); }
+    } off;
+    slider->SetValue(0.5f);
+    e.Step();
+    slider->maxValue = 2.f;
+    e.Step();
+    EXPECT_FLOAT_EQ(slider->fillRect->anchorMax.x, 0.25f);
+}
+
 TEST_F(Sliders, PressingAndDraggingAlongTheTrackSetsTheValue) {
     Press({200, 220});
     EXPECT_FLOAT_EQ(slider->value(), 0.25f);

@@ -120,7 +120,7 @@ TEST_F(BoardTest, TheSummaryBarShowsTheTurretInTheFloatsDefaultForm) {
     Tap("Canvas/GameView/MainBoard/AttackPage/Content/ATK/BuyButton");
     Tap("Canvas/GameView/MainBoard/AttackPage/Content/ATK_SPEED/BuyButton");
     EXPECT_EQ(Board().attackValueTxt->text, "11.6");
-    EXPECT_EQ(Board().attackSpeedValueTxt->text, "1.05");
+    EXPECT_EQ(Board().attackSpeedValueTxt->text, "1.08");
     EXPECT_EQ(gm->turretController->attack, 11.6f);
 }
 

@@ -32,8 +32,9 @@ int Count(const Wave& wave, const engine::Template& kind) {
 }
 
 // The shipped worlds: at least five of 10 to 30 waves; the first waves are gentle and the waves
-// grow; a boss closes every fifth wave and the last, in the wave's last turn; each world brings
-// more enemies, at a quicker pace, than the one before.
+// grow; a boss closes the last wave and, from world 2 on, every fifth wave, in the wave's last
+// turn (world 1 keeps its boss for its end); each world brings more enemies, at a quicker pace,
+// than the one before.
 TEST(AuthoredLevelData, WorldsGrowHarderWithBossesAtTheMilestones) {
     const std::vector<EnemyInWorld> worlds = LevelData::LoadFile(AuthoredLevelData(), EnemyTemplates());
     ASSERT_GE(worlds.size(), 5u);
@@ -53,7 +54,7 @@ TEST(AuthoredLevelData, WorldsGrowHarderWithBossesAtTheMilestones) {
         double pauses = 0;
         for (std::size_t i = 0; i < waves; ++i) {
             const Wave& wave = world.listEnemyWave[i];
-            const bool milestone = (i + 1) % 5 == 0 || i + 1 == waves;
+            const bool milestone = (w > 0 && (i + 1) % 5 == 0) || i + 1 == waves;
             EXPECT_EQ(Count(wave, boss) > 0, milestone) << "wave " << i + 1;
             if (milestone) {
                 const Turn& last = wave.listEnemyTurn.back();

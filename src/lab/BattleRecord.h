@@ -1,0 +1,48 @@
+#pragma once
+// One battle of a simulated career, with the home visit before it: a row of runs.csv. A worker
+// writes the row, the lab reads it back, so the figures a chart draws are those of the file.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace lab {
+
+struct BattleRecord {
+    enum class Result { WON, LOST, CUT };  // CUT: the career's time ran out during the battle
+
+    std::string plan;
+    std::uint32_t seed = 0;
+    int battle = 0;            // from 1, in the career
+    double startHours = 0.0;   // play time when the battle button was pressed
+    int world = 0;             // from 1
+    int wavesInWorld = 0;
+    int wave = 0;              // waves completed (the wave count after a win)
+    Result result = Result::LOST;
+    double seconds = 0.0;      // play time from the battle button to the claim
+    std::int32_t coin = 0;     // battle coin earned: kills, four-times offers and the bonus
+    std::int32_t spent = 0;    // battle coin spent on the board
+    int purchases = 0;         // board purchases
+    int revives = 0;
+    std::string falls;         // every fall, revived or not: "wave:enemy" joined by ';' (waves from 1)
+    std::string fellTo;        // the enemy type whose blow ended a lost battle
+    // The home visit before the battle.
+    int factoryBuys = 0;
+    int unlocks = 0;
+    int chests = 0;
+    int videos = 0;            // rewarded videos watched, home visit and battle
+    // Since the previous row: what was earned and spent of each home currency.
+    std::int32_t goldSpent = 0, goldEarned = 0, gemsSpent = 0, gemsEarned = 0;
+    // The wallet after the claim.
+    std::int32_t gold = 0, gems = 0, bank = 0;
+
+    static const char* CsvHeader();
+    std::string ToCsv() const;
+    // A row written by ToCsv; nullopt for anything else.
+    static std::optional<BattleRecord> FromCsv(std::string_view line);
+
+    static const char* ResultName(Result result);
+    double endHours() const { return startHours + seconds / 3600.0; }
+};
+
+}  // namespace lab

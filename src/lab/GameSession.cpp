@@ -1,0 +1,65 @@
+#include "lab/GameSession.h"
+
+#include "engine/StandardSystems.h"
+#include "engine/app/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/log/Debug.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderHub.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/settings/PlayerPrefs.h"
+#include "engine/settings/SettingsStore.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UIRenderSystem.h"
+#include "game/core/GameManager.h"
+#include "game/scenes/GameScene.h"
+
+namespace lab {
+
+GameSession::GameSession(std::uint32_t seed, const std::filesystem::path& assets, Frame frame)
+    : store_(std::make_unique<engine::SettingsStore>()) {
+    engine::Application::Settings& app = engine::Application::Configure();
+    app.headless = true;
+    app.debugBuild = false;
+    app.streamingAssets = assets.string();
+    engine::PlayerPrefs::Use(store_.get());
+
+    engine::Engine::Options options;
+    options.seed = seed;
+    options.seedGiven = true;
+    engine_ = std::make_unique<engine::Engine>(options);
+    engine::ui::Selectable::ShowTransitions(frame == Frame::FULL);
+    if (frame == Frame::FULL) {
+        engine::InstallStandardSystems(*engine_);
+    } else {
+        // InstallStandardSystems without the UI event system, whose render hook lays out the
+        // whole interface every frame for the pointer, and without the buttons' colour
+        // transitions (above), which nobody sees.
+        engine_->AddSystem(std::make_unique<engine::PhysicsWorld>());
+        engine_->AddSystem(std::make_unique<engine::TweenSystem>());
+        engine_->AddSystem(std::make_unique<engine::RenderHub>());
+        engine_->AddSystem(std::make_unique<engine::ui::UIRenderSystem>());
+    }
+    game::RegisterScenes();
+    engine::SceneManager::LoadSceneNow(game::kGameSceneName);
+    Step();
+    gm_ = game::GameManager::instance;
+    if (engine_->quitRequested() || !gm_) {
+        const auto lines = engine::Debug::RecentLines(1);
+        error_ = lines.empty() ? "the battle scene did not start" : lines.back();
+    }
+}
+
+GameSession::~GameSession() {
+    engine_.reset();
+    engine::PlayerPrefs::Use(nullptr);
+    engine::ui::Selectable::ShowTransitions(true);
+}
+
+void GameSession::Step() {
+    engine_->Step();
+    ++frames_;
+}
+
+}  // namespace lab

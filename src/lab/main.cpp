@@ -1,0 +1,32 @@
+// turret-defence-lab: the balance lab. Plays whole careers of simulated players on the real game,
+// headless, and reports how far they get, what they earn and where they fall.
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "lab/Lab.h"
+#include "lab/LabOptions.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    const lab::LabOptions options = lab::LabOptions::Parse(args, error);
+    if (!error.empty()) {
+        std::fprintf(stderr, "turret-defence-lab: %s\n", error.c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(lab::LabOptions::Usage(), stdout);
+        return 0;
+    }
+    try {
+        if (options.worker) return lab::RunWorker(options);
+        std::string command = "turret-defence-lab";
+        for (const std::string& a : args) command += " " + a;
+        return lab::RunLab(options, command);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "turret-defence-lab: stopped by an unexpected error: %s\n", e.what());
+        return 70;
+    }
+}
