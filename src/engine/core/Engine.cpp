@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <iterator>
 
 #include <concurrentqueue/concurrentqueue.h>
 
@@ -149,6 +150,29 @@ void Engine::RegisterComponent(Component* c) {
     c->updateSlot_ = components_.size();
     components_.push_back(c);
     updating_.push_back(static_cast<uint32_t>(c->updateSlot_));
+    c->listed_ = true;
+}
+
+void Engine::ListForUpdates(Component* c) {
+    if (c->listed_ || c->noUpdate_ || c->updateSlot_ >= components_.size()) return;
+    c->listed_ = true;
+    const auto slot = static_cast<uint32_t>(c->updateSlot_);
+    if (iteratingComponents_ && slot > passSlot_) {
+        // Its turn in this pass is still to come, as if it had never left the list.
+        aheadOfPass_.insert(std::lower_bound(aheadOfPass_.begin(), aheadOfPass_.end(), slot), slot);
+    } else {
+        relisted_.push_back(slot);
+    }
+}
+
+void Engine::MergeRelisted() {
+    if (relisted_.empty()) return;
+    std::sort(relisted_.begin(), relisted_.end());
+    nextUpdating_.clear();
+    std::merge(updating_.begin(), updating_.end(), relisted_.begin(), relisted_.end(),
+               std::back_inserter(nextUpdating_));
+    updating_.swap(nextUpdating_);
+    relisted_.clear();
 }
 
 void Engine::UnregisterComponent(Component* c) {
@@ -173,6 +197,7 @@ void Engine::ActivateComponent(Component* c) {
     }
     if (c->enabled_ && !c->enabledCalled_) {
         c->enabledCalled_ = true;
+        ListForUpdates(c);
         c->OnEnable();
         if (!c->started_ && !c->startQueued_) {
             c->startQueued_ = true;
@@ -205,39 +230,60 @@ constexpr size_t kPrefetchAhead = 4;
 }
 
 void Engine::RunUpdates() {
+    MergeRelisted();
     iteratingComponents_ = true;
-    // Most components have no per-frame hook. The frame runs down the list of those that may have
-    // one and drops each as soon as it is known to have none, so that a crowd of quiet ones costs
-    // nothing; the list keeps creation order.
+    // Most components have no per-frame hook, and many sit on objects that are switched off. The
+    // frame runs down the list of those switched on that may have a hook and drops each as soon as
+    // it is known to have none or is switched off (switching it on lists it again), so that a crowd
+    // of quiet or hidden ones costs nothing; the list keeps creation order. Components made during
+    // the hooks were added behind the ones this pass goes through and run from the next frame on.
     const size_t n = updating_.size();
-    size_t kept = 0;
-    for (size_t k = 0; k < n; ++k) {
-        // Components live all over the heap: ask for one a few places on while this one runs, and
-        // for the object of one that was asked for earlier (hooks mostly start from their object
-        // and its transform).
-        if (k + 2 * kPrefetchAhead < n) {
-            const char* ahead = reinterpret_cast<const char*>(components_[updating_[k + 2 * kPrefetchAhead]]);
-            // The fields of a component with a per-frame hook span a few cache lines.
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 64);
-            __builtin_prefetch(ahead + 128);
+    nextUpdating_.clear();
+    size_t i = 0, ahead = 0;
+    for (;;) {
+        uint32_t slot;
+        if (ahead < aheadOfPass_.size() && (i >= n || aheadOfPass_[ahead] < updating_[i])) {
+            slot = aheadOfPass_[ahead++];
+        } else if (i < n) {
+            // Components live all over the heap: ask for one a few places on while this one runs,
+            // and for the object of one that was asked for earlier (hooks mostly start from their
+            // object and its transform).
+            if (i + 2 * kPrefetchAhead < n) {
+                const char* next = reinterpret_cast<const char*>(components_[updating_[i + 2 * kPrefetchAhead]]);
+                // The fields of a component with a per-frame hook span a few cache lines.
+                __builtin_prefetch(next);
+                __builtin_prefetch(next + 64);
+                __builtin_prefetch(next + 128);
+            }
+            if (i + kPrefetchAhead < n)
+                if (const Component* next = components_[updating_[i + kPrefetchAhead]]) __builtin_prefetch(next->gameObject_);
+            slot = updating_[i++];
+        } else {
+            break;
         }
-        if (k + kPrefetchAhead < n)
-            if (const Component* ahead = components_[updating_[k + kPrefetchAhead]]) __builtin_prefetch(ahead->gameObject_);
-        const uint32_t slot = updating_[k];
         Component* c = components_[slot];
-        if (!c || c->noUpdate_) continue;
-        if (c->started_ && c->enabledCalled_) {
+        if (!c) continue;
+        if (c->noUpdate_ || !c->enabledCalled_) {
+            c->listed_ = false;
+            continue;
+        }
+        if (c->started_) {
+            passSlot_ = slot;
             c->Update();
             // The hook may have deleted its component: then the slot reads null.
-            if (components_[slot] != c || c->noUpdate_) continue;
+            if (components_[slot] != c) continue;
+            if (c->noUpdate_) {
+                c->listed_ = false;
+                continue;
+            }
         }
-        updating_[kept++] = slot;
+        nextUpdating_.push_back(slot);
     }
-    // Components made during the hooks were added behind the ones this pass went through.
-    updating_.erase(updating_.begin() + static_cast<std::ptrdiff_t>(kept),
-                    updating_.begin() + static_cast<std::ptrdiff_t>(n));
+    aheadOfPass_.clear();
+    nextUpdating_.insert(nextUpdating_.end(), updating_.begin() + static_cast<std::ptrdiff_t>(n), updating_.end());
+    updating_.swap(nextUpdating_);
     iteratingComponents_ = false;
+    MergeRelisted();  // those switched on again behind the pass
     if (deletedComponents_ > 64 && deletedComponents_ * 2 > components_.size()) {
         // Both lists are in slot order, so the slots of updating_ move down in the same pass.
         size_t next = 0, still = 0;

@@ -100,6 +100,8 @@ public:
     void RegisterComponent(Component* c);
     void UnregisterComponent(Component* c);
     void ActivateComponent(Component* c);
+    void ListForUpdates(Component* c);
+    void MergeRelisted();
     void DeactivateComponent(Component* c);
     void QueueDestroy(Object* o, float delay);
     void DestroyNow(GameObject* go);
@@ -130,7 +132,13 @@ private:
     std::vector<std::unique_ptr<EngineSystem>> systems_;
 
     std::vector<Component*> components_;  // creation order; null where deleted
-    std::vector<uint32_t> updating_;      // slots of those not known to have no per-frame hook, in order
+    // Slots, in order, of the components that are switched on and not known to have no per-frame
+    // hook. A component leaves the list when it is switched off and comes back when switched on.
+    std::vector<uint32_t> updating_;
+    std::vector<uint32_t> nextUpdating_;  // the list the update pass writes, swapped in after it
+    std::vector<uint32_t> relisted_;      // switched on again, to join the list after the pass
+    std::vector<uint32_t> aheadOfPass_;   // switched on again during the pass, still to come in it
+    uint32_t passSlot_ = 0;               // the slot whose hook runs now
     size_t deletedComponents_ = 0;
     bool iteratingComponents_ = false;
     std::vector<Ref<Component>> pendingStart_;

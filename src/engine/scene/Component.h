@@ -73,6 +73,7 @@ private:
     bool startQueued_ = false;
     bool hasRoutines_ = false;
     bool noUpdate_ = false;
+    bool listed_ = false;           // in the engine's list of components whose hook may run
     size_t updateSlot_ = SIZE_MAX;  // index in the engine's creation-order list
 };
 

@@ -108,8 +108,10 @@ struct Counter : Component {
     std::vector<int>* order = nullptr;
     GameObject* victim = nullptr;
     int spawn = 0;  // a new counter with this number, made from the first hook
+    std::vector<std::pair<GameObject*, bool>> switches;  // objects to switch off or on, from the next hook
     void Update() override {
         order->push_back(number);
+        for (auto [go, on] : std::exchange(switches, {})) go->SetActive(on);
         if (victim) DestroyImmediate(std::exchange(victim, nullptr));
         if (spawn) {
             auto* c = CreateGameObject("late")->AddComponent<Counter>();
@@ -152,6 +154,44 @@ TEST(Frame, PerFrameHooksRunInCreationOrderThroughDeletions) {
     for (int k = 0; k < 300; ++k) CreateGameObject("after")->AddComponent<Still>();
     e.Step();
     EXPECT_EQ(order, (std::vector<int>{1, 2, 4, 6, 7, 8, 9, 10, 11, 1, 2, 4, 6, 7, 8, 9, 10, 11}));
+}
+
+// A component on an object switched off leaves the frame's work and comes back in its place when
+// the object is switched on: within the same pass when its turn is still to come, from the next
+// frame when the pass is already beyond it; it never runs twice in a frame.
+TEST(Frame, HooksSwitchedOffAndOnAgainKeepTheirPlaceInCreationOrder) {
+    Engine e;
+    std::vector<int> order;
+    std::vector<Counter*> c;
+    for (int i = 1; i <= 6; ++i) {
+        c.push_back(CreateGameObject("counter")->AddComponent<Counter>());
+        c.back()->number = i;
+        c.back()->order = &order;
+    }
+    auto frame = [&] {
+        order.clear();
+        e.Step();
+        return order;
+    };
+    using Order = std::vector<int>;
+    EXPECT_EQ(frame(), (Order{1, 2, 3, 4, 5, 6}));
+    c[1]->gameObject()->SetActive(false);
+    c[4]->gameObject()->SetActive(false);
+    EXPECT_EQ(frame(), (Order{1, 3, 4, 6}));
+    EXPECT_EQ(frame(), (Order{1, 3, 4, 6}));
+
+    c[2]->switches = {{c[4]->gameObject(), true}};  // ahead of the pass: runs in it
+    c[3]->switches = {{c[1]->gameObject(), true}};  // behind the pass: runs from the next frame
+    EXPECT_EQ(frame(), (Order{1, 3, 4, 5, 6}));
+    EXPECT_EQ(frame(), (Order{1, 2, 3, 4, 5, 6}));
+
+    // Off and on again within one hook, and on again between frames while still listed.
+    c[0]->switches = {{c[3]->gameObject(), false}, {c[3]->gameObject(), true}, {c[5]->gameObject(), false}};
+    EXPECT_EQ(frame(), (Order{1, 2, 3, 4, 5}));
+    c[5]->gameObject()->SetActive(true);
+    c[2]->gameObject()->SetActive(false);
+    c[2]->gameObject()->SetActive(true);
+    EXPECT_EQ(frame(), (Order{1, 2, 3, 4, 5, 6}));
 }
 
 TEST(Frame, APausedApplicationDeliversEventsAndRendersButRunsNoGame) {
