@@ -271,15 +271,24 @@ void DrawPrices(const ReportInput& in) {
         }
         for (const auto& [name, v] : incomes) most = std::max(most, std::log10(std::max(1.0, v)));
         const double left = gold ? 0.45 : 0.07, right = gold ? 0.76 : 0.38;
-        plot::Axes(left, right, 0.12, 0.92, 0.0, kLevels, 0.0, std::ceil(most + 0.2),
+        const double top = std::ceil(most + 0.2);
+        plot::Axes(left, right, 0.12, 0.92, 0.0, kLevels, 0.0, top,
                    gold ? "factory level" : "in-battle level", gold ? "gold to reach the level" : "coin to reach the level",
-                   gold ? "Factory: gold to a level; dashed: an hour's gold" : "Board: coin to a level; dashed: a battle's coin",
-                   true);
+                   gold ? "Factory (dashed: gold an hour)" : "Board (dashed: coin a battle)", true);
         for (std::size_t i = 0; i < curves.size(); ++i) plot::Line(x, curves[i], plot::Series(i), 2.0);
-        for (std::size_t i = 0; i < incomes.size(); ++i) {
+        // Labels from the lowest line up, each at least a line of text above the one below it.
+        std::vector<std::size_t> byHeight(incomes.size());
+        for (std::size_t i = 0; i < byHeight.size(); ++i) byHeight[i] = i;
+        std::sort(byHeight.begin(), byHeight.end(),
+                  [&](std::size_t a, std::size_t b) { return incomes[a].second < incomes[b].second; });
+        const double lineOfText = top / 28.0;
+        double lastLabel = -1e9;
+        for (std::size_t i : byHeight) {
             const double y = std::log10(std::max(1.0, incomes[i].second));
+            const double labelAt = std::max(y + 0.05, lastLabel + lineOfText);
+            lastLabel = labelAt;
             plot::Line({0.0, static_cast<double>(kLevels)}, {y, y}, gold ? plot::Series(i) : plot::MUTED, 1.2, 2);
-            plot::Text(kLevels * 0.98, y + 0.05, incomes[i].first, gold ? plot::Series(i) : plot::MUTED, 1.0, 0.55);
+            plot::Text(kLevels * 0.98, labelAt, incomes[i].first, gold ? plot::Series(i) : plot::MUTED, 1.0, 0.55);
         }
         if (gold) {
             std::vector<plot::LegendEntry> legend;
