@@ -115,15 +115,19 @@ JavaValue JavaRegistry::Call(const JavaObject& object, std::string_view method, 
     return fn->fn(object.instance().get(), args);
 }
 
+const JavaRegistry::Field& JavaRegistry::FieldOf(const JavaObject& object, std::string_view field) const {
+    const ClassDef& def = ClassOf(object, field);
+    auto it = def.fields.find(field);
+    if (it == def.fields.end())
+        throw JavaException(std::string(kNoSuchField), "no field " + std::string(field) + " in " + def.name);
+    return it->second;
+}
+
 JavaValue JavaRegistry::GetField(const JavaObject& object, std::string_view field) {
     const Field* f = nullptr;
     {
         std::shared_lock lock(mutex_);
-        const ClassDef& def = ClassOf(object, field);
-        auto it = def.fields.find(field);
-        if (it == def.fields.end())
-            throw JavaException(std::string(kNoSuchField), "no field " + std::string(field) + " in " + def.name);
-        f = &it->second;
+        f = &FieldOf(object, field);
     }
     return f->get(*object.instance());
 }
@@ -132,15 +136,12 @@ void JavaRegistry::SetField(const JavaObject& object, std::string_view field, co
     const Field* f = nullptr;
     {
         std::shared_lock lock(mutex_);
-        const ClassDef& def = ClassOf(object, field);
-        auto it = def.fields.find(field);
-        if (it == def.fields.end())
-            throw JavaException(std::string(kNoSuchField), "no field " + std::string(field) + " in " + def.name);
-        if (!Accepts(it->second.type, value))
-            throw JavaException(std::string(kIllegalArgument), "field " + std::string(field) + " of " + def.name +
-                                                                   " is " + std::string(JavaTypeName(it->second.type)) +
-                                                                   ", not " + value.Describe());
-        f = &it->second;
+        f = &FieldOf(object, field);
+        if (!Accepts(f->type, value))
+            throw JavaException(std::string(kIllegalArgument), "field " + std::string(field) + " of " +
+                                                                   std::string(object.ClassName()) + " is " +
+                                                                   std::string(JavaTypeName(f->type)) + ", not " +
+                                                                   value.Describe());
     }
     f->set(*object.instance(), value);
 }

@@ -66,6 +66,8 @@ private:
     // The class, or java.lang.ClassNotFoundException.
     const ClassDef& Find(std::string_view className) const;
     const ClassDef& ClassOf(const JavaObject& object, std::string_view member) const;
+    // The object's field, or java.lang.NoSuchFieldException; called under the lock.
+    const Field& FieldOf(const JavaObject& object, std::string_view field) const;
 
     mutable std::shared_mutex mutex_;
     std::map<std::string, std::unique_ptr<ClassDef>, std::less<>> classes_;
