@@ -42,6 +42,32 @@ std::vector<const Run*> RunsOf(const ReportInput& in, const std::string& plan) {
     return out;
 }
 
+// Play time cut into bins of `width` hours.
+struct TimeBins {
+    double width;
+    int count;
+    explicit TimeBins(double hours)
+        : width(BinWidth(hours)), count(static_cast<int>(std::ceil(hours / width - 1e-9))) {}
+    std::size_t Of(double at) const { return static_cast<std::size_t>(std::min(count - 1, static_cast<int>(at / width))); }
+};
+
+// For each plan and bin, what `tally(run, perBin)` counts over the plan's careers, as a mean rate
+// per hour of play; `most` is raised to the largest rate.
+template <class Tally>
+std::vector<std::vector<double>> RatesPerHour(const ReportInput& in, const TimeBins& bins, double& most, Tally tally) {
+    std::vector<std::vector<double>> rates(in.plans.size(), std::vector<double>(static_cast<std::size_t>(bins.count), 0.0));
+    for (std::size_t p = 0; p < in.plans.size(); ++p) {
+        const std::vector<const Run*> runs = RunsOf(in, in.plans[p].name);
+        if (runs.empty()) continue;
+        for (const Run* r : runs) tally(*r, rates[p]);
+        for (double& v : rates[p]) {
+            v /= static_cast<double>(runs.size()) * bins.width;
+            most = std::max(most, v);
+        }
+    }
+    return rates;
+}
+
 std::vector<plot::LegendEntry> PlanLegend(const ReportInput& in, bool boxes = false) {
     std::vector<plot::LegendEntry> entries;
     for (std::size_t p = 0; p < in.plans.size(); ++p)
@@ -96,25 +122,14 @@ void DrawProgress(const ReportInput& in) {
 // ---- worlds cleared per hour ----
 
 void DrawWorldsPerHour(const ReportInput& in) {
-    const double hours = Hours(in);
-    const double bin = BinWidth(hours);
-    const int bins = static_cast<int>(std::ceil(hours / bin - 1e-9));
-    std::vector<std::vector<double>> rates(in.plans.size(), std::vector<double>(static_cast<std::size_t>(bins), 0.0));
+    const TimeBins time(Hours(in));
+    const double bin = time.width;
+    const int bins = time.count;
     double most = 0.0;
-    for (std::size_t p = 0; p < in.plans.size(); ++p) {
-        const std::vector<const Run*> runs = RunsOf(in, in.plans[p].name);
-        if (runs.empty()) continue;
-        for (const Run* r : runs)
-            for (int w = 1; w <= in.worlds.count(); ++w)
-                if (auto at = r->ClearedAt(w)) {
-                    const int b = std::min(bins - 1, static_cast<int>(*at / bin));
-                    rates[p][static_cast<std::size_t>(b)] += 1.0;
-                }
-        for (double& v : rates[p]) {
-            v /= static_cast<double>(runs.size()) * bin;
-            most = std::max(most, v);
-        }
-    }
+    const auto rates = RatesPerHour(in, time, most, [&](const Run& r, std::vector<double>& perBin) {
+        for (int w = 1; w <= in.worlds.count(); ++w)
+            if (auto at = r.ClearedAt(w)) perBin[time.Of(*at)] += 1.0;
+    });
     plot::Axes(kLeft, kRight, kBottom, kTop, 0.0, bins * bin, 0.0, std::max(1.0, most * 1.15),
                "play time (hours)", "worlds cleared per hour of play",
                fmt::format("Worlds cleared per hour (mean career, bins of {} h)", bin));
@@ -130,26 +145,15 @@ void DrawWorldsPerHour(const ReportInput& in) {
 // ---- gold and gems income ----
 
 void DrawIncome(const ReportInput& in) {
-    const double hours = Hours(in);
-    const double bin = BinWidth(hours);
-    const int bins = static_cast<int>(std::ceil(hours / bin - 1e-9));
+    const TimeBins time(Hours(in));
+    const double bin = time.width;
+    const int bins = time.count;
     for (int panel = 0; panel < 2; ++panel) {
         const bool gold = panel == 0;
-        std::vector<std::vector<double>> rates(in.plans.size(), std::vector<double>(static_cast<std::size_t>(bins), 0.0));
         double most = 0.0;
-        for (std::size_t p = 0; p < in.plans.size(); ++p) {
-            const std::vector<const Run*> runs = RunsOf(in, in.plans[p].name);
-            if (runs.empty()) continue;
-            for (const Run* r : runs)
-                for (const BattleRecord& b : r->battles) {
-                    const int k = std::min(bins - 1, static_cast<int>(b.endHours() / bin));
-                    rates[p][static_cast<std::size_t>(k)] += gold ? b.goldEarned : b.gemsEarned;
-                }
-            for (double& v : rates[p]) {
-                v /= static_cast<double>(runs.size()) * bin;
-                most = std::max(most, v);
-            }
-        }
+        const auto rates = RatesPerHour(in, time, most, [&](const Run& r, std::vector<double>& perBin) {
+            for (const BattleRecord& b : r.battles) perBin[time.Of(b.endHours())] += gold ? b.goldEarned : b.gemsEarned;
+        });
         const double top = gold ? 0.93 : 0.45, bottom = gold ? 0.6 : 0.12;
         plot::Axes(kLeft, kRight, bottom, top, 0.0, bins * bin, 0.0, std::max(1.0, most * 1.15),
                    gold ? "" : "play time (hours)", gold ? "gold per hour" : "gems per hour",
