@@ -12,16 +12,19 @@
 #include <cstdlib>
 #include <new>
 
+#include "engine/scene/ObjectHeap.h"
+
 namespace bench {
 
 inline std::size_t g_allocations = 0;
 
-// Allocations so far in this program.
-inline std::size_t Allocations() { return g_allocations; }
+// Allocations so far in this program: the global heap's and the places the heap of game objects
+// and components handed out.
+inline std::size_t Allocations() { return g_allocations + engine::object_heap::Stats().allocations; }
 
 // The allocations since `before`, reported per iteration.
 inline benchmark::Counter AllocationsPerIteration(std::size_t before) {
-    return benchmark::Counter(static_cast<double>(g_allocations - before), benchmark::Counter::kAvgIterations);
+    return benchmark::Counter(static_cast<double>(Allocations() - before), benchmark::Counter::kAvgIterations);
 }
 
 [[gnu::noinline]] inline void* Allocate(std::size_t size, std::size_t alignment) noexcept {

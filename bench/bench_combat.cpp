@@ -8,7 +8,7 @@
 // most 0.3 ms and a 95th percentile of at most 0.45 ms; at 10,000 enemies at most 10 times the
 // 1,000-enemy frame (the frame grows with the battle, not faster); no allocation in a frame where
 // nothing spawns or dies, whether routines start in it or not. Allocations are counted by the
-// global operator new below; routines started in a frame are counted from the handles the
+// global operator new below and by the heap of game objects and components; routines started in a frame are counted from the handles the
 // scheduler gives out, and a frame that makes, destroys or takes from the pool an object (enemy
 // shots, allies' hit sparks, turret shots and their hit effects) spawns or kills. Frames are
 // sorted into quiet ones (none of that), routine ones (no spawn, but a routine started: every
@@ -39,6 +39,7 @@
 #include "engine/pool/ObjectPool.h"
 #include "game/combat/Units.h"
 #include "engine/routine/Routine.h"
+#include "engine/scene/ObjectHeap.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/settings/PlayerPrefs.h"
 #include "engine/settings/SettingsStore.h"
@@ -59,6 +60,8 @@
 
 namespace {
 std::size_t g_allocations = 0;
+// Every allocation so far: the global heap's and the object heap's places.
+std::size_t Allocations() { return g_allocations + engine::object_heap::Stats().allocations; }
 }
 
 void* operator new(std::size_t size) {
@@ -244,11 +247,11 @@ Figures Run(int enemies, int frames, bool withShooters) {
             const std::size_t inSceneBefore = e.activeScene().objects().size();
             const int pooledBefore = pooledOut();
             const std::uint64_t idBefore = probe->NextRoutineId();
-            const std::size_t allocBefore = g_allocations;
+            const std::size_t allocBefore = Allocations();
             const auto t0 = std::chrono::steady_clock::now();
             e.Step();
             const auto t1 = std::chrono::steady_clock::now();
-            const std::size_t allocs = g_allocations - allocBefore;
+            const std::size_t allocs = Allocations() - allocBefore;
             const std::uint64_t started = probe->NextRoutineId() - idBefore - 1;
             const int made = Probe::NextObjectId() - objectsBefore - 1;
             us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());

@@ -245,9 +245,10 @@ void Engine::RunUpdates() {
         if (ahead < aheadOfPass_.size() && (i >= n || aheadOfPass_[ahead] < updating_[i])) {
             slot = aheadOfPass_[ahead++];
         } else if (i < n) {
-            // Components live all over the heap: ask for one a few places on while this one runs,
-            // and for the object of one that was asked for earlier (hooks mostly start from their
-            // object and its transform).
+            // A crowd's components do not fit the caches: ask memory for one a few places on while
+            // this one runs, and let one that was asked for earlier (its first lines are in by
+            // now) ask for what its hook reads elsewhere (its transform, its renderer), so that
+            // the hooks do not wait for one miss after another.
             if (i + 2 * kPrefetchAhead < n) {
                 const char* next = reinterpret_cast<const char*>(components_[updating_[i + 2 * kPrefetchAhead]]);
                 // The fields of a component with a per-frame hook span a few cache lines.
@@ -256,7 +257,7 @@ void Engine::RunUpdates() {
                 __builtin_prefetch(next + 128);
             }
             if (i + kPrefetchAhead < n)
-                if (const Component* next = components_[updating_[i + kPrefetchAhead]]) __builtin_prefetch(next->gameObject_);
+                if (const Component* next = components_[updating_[i + kPrefetchAhead]]) next->PrefetchForUpdate();
             slot = updating_[i++];
         } else {
             break;

@@ -26,11 +26,7 @@ bool ValidLayer(int layer) { return layer >= 0 && layer < LayerMask::kLayerCount
 // A layer outside 0..31 is on no mask.
 uint32_t LayerBit(int layer) { return ValidLayer(layer) ? 1u << layer : 0u; }
 
-// A transform's fields span two cache lines.
-void Prefetch(const Transform* t) {
-    __builtin_prefetch(t);
-    __builtin_prefetch(reinterpret_cast<const char*>(t) + 64);
-}
+void Prefetch(const Transform* t) { t->PrefetchPlacement(); }
 
 bool Finite(const Bounds2D& b) {
     return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.max.x) && std::isfinite(b.max.y);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
+#include <utility>
 
 #include "engine/math/Mathf.h"
 #include "engine/render/SpriteRenderer.h"
@@ -13,16 +16,43 @@ namespace engine {
 namespace {
 constexpr float kPi = Mathf::PI;
 constexpr float kTwoPi = 2.f * Mathf::PI;
+
+// The frame lists in use, by their names; an entry whose last animator is gone is dropped when
+// the next new list comes in.
+std::shared_ptr<const std::vector<std::string>> SharedFrameList(std::vector<std::string> names) {
+    if (names.empty()) return nullptr;
+    static std::mutex mutex;
+    static std::map<std::vector<std::string>, std::weak_ptr<const std::vector<std::string>>> lists;
+    std::lock_guard lock(mutex);
+    if (auto it = lists.find(names); it != lists.end())
+        if (auto list = it->second.lock()) return list;
+    std::erase_if(lists, [](const auto& entry) { return entry.second.expired(); });
+    auto list = std::make_shared<const std::vector<std::string>>(names);
+    lists.insert_or_assign(std::move(names), list);
+    return list;
+}
 }  // namespace
 
 void Animator::AddState(State state) {
     std::stable_sort(state.events.begin(), state.events.end(),
                      [](const Event& a, const Event& b) { return a.time < b.time; });
+    std::shared_ptr<const FrameList> frames = SharedFrameList(std::exchange(state.frames, {}));
     const auto it = std::find_if(states_.begin(), states_.end(), [&](const State& s) { return s.name == state.name; });
-    if (it != states_.end())
+    if (it != states_.end()) {
+        const auto index = static_cast<size_t>(it - states_.begin());
         *it = std::move(state);
-    else
+        frameLists_[index] = std::move(frames);
+        if (static_cast<int>(index) == current_) {
+            // Switched off with its state kept: the frames it plays are the new ones.
+            const FrameList* list = frameLists_[index].get();
+            playing_.frameNames = list ? list->data() : nullptr;
+            playing_.frames = list ? static_cast<int>(list->size()) : 0;
+            shownFrame_ = -1;
+        }
+    } else {
         states_.push_back(std::move(state));
+        frameLists_.push_back(std::move(frames));
+    }
     if (isActiveAndEnabled()) Rebind();
 }
 
@@ -75,7 +105,10 @@ void Animator::Enter(int state) {
     playing_ = {};
     if (state >= 0) {
         const State& s = states_[state];
-        playing_.frames = static_cast<int>(s.frames.size());
+        if (const FrameList* frames = frameLists_[static_cast<size_t>(state)].get()) {
+            playing_.frameNames = frames->data();
+            playing_.frames = static_cast<int>(frames->size());
+        }
         playing_.fps = std::max(0.f, s.fps);
         playing_.loop = s.loop;
         playing_.motionsInline = s.motions.size() <= kInlineMotions;
@@ -109,6 +142,13 @@ void Animator::Advance(float dt) {
 
 void Animator::Update() { Advance(useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()); }
 
+void Animator::PrefetchForUpdate() const {
+    // The renderer's life block and the line its pose and sprite share, right behind the
+    // component's own fields; an animator does not read its transform.
+    renderer.Prefetch(sizeof(Component));
+    ownRenderer_.Prefetch(sizeof(Component));
+}
+
 void Animator::OnEnable() { Rebind(); }
 
 void Animator::OnDisable() {
@@ -138,7 +178,7 @@ void Animator::Apply() {
     if (current_ < 0) return;
     SpriteRenderer* main = MainRenderer();
     if (const int frame = currentFrame(); frame >= 0 && main && (frame != shownFrame_ || main != shownOn_)) {
-        main->sprite = states_[current_].frames[static_cast<size_t>(frame)];
+        main->sprite = playing_.frameNames[frame];
         shownFrame_ = frame;
         shownOn_ = main;
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -57,11 +58,12 @@ public:
         bool value = true;
     };
 
+    // The fields a frame reads come first, so that they share the fewest cache lines.
     Ref<SpriteRenderer> renderer;   // null: the sprite renderer on this object or its children
-    std::string defaultState = "Idle";
     float speed = 1.f;
     bool useUnscaledTime = false;
     bool keepStateOnDisable = false;  // otherwise parameters are cleared when the object goes inactive
+    std::string defaultState = "Idle";
 
     void AddState(State state);
     void AddRule(std::string state, std::string parameter, bool value = true);
@@ -84,6 +86,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
+    void PrefetchForUpdate() const override;
 
 private:
     int Pick() const;
@@ -99,6 +102,7 @@ private:
     // touches the animator and its renderers and not the lists the states keep on the heap.
     static constexpr size_t kInlineMotions = 2;
     struct Playing {
+        const std::string* frameNames = nullptr;  // the state's shared list
         int frames = 0;
         float fps = 0.f;
         bool loop = true;
@@ -116,7 +120,11 @@ private:
     size_t nextEvent_ = 0;
     Playing playing_;
     Ref<SpriteRenderer> ownRenderer_;
-    std::vector<State> states_;
+    std::vector<State> states_;  // their frame lists are moved to frameLists_
+    // Per state, its sprite names: one list for all animators whose state has the same names (a
+    // crowd of one kind of enemy reads one list, which stays in the cache), or null without frames.
+    using FrameList = std::vector<std::string>;
+    std::vector<std::shared_ptr<const FrameList>> frameLists_;
     std::vector<Rule> rules_;
     std::vector<std::pair<std::string, bool>> params_;
     static inline const std::string noState_;

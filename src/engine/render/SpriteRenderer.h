@@ -15,14 +15,6 @@ struct Sprite;
 // `visible` is set.
 class SpriteRenderer final : public Component {
 public:
-    std::string sprite;               // name in the sprite library; empty draws nothing
-    Color color = Color::White();     // tint, multiplied with the sprite's pixels
-    bool flipX = false;
-    bool flipY = false;
-    bool visible = true;
-    std::string sortingLayerName = "Default";
-    int sortingOrder = 0;
-
     // An animator's procedural motion, applied on top of the transform when drawing (the offset
     // is in the object's local space, so it scales and turns with it). Neutral unless animated.
     struct Pose {
@@ -30,7 +22,15 @@ public:
         Vector2 scale{1.f, 1.f};
         float rotation = 0.f;  // degrees, counter-clockwise
     };
-    Pose pose;
+    Pose pose;  // first: an animator writes it every frame, and the sprite beside it
+
+    std::string sprite;               // name in the sprite library; empty draws nothing
+    Color color = Color::White();     // tint, multiplied with the sprite's pixels
+    bool flipX = false;
+    bool flipY = false;
+    bool visible = true;
+    std::string sortingLayerName = "Default";
+    int sortingOrder = 0;
 
     SpriteRenderer();
     ~SpriteRenderer() override;

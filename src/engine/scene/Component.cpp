@@ -12,7 +12,10 @@ Component::~Component() {
     }
 }
 
-Transform* Component::transform() const { return gameObject_->transform(); }
+void Component::PrefetchForUpdate() const {
+    if (transform_) transform_->PrefetchPlacement();
+}
+
 const std::string& Component::name() const { return gameObject_->name; }
 const std::string& Component::tag() const { return gameObject_->tag; }
 bool Component::CompareTag(std::string_view t) const { return gameObject_->tag == t; }

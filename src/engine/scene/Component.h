@@ -26,7 +26,9 @@ public:
     ~Component() override;
 
     GameObject* gameObject() const { return gameObject_; }
-    Transform* transform() const;
+    // The object's transform, the object's first component (kept here so that reaching it does
+    // not read the object).
+    Transform* transform() const { return transform_; }
     const std::string& name() const;
     const std::string& tag() const;
     bool CompareTag(std::string_view t) const;
@@ -52,6 +54,11 @@ public:
     // The base hook only notes that this component has no per-frame work, so the frame skips it
     // from then on. An override must therefore never call Component::Update().
     virtual void Update() { noUpdate_ = true; }
+    // Called by the frame a few components before this one's Update, to ask memory for what the
+    // hook will read beyond the component itself (which the frame asks for on its own): by
+    // default the transform's placement. It must only compute addresses, never read through
+    // them: what they point at may be gone.
+    virtual void PrefetchForUpdate() const;
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter2D(Collider2D* /*other*/) {}
@@ -66,6 +73,7 @@ private:
     virtual void OnLayerChanged() {}
 
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

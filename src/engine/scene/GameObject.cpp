@@ -18,6 +18,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->gameObject_ = this;
     if (!transform_) transform_ = dynamic_cast<Transform*>(c);
+    c->transform_ = transform_;
     components_.push_back(std::move(component));
     Engine* e = Engine::Current();
     e->RegisterComponent(c);

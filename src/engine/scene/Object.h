@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/scene/ObjectHeap.h"
+
 namespace engine {
 
 class Object;
@@ -11,6 +13,9 @@ class Object;
 struct LifeBlock {
     Object* object = nullptr;
     uint32_t refs = 0;
+
+    static void* operator new(std::size_t size) { return object_heap::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { object_heap::Free(p, size); }
 };
 
 // Drops one reference; frees the block when it was the last and its object is gone. Out of line:
@@ -31,6 +36,11 @@ public:
     bool IsDestroying() const { return destroying_; }
 
     LifeBlock* Life() const;
+
+    // Objects of a kind lie side by side in memory (see ObjectHeap.h). The size a delete is given
+    // is the whole object's: destructors are virtual.
+    static void* operator new(std::size_t size) { return object_heap::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { object_heap::Free(p, size); }
 
 protected:
     friend class Engine;

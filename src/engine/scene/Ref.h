@@ -48,6 +48,14 @@ public:
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
 
+    // Asks memory for the life block and for the object's cache line at `offset` bytes, ahead of
+    // a read; reads neither (the object may be gone).
+    void Prefetch(std::size_t offset = 0) const {
+        if (!life_) return;
+        __builtin_prefetch(life_);
+        __builtin_prefetch(reinterpret_cast<const char*>(ptr_) + offset);
+    }
+
     friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }

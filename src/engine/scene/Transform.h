@@ -35,6 +35,10 @@ public:
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
 
+    // Asks memory for the fields a placement reads (local position, scale, rotation, parent: one
+    // cache line), ahead of a pass that will read them.
+    void PrefetchPlacement() const { __builtin_prefetch(&localPosition_); }
+
     Transform* parent() const { return parent_; }
     void SetParent(Transform* parent, bool worldPositionStays = true);
     Transform* root();

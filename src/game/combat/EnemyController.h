@@ -47,6 +47,13 @@ public:
     float attack = 0.f;       // damage of the next attack, worn down by the turret's defences
     float attackRange = 0.f;  // distance to the turret at which the enemy stops and attacks
     float nextFire = 0.f;     // game time from which the next attack may start
+
+private:
+    // Read every frame with the fields above: kept beside them, in the object's second cache line.
+    engine::Vector2 moveDir{};  // unit direction of walking, fixed at spawn
+    engine::Ref<TurretController> turret_;  // the turret walked at, taken at spawn
+
+public:
     // Templates live as long as the scene that uses them (the pool tells them apart by address).
     const engine::Template* enemyProjectile = nullptr;  // shot of a ranged enemy
     engine::Ref<engine::Transform> firePos;             // where that shot starts
@@ -75,13 +82,11 @@ private:
     float WalkingSpeed() const;
 
     engine::Ref<engine::Animator> mAnimator;
-    engine::Vector2 moveDir{};  // unit direction of walking, fixed at spawn
     float originalScaleX = 0.f;
     std::int32_t baseKillCoin = 0;
     float leakHPTimer = 0.f;
     engine::Ref<engine::BoxCollider2D> col;
     std::shared_ptr<const EnemyConfig> enemyConfig;
-    engine::Ref<TurretController> turret_;  // the turret walked at, taken at spawn
 };
 
 }  // namespace game

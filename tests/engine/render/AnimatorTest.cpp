@@ -174,3 +174,39 @@ TEST_F(AnimatorTest, DeactivationClearsTheParametersUnlessAskedToKeepThem) {
     enemy->SetActive(true);
     EXPECT_EQ(animator->currentState(), "Walk");
 }
+
+// Animators of one kind share their states' frame lists; each still plays its own frames, also
+// after one of them replaces a state, and a replaced list in play is the one it plays from then on.
+TEST_F(AnimatorTest, AnimatorsWithTheSameFramesPlayTheirOwnStates) {
+    GameObject* other = CreateGameObject("other");
+    SpriteRenderer* otherBody = other->AddComponent<SpriteRenderer>();
+    Animator* twin = other->AddComponent<Animator>();
+    twin->AddState({.name = "Idle", .frames = {"enemy_walker_idle"}});
+    twin->AddState({.name = "Walk",
+                    .frames = {"enemy_walker_walk_0", "enemy_walker_walk_1", "enemy_walker_walk_2",
+                               "enemy_walker_walk_3"},
+                    .fps = 8.f});
+    twin->AddRule("Walk", "Walk");
+    engine.Step();
+    animator->SetBool("Walk", true);
+    twin->SetBool("Walk", true);
+    animator->Advance(0.13f);  // frame 1
+    EXPECT_EQ(body->sprite, "enemy_walker_walk_1");
+    EXPECT_EQ(otherBody->sprite, "enemy_walker_walk_0");
+
+    // The twin's walk becomes two frames; the first animator keeps its four.
+    twin->AddState({.name = "Walk", .frames = {"enemy_runner_walk_0", "enemy_runner_walk_1"}, .fps = 8.f});
+    twin->Advance(0.13f);
+    EXPECT_EQ(otherBody->sprite, "enemy_runner_walk_1");
+    animator->Advance(0.25f);  // frame 3
+    EXPECT_EQ(body->sprite, "enemy_walker_walk_3");
+
+    // Switched off with its state kept, the first animator gets a shorter walk: stepping it by
+    // hand plays the new list, never past its end.
+    animator->keepStateOnDisable = true;
+    enemy->SetActive(false);
+    animator->AddState({.name = "Walk", .frames = {"enemy_boss_walk_0"}, .fps = 8.f});
+    animator->Advance(0.5f);
+    EXPECT_EQ(animator->currentState(), "Walk");
+    EXPECT_EQ(body->sprite, "enemy_boss_walk_0");
+}

@@ -1,0 +1,121 @@
+#include "engine/scene/ObjectHeap.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TD_OBJECT_HEAP_PASSTHROUGH 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TD_OBJECT_HEAP_PASSTHROUGH 1
+#endif
+#endif
+
+namespace engine::object_heap {
+
+namespace {
+
+// Places up to 64 bytes grow in steps of 16 (life blocks and small objects); larger ones in whole
+// cache lines, so that every object of a line or more starts on a line: a component's first line
+// (its hooks' flags and links) and the fields behind it then take as few lines as they can.
+constexpr std::size_t kLine = 64;
+constexpr std::size_t kSmallGrain = 16;
+constexpr std::size_t kLargest = 1024;  // larger objects come from the global heap
+constexpr std::size_t kSmallClasses = kLine / kSmallGrain;
+constexpr std::size_t kClasses = kSmallClasses + (kLargest - kLine) / kLine;
+constexpr std::size_t kRunBytes = 64 * 1024;  // one run of memory, cut into places of one size
+
+struct FreePlace {
+    FreePlace* next;
+};
+
+struct SizeClass {
+    FreePlace* free = nullptr;
+    std::byte* next = nullptr;  // the untouched rest of the newest run
+    std::byte* end = nullptr;
+};
+
+struct Heap {
+    std::mutex mutex;
+    std::array<SizeClass, kClasses> classes{};
+    std::vector<std::byte*> runs;
+    Figures figures;
+};
+
+// Never destroyed: objects in static storage may be freed after every other static is gone.
+Heap& TheHeap() {
+    static Heap* heap = new Heap;
+    return *heap;
+}
+
+std::size_t ClassOf(std::size_t size) {
+    if (size <= kLine) return size == 0 ? 0 : (size - 1) / kSmallGrain;
+    return kSmallClasses + (size - 1) / kLine - 1;
+}
+
+std::size_t PlaceBytes(std::size_t index) {
+    return index < kSmallClasses ? (index + 1) * kSmallGrain : (index - kSmallClasses + 2) * kLine;
+}
+
+}  // namespace
+
+void* Allocate(std::size_t size) {
+#ifdef TD_OBJECT_HEAP_PASSTHROUGH
+    return ::operator new(size);
+#else
+    if (size > kLargest) return ::operator new(size);
+    Heap& heap = TheHeap();
+    const std::size_t index = ClassOf(size);
+    const std::size_t placeBytes = PlaceBytes(index);
+    std::lock_guard lock(heap.mutex);
+    SizeClass& c = heap.classes[index];
+    heap.figures.inUse += placeBytes;
+    ++heap.figures.allocations;
+    if (FreePlace* place = c.free) {
+        c.free = place->next;
+        return place;
+    }
+    if (static_cast<std::size_t>(c.end - c.next) < placeBytes) {
+        auto* run = static_cast<std::byte*>(::operator new(kRunBytes, std::align_val_t{kLine}));
+        heap.runs.push_back(run);
+        heap.figures.reserved += kRunBytes;
+        c.next = run;
+        c.end = run + kRunBytes - kRunBytes % placeBytes;
+    }
+    void* p = c.next;
+    c.next += placeBytes;
+    return p;
+#endif
+}
+
+void Free(void* p, std::size_t size) noexcept {
+    if (!p) return;
+#ifdef TD_OBJECT_HEAP_PASSTHROUGH
+    ::operator delete(p, size);
+#else
+    if (size > kLargest) {
+        ::operator delete(p, size);
+        return;
+    }
+    Heap& heap = TheHeap();
+    const std::size_t index = ClassOf(size);
+    std::lock_guard lock(heap.mutex);
+    SizeClass& c = heap.classes[index];
+    auto* place = static_cast<FreePlace*>(p);
+    place->next = c.free;
+    c.free = place;
+    heap.figures.inUse -= PlaceBytes(index);
+#endif
+}
+
+Figures Stats() {
+    Heap& heap = TheHeap();
+    std::lock_guard lock(heap.mutex);
+    return heap.figures;
+}
+
+}  // namespace engine::object_heap
