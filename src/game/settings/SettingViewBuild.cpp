@@ -38,6 +38,11 @@ engine::ui::Text* RowStart(Transform* body, const char* name, const char* icon, 
 // A volume slider: a track, a golden fill and a knob, 88 px tall to touch.
 engine::ui::Slider* Volume(Transform* body, const char* name, float top) {
     GameObject* go = Node(name, body, kControlLeft, top + 4.f, kBodyWidth - kControlLeft, style::kMinTouch);
+    // The track, fill and knob are pictures that take no taps: an invisible face over the whole
+    // row takes the finger, so a press anywhere along it sets the volume and a drag follows.
+    engine::ui::Image* face = go->AddComponent<engine::ui::Image>();
+    face->sprite = "ui_white";
+    face->color = engine::Color(1.f, 1.f, 1.f, 0.f);
     engine::ui::Image* track = Panel("Background", go->transform(), "ui_bar_bg");
     engine::ui::RectTransform* trackRect = Fill(track->gameObject());
     trackRect->SetOffsetMin({0.f, 30.f});

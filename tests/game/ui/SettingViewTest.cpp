@@ -2,14 +2,18 @@
 // rate and quit buttons.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "engine/app/Application.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/math/Rect.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/scenes/GameScene.h"
@@ -80,6 +84,37 @@ TEST_F(SettingViewTest, TheSoundSliderSetsEveryEffectAndLeavesTheMusic) {
     EXPECT_FLOAT_EQ(Audio().backgroundMusic->volume(), 0.f);
     Audio().ToogleMusic(true);
     EXPECT_FLOAT_EQ(Audio().backgroundMusic->volume(), 1.f);
+}
+
+TEST_F(SettingViewTest, TheVolumeSlidersFollowAFingerAlongTheirTrack) {
+    OpenInBattle();
+    // The knob travels along the slide area: a point at a fraction of it is that volume.
+    auto at = [](const char* slider, float fraction) {
+        const engine::GameObject* area =
+            engine::FindGameObjectByPath(std::string(kBody) + slider + "/Handle Slide Area");
+        EXPECT_NE(area, nullptr) << slider;
+        const engine::Rect r = engine::ui::RectTransform::Of(const_cast<engine::GameObject*>(area))->screenRect();
+        return engine::Vector2{r.x + fraction * r.width, r.y + r.height / 2.f};
+    };
+    engine::Input::QueuePointer(at("MusicSlider", 0.25f), true);
+    Frames(1);
+    EXPECT_NEAR(Audio().backgroundMusic->volume(), 0.25f, 0.02f) << "a press sets the volume where it lands";
+    engine::Input::QueuePointer(at("MusicSlider", 0.75f), std::nullopt);
+    Frames(1);
+    engine::Input::QueuePointer(at("MusicSlider", 0.75f), false);
+    Frames(1);
+    EXPECT_NEAR(Audio().backgroundMusic->volume(), 0.75f, 0.02f) << "a drag follows the finger";
+    EXPECT_FLOAT_EQ(Audio().btnClickSfx->volume(), 1.f);
+
+    // A press on the track's far ends, beside the knob's travel, gives silence and full volume.
+    Tap(std::string(kBody) + "SoundSlider");
+    EXPECT_NEAR(Audio().upgradeSfx->volume(), 0.5f, 0.02f);
+    engine::Input::QueuePointer(at("SoundSlider", -0.05f), true);
+    Frames(1);
+    engine::Input::QueuePointer(at("SoundSlider", -0.05f), false);
+    Frames(1);
+    EXPECT_FLOAT_EQ(Audio().upgradeSfx->volume(), 0.f);
+    EXPECT_NEAR(Audio().backgroundMusic->volume(), 0.75f, 0.02f);
 }
 
 TEST_F(SettingViewTest, TheSwitchesFlipWithAClickAndShowTheirLook) {
