@@ -61,7 +61,8 @@ void BuildTurret(HomeView& view, Transform* panel) {
     PlaceIn(label->gameObject(), -10.f, 100.f, 120.f, 34.f);
     SetLangLabel(label, "HOME_BOOST");
     countdown->timerText = PillLabel("Timer", boost->transform(), style::kSmall, style::kTextGold);
-    PlaceIn(countdown->timerText->gameObject(), -34.f, 136.f, 168.f, 40.f);
+    // Under the button, and inside the screen's margin (the button sits near the right edge).
+    PlaceIn(countdown->timerText->gameObject(), -30.f, 136.f, 144.f, 40.f);
     countdown->timerText->gameObject()->SetActive(false);
 }
 
