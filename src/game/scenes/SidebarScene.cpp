@@ -6,7 +6,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
 #include "engine/ui/UIGeometry.h"
-#include "game/platform/AddSidebar.h"
 #include "game/platform/AddSidebarPanel.h"
 #include "game/scenes/SceneParts.h"
 #include "game/ui/HomeView.h"
@@ -60,9 +59,8 @@ AddSidebarPanel* BuildSidebarPanel(Transform* parent) {
 void BuildHomeSidebar(UIManager* ui, Transform* canvas) {
     // Across from the boost button. The button is a platform edition's: the store hides it.
     Button* button = BuildSidebarButton(ui->homeView->transform(), 20.f, 360.f);
-    // The button component opens the panel it finds in the scene, by the button or the pointer.
-    button->gameObject()->AddComponent<AddSidebar>();
-    BuildSidebarPanel(canvas);
+    // The panel binds its opener itself, as on the start screen.
+    BuildSidebarPanel(canvas)->addSidebarButton = button;
     ui->storeView->lumoButtons.emplace_back(button->gameObject());
 }
 

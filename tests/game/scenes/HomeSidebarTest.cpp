@@ -40,6 +40,7 @@ protected:
 TEST_F(HomeSidebarTest, TheButtonOpensTheNestedPanelOnceInChineseAndItsButtonsWork) {
     ASSERT_NE(Panel(), nullptr);
     EXPECT_FALSE(Panel()->IsPanelOpen()) << "set up and hidden at the scene load";
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "未设置")) << "every button of the panel is bound";
     Tap("Canvas/HomeView/AddSidebarButton");
     ASSERT_TRUE(Panel()->IsPanelOpen());
     size_t opens = 0;
