@@ -2,8 +2,14 @@
 // loading bar into the battle scene.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
+#include "engine/math/Rect.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/settings/AudioManager.h"
 #include "sdk/StartScreenFixture.h"
@@ -50,6 +56,30 @@ TEST_F(StartScreenTest, AFirstLaunchShowsThePrivacyPanelAndTellsNoSdkAnythingUnt
     EXPECT_TRUE(log.Contains(LogLevel::Info, "[Privacy] TYButton 已同意隐私政策"));
     EXPECT_FALSE(agreement->isLoggingIn()) << "the player presses start next";
     EXPECT_FALSE(SignInShown());
+}
+
+TEST_F(StartScreenTest, ThePolicyTextsScrollFromTheirFirstToTheirLastLineWithRoomAroundBoth) {
+    LaunchStart();
+    constexpr float kRoom = 20.f;  // the frame's padding
+    auto check = [&](const std::string& viewport) {
+        SCOPED_TRACE(viewport);
+        auto* scroll = Widget(viewport)->GetComponent<engine::ui::ScrollRect>();
+        ASSERT_NE(scroll, nullptr);
+        auto rectOf = [](const std::string& path) {
+            return engine::ui::RectTransform::Of(Widget(path))->drawRect();
+        };
+        const engine::Rect frame = rectOf(viewport);
+        ASSERT_FALSE(Widget(viewport + "/Content/Text")->GetComponent<engine::ui::Text>()->text.empty());
+        EXPECT_GT(rectOf(viewport + "/Content/Text").height, frame.height) << "long enough to scroll";
+        EXPECT_NEAR(rectOf(viewport + "/Content/Text").y - frame.y, kRoom, 1.f) << "the first line";
+        scroll->SetVerticalNormalizedPosition(0.f);
+        E().Step();
+        EXPECT_NEAR(frame.YMax() - rectOf(viewport + "/Content/Text").YMax(), kRoom, 1.f) << "the last line";
+    };
+    check("PrivacyPolicyPanel/Panel/Body/ContentPanel/Viewport");
+    Tap(kAgreeInPanel);
+    Tap("PrivacyToggleArea/TermsButton");
+    check("TermsOfServicePanel/Panel/Body/Viewport");
 }
 
 TEST_F(StartScreenTest, ClosingThePanelWithoutConsentAsksInThePopupWhereAgreeingRecordsIt) {

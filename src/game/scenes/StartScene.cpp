@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UIFactory.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 #include "game/platform/AddSidebarPanel.h"
 #include "game/platform/GameStartAgreement.h"
 #include "game/platform/PrivacyPolicyManager.h"
@@ -110,22 +111,30 @@ widgets::DialogFrame Modal(const char* name, Transform* parent, float top, float
 GameObject* RootOf(const widgets::DialogFrame& frame) { return frame.panel->transform()->parent()->gameObject(); }
 
 // A scrolling policy text; the text widget starts empty and is filled by the privacy
-// interface's built-in texts.
+// interface's built-in texts. The text sits in a padded content column, so scrolled to its end
+// the last line keeps the same distance from the frame's edge as the first line at the top.
 Text* ScrollingText(Transform* parent, float left, float top, float width, float height) {
     Image* frame = widgets::Panel("Viewport", parent, "ui_panel_dark");
     frame->raycastTarget = true;  // a drag anywhere on the text scrolls it
     PlaceIn(frame->gameObject(), left, top, width, height);
     auto* scroll = frame->gameObject()->AddComponent<ScrollRect>();
-    Text* text = widgets::Label("Text", frame->transform(), style::kSmall, style::kTextLight, TextAnchor::UpperLeft);
-    text->enableWordWrapping = true;
-    text->lineSpacing = 1.25f;
-    RectTransform* rt = RectTransform::Of(text->gameObject());
+    GameObject* column = UIFactory::CreateObject("Content", frame->transform());
+    RectTransform* rt = RectTransform::Of(column);
     rt->anchorMin = {0.f, 1.f};
     rt->anchorMax = {1.f, 1.f};
     rt->pivot = {0.5f, 1.f};
-    rt->anchoredPosition = {0.f, -style::kPadding};
-    rt->sizeDelta = {-2.f * style::kPadding, height};
-    text->gameObject()->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    rt->anchoredPosition = {0.f, 0.f};
+    rt->sizeDelta = {0.f, height};
+    auto* layout = column->AddComponent<VerticalLayoutGroup>();
+    const int pad = static_cast<int>(style::kPadding);
+    layout->padding = {pad, pad, pad, pad};
+    layout->childForceExpandHeight = false;
+    column->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    Text* text = widgets::Label("Text", column->transform(), style::kSmall, style::kTextLight, TextAnchor::UpperLeft);
+    text->enableWordWrapping = true;
+    // Sized with room per line: the window draws at the font's own pitch and wraps at its own
+    // scale, so a little slack keeps the last line from running past the end.
+    text->lineSpacing = 1.25f;
     scroll->content = rt;
     scroll->viewport = RectTransform::Of(frame->gameObject());
     return text;
