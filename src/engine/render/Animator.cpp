@@ -111,20 +111,27 @@ void Animator::Enter(int state) {
         }
         playing_.fps = std::max(0.f, s.fps);
         playing_.loop = s.loop;
-        playing_.motionsInline = s.motions.size() <= kInlineMotions;
+        // A target that is not set now (or gone) stays so until the state is added anew.
+        playing_.motionsInline = s.motions.size() <= kInlineMotions &&
+                                 std::none_of(s.motions.begin(), s.motions.end(), [](const Motion& m) { return m.target; });
         if (playing_.motionsInline) {
             playing_.motionCount = static_cast<uint8_t>(s.motions.size());
-            std::copy(s.motions.begin(), s.motions.end(), playing_.motions.begin());
+            std::transform(s.motions.begin(), s.motions.end(), playing_.motions.begin(), [](const Motion& m) {
+                return InlineMotion{m.kind, m.amplitude, m.period, m.phase, m.direction};
+            });
         }
         if (!s.events.empty()) playing_.nextEventAt = s.events.front().time;
     }
     Apply();
 }
 
-std::span<const Animator::Motion> Animator::Motions() const {
-    if (current_ < 0) return {};
-    if (playing_.motionsInline) return {playing_.motions.data(), playing_.motionCount};
-    return states_[current_].motions;
+template <class F> void Animator::ForEachMotion(SpriteRenderer* main, F&& f) const {
+    if (current_ < 0) return;
+    if (playing_.motionsInline) {
+        for (uint8_t i = 0; i < playing_.motionCount; ++i) f(main, playing_.motions[i]);
+    } else {
+        for (const Motion& m : states_[static_cast<size_t>(current_)].motions) f(TargetOf(m, main), m);
+    }
 }
 
 int Animator::currentFrame() const {
@@ -143,10 +150,9 @@ void Animator::Advance(float dt) {
 void Animator::Update() { Advance(useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()); }
 
 void Animator::PrefetchForUpdate() const {
-    // The renderer's life block and the line its pose and sprite share, right behind the
-    // component's own fields; an animator does not read its transform.
-    renderer.Prefetch(sizeof(Component));
-    ownRenderer_.Prefetch(sizeof(Component));
+    // The renderer's life block and its pose and sprite; an animator does not read its transform.
+    if (!renderer.Prefetch(SpriteRenderer::kAnimatedOffset, SpriteRenderer::kAnimatedBytes))
+        ownRenderer_.Prefetch(SpriteRenderer::kAnimatedOffset, SpriteRenderer::kAnimatedBytes);
 }
 
 void Animator::OnEnable() { Rebind(); }
@@ -170,8 +176,9 @@ SpriteRenderer* Animator::MainRenderer() {
 }
 
 void Animator::ResetPoses(SpriteRenderer* main) {
-    for (const Motion& m : Motions())
-        if (SpriteRenderer* r = TargetOf(m, main)) r->pose = {};
+    ForEachMotion(main, [](SpriteRenderer* r, const auto&) {
+        if (r) r->pose = {};
+    });
 }
 
 void Animator::Apply() {
@@ -183,11 +190,9 @@ void Animator::Apply() {
         shownOn_ = main;
     }
 
-    const std::span<const Motion> motions = Motions();
     ResetPoses(main);
-    for (const Motion& m : motions) {
-        SpriteRenderer* r = TargetOf(m, main);
-        if (!r || m.period <= 0.f) continue;
+    ForEachMotion(main, [this](SpriteRenderer* r, const auto& m) {
+        if (!r || m.period <= 0.f) return;
         float cycles = stateTime_ / m.period + m.phase;
         if (!playing_.loop) cycles = std::min(cycles, 1.f);
         SpriteRenderer::Pose& pose = r->pose;
@@ -210,7 +215,7 @@ void Animator::Apply() {
                 pose.rotation += m.amplitude * std::sin(kTwoPi * cycles);
                 break;
         }
-    }
+    });
 
     if (stateTime_ >= playing_.nextEventAt) RunEvents();
 }

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,11 +57,42 @@ public:
         bool value = true;
     };
 
-    // The fields a frame reads come first, so that they share the fewest cache lines.
+    // The fields a frame reads come first, with the playing state below, so that a frame reads
+    // the animator's first three cache lines and no more.
     Ref<SpriteRenderer> renderer;   // null: the sprite renderer on this object or its children
     float speed = 1.f;
     bool useUnscaledTime = false;
     bool keepStateOnDisable = false;  // otherwise parameters are cleared when the object goes inactive
+
+private:
+    // What a frame reads of the current state, copied when the state is entered, so that a frame
+    // touches the animator and its renderers and not the lists the states keep on the heap. Up to
+    // two motions on the animator's renderer are copied (without their target).
+    static constexpr size_t kInlineMotions = 2;
+    struct InlineMotion {
+        MotionKind kind;
+        float amplitude, period, phase;
+        Vector2 direction;
+    };
+    struct Playing {
+        const std::string* frameNames = nullptr;  // the state's shared list
+        int frames = 0;
+        float fps = 0.f;
+        bool loop = true;
+        bool motionsInline = true;  // otherwise the state's own list is read
+        uint8_t motionCount = 0;
+        float nextEventAt = INFINITY;  // state time of the next event not yet run
+        std::array<InlineMotion, kInlineMotions> motions{};
+    };
+
+    int current_ = -1;  // index in states_
+    float stateTime_ = 0.f;
+    // The frame last put on a renderer: the sprite name is copied only when the frame changes.
+    int shownFrame_ = -1;
+    const SpriteRenderer* shownOn_ = nullptr;
+    Playing playing_;
+
+public:
     std::string defaultState = "Idle";
 
     void AddState(State state);
@@ -96,29 +126,10 @@ private:
     void ResetPoses(SpriteRenderer* main);
     SpriteRenderer* MainRenderer();
     static SpriteRenderer* TargetOf(const Motion& m, SpriteRenderer* main) { return m.target ? m.target.get() : main; }
-    std::span<const Motion> Motions() const;
+    // Calls f(target renderer or null, motion) for each motion of the current state.
+    template <class F> void ForEachMotion(SpriteRenderer* main, F&& f) const;
 
-    // What a frame reads of the current state, copied when the state is entered, so that a frame
-    // touches the animator and its renderers and not the lists the states keep on the heap.
-    static constexpr size_t kInlineMotions = 2;
-    struct Playing {
-        const std::string* frameNames = nullptr;  // the state's shared list
-        int frames = 0;
-        float fps = 0.f;
-        bool loop = true;
-        bool motionsInline = true;  // otherwise the state's own list is read
-        uint8_t motionCount = 0;
-        float nextEventAt = INFINITY;  // state time of the next event not yet run
-        std::array<Motion, kInlineMotions> motions{};
-    };
-
-    int current_ = -1;  // index in states_
-    float stateTime_ = 0.f;
-    // The frame last put on a renderer: the sprite name is copied only when the frame changes.
-    int shownFrame_ = -1;
-    const SpriteRenderer* shownOn_ = nullptr;
     size_t nextEvent_ = 0;
-    Playing playing_;
     Ref<SpriteRenderer> ownRenderer_;
     std::vector<State> states_;  // their frame lists are moved to frameLists_
     // Per state, its sprite names: one list for all animators whose state has the same names (a

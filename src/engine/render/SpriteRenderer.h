@@ -24,13 +24,19 @@ public:
     };
     Pose pose;  // first: an animator writes it every frame, and the sprite beside it
 
+    // Where an animator writes every frame: the pose and the sprite, right behind the component's
+    // own fields (it asks memory for them ahead of the frame's hooks; the sprite may sit a few
+    // bytes of padding further on).
+    static constexpr std::size_t kAnimatedOffset = sizeof(Component);
+    static constexpr std::size_t kAnimatedBytes = sizeof(Pose) + alignof(std::string) + sizeof(std::string);
+
     std::string sprite;               // name in the sprite library; empty draws nothing
-    Color color = Color::White();     // tint, multiplied with the sprite's pixels
     bool flipX = false;
     bool flipY = false;
     bool visible = true;
-    std::string sortingLayerName = "Default";
     int sortingOrder = 0;
+    Color color = Color::White();     // tint, multiplied with the sprite's pixels
+    std::string sortingLayerName = "Default";
 
     SpriteRenderer();
     ~SpriteRenderer() override;

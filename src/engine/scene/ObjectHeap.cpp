@@ -2,10 +2,13 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <mutex>
 #include <new>
 #include <vector>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TD_OBJECT_HEAP_PASSTHROUGH 1
@@ -28,6 +31,10 @@ constexpr std::size_t kLargest = 1024;  // larger objects come from the global h
 constexpr std::size_t kSmallClasses = kLine / kSmallGrain;
 constexpr std::size_t kClasses = kSmallClasses + (kLargest - kLine) / kLine;
 constexpr std::size_t kRunBytes = 64 * 1024;  // one run of memory, cut into places of one size
+// Runs are cut from arenas the kernel is asked to back with huge pages: a battle's crowd spans
+// more 4 KB pages than the processor keeps translations for, and a frame that walks it would
+// otherwise look up a page table at every few objects.
+constexpr std::size_t kArenaBytes = 2 * 1024 * 1024;
 
 struct FreePlace {
     FreePlace* next;
@@ -42,9 +49,44 @@ struct SizeClass {
 struct Heap {
     std::mutex mutex;
     std::array<SizeClass, kClasses> classes{};
-    std::vector<std::byte*> runs;
+    std::byte* arenaNext = nullptr;  // the untouched rest of the newest arena
+    std::byte* arenaEnd = nullptr;
+    std::vector<std::byte*> arenas;  // kept for the program's life, as every place is
     Figures figures;
 };
+
+// A new arena aligned to its size (so that it can be one huge page), or null when the system
+// gives none.
+std::byte* NewArena() {
+#ifdef __linux__
+    // Twice the size, to cut an aligned arena out of it.
+    void* mapped = mmap(nullptr, 2 * kArenaBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) return nullptr;
+    auto* start = static_cast<std::byte*>(mapped);
+    const std::uintptr_t misalign = reinterpret_cast<std::uintptr_t>(start) % kArenaBytes;
+    std::byte* arena = misalign ? start + (kArenaBytes - misalign) : start;
+    if (arena != start) munmap(start, static_cast<std::size_t>(arena - start));
+    if (std::byte* tail = arena + kArenaBytes; tail != start + 2 * kArenaBytes)
+        munmap(tail, static_cast<std::size_t>(start + 2 * kArenaBytes - tail));
+    madvise(arena, kArenaBytes, MADV_HUGEPAGE);  // a hint: without huge pages it still works
+    return arena;
+#else
+    return nullptr;
+#endif
+}
+
+std::byte* NewRun(Heap& heap) {
+    if (heap.arenaEnd - heap.arenaNext < static_cast<std::ptrdiff_t>(kRunBytes)) {
+        std::byte* arena = NewArena();
+        if (!arena) return static_cast<std::byte*>(::operator new(kRunBytes, std::align_val_t{kLine}));
+        heap.arenas.push_back(arena);
+        heap.arenaNext = arena;
+        heap.arenaEnd = arena + kArenaBytes;
+    }
+    std::byte* run = heap.arenaNext;
+    heap.arenaNext += kRunBytes;
+    return run;
+}
 
 // Never destroyed: objects in static storage may be freed after every other static is gone.
 Heap& TheHeap() {
@@ -80,8 +122,7 @@ void* Allocate(std::size_t size) {
         return place;
     }
     if (static_cast<std::size_t>(c.end - c.next) < placeBytes) {
-        auto* run = static_cast<std::byte*>(::operator new(kRunBytes, std::align_val_t{kLine}));
-        heap.runs.push_back(run);
+        std::byte* run = NewRun(heap);
         heap.figures.reserved += kRunBytes;
         c.next = run;
         c.end = run + kRunBytes - kRunBytes % placeBytes;

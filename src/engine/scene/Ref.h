@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <type_traits>
 #include <utility>
 
@@ -48,12 +49,16 @@ public:
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
 
-    // Asks memory for the life block and for the object's cache line at `offset` bytes, ahead of
-    // a read; reads neither (the object may be gone).
-    void Prefetch(std::size_t offset = 0) const {
-        if (!life_) return;
+    // Asks memory for the life block and for the object's cache lines that hold the `bytes` bytes
+    // from `offset` on, ahead of a read; reads neither (the object may be gone). False when the
+    // ref was never set (or was cleared), with nothing to ask for.
+    bool Prefetch(std::size_t offset, std::size_t bytes) const {
+        if (!life_) return false;
         __builtin_prefetch(life_);
-        __builtin_prefetch(reinterpret_cast<const char*>(ptr_) + offset);
+        const auto first = reinterpret_cast<std::uintptr_t>(ptr_) + offset;
+        for (std::uintptr_t line = first & ~std::uintptr_t{63}; line < first + bytes; line += 64)
+            __builtin_prefetch(reinterpret_cast<const void*>(line));
+        return true;
     }
 
     friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
