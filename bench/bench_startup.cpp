@@ -41,6 +41,9 @@
 #include "engine/settings/SettingsStore.h"
 #include "engine/time/Time.h"
 #include "game/core/GameManager.h"
+#include "game/core/SaveKey.h"
+#include "game/ui/HomeView.h"
+#include "game/ui/UIManager.h"
 #include "game/scenes/GameScene.h"
 
 extern char** environ;
@@ -161,6 +164,8 @@ int Battle(double seconds) {
     {
         auto store = engine::SettingsStore::OpenInDir(data);
         engine::PlayerPrefs::Use(store.get());
+        for (std::string_view step : {game::SaveKey::Tut1, game::SaveKey::Tut2, game::SaveKey::Tut3, game::SaveKey::Tut4})
+            engine::PlayerPrefs::SetInt(step, 1);
         engine::Engine::Options options;
         options.seed = 5;
         options.seedGiven = true;
@@ -178,9 +183,11 @@ int Battle(double seconds) {
         } else {
             while (!app.spritesReady() && app.RunFrame()) {
             }
-            game::GameManager::instance->InitGame();
+            // As a player who has seen the tutorial taps the battle button: home fades out and
+            // the battle screen is what is drawn.
+            game::GameManager::instance->uiManager->homeView->GoBattle();
             engine::Time::SetTimeScale(4.f);
-            for (int i = 0; i < 60; ++i) app.RunFrame();  // the battle's first bakes and texts
+            for (int i = 0; i < 60; ++i) app.RunFrame();  // the fades, the battle's first bakes and texts
             std::vector<double> draw;
             const long frames = std::lround(seconds * 60.0);
             const double cpu0 = CpuMs();

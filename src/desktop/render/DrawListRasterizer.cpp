@@ -1,5 +1,7 @@
 #include "desktop/render/DrawListRasterizer.h"
 
+#include "desktop/render/Blend.h"
+
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -109,8 +111,23 @@ void DrawListRasterizer::Clear(const ViewTransform& view, engine::Color backgrou
     SDL_RenderFillRect(renderer_, &vp);
 }
 
+void DrawListRasterizer::SetDirectTarget(std::function<SDL_Surface*()> target) {
+    SDL_Surface* surface = target ? target() : nullptr;
+    const SDL_PixelFormat* f = surface ? surface->format : nullptr;
+    const bool fits = f && f->BytesPerPixel == 4 && f->Rmask == 0x00FF0000 && f->Gmask == 0x0000FF00 && f->Bmask == 0x000000FF;
+    if (fits == direct()) {
+        if (fits) directTarget_ = std::move(target);
+        return;
+    }
+    // Bakes kept one way cannot be drawn the other.
+    for (auto& [key, b] : bakes_) DropBake(b);
+    bakes_.clear();
+    directTarget_ = fits ? std::move(target) : nullptr;
+}
+
 void DrawListRasterizer::Render(const engine::DrawList& list, const ViewTransform& view) {
     view_ = view;
+    direct_ = bake_ && directTarget_ ? directTarget_() : nullptr;
     clips_.assign(1, ToPixelRect(ViewTransform{}, view.viewport()));
     ApplyClip();
     for (const engine::DrawCommand& c : list.commands()) {
@@ -381,11 +398,12 @@ bool DrawListRasterizer::DrawBaked(const engine::DrawSprite& s, const SpriteSour
 
     auto it = bakes_.find(key);
     if (it == bakes_.end()) {
-        bakes_.emplace(key, Baked{nullptr, 0, 0, 0, 0, frame_, 0, false});
+        bakes_.emplace(key, Baked{nullptr, 0, 0, 0, 0, frame_, 0, false, {}, {}});
         return false;
     }
     Baked& b = it->second;
-    if (!b.texture) {
+    if (!Made(b)) {
+        if (directTarget_ && !direct_) return false;  // no surface this frame: drawn the slow way
         const bool drawnLastFrame = b.lastUsed + 1 == frame_;
         b.lastUsed = frame_;
         if (!drawnLastFrame || !Bake(s, src, key, b)) return false;
@@ -399,8 +417,118 @@ bool DrawListRasterizer::DrawBaked(const engine::DrawSprite& s, const SpriteSour
     const engine::Vector2 centre = frame(X0 + w / 2.f, Y0 + h / 2.f);
     const SDL_Rect dst{static_cast<int>(std::lround(centre.x - b.centreX)), static_cast<int>(std::lround(centre.y - b.centreY)),
                        b.width, b.height};
-    SDL_RenderCopy(renderer_, b.texture, nullptr, &dst);
+    if (!b.texels.empty()) {
+        if (!direct_) return false;
+        Composite(b, dst);
+        return true;
+    }
+    if (b.pieces.empty()) {
+        SDL_RenderCopy(renderer_, b.texture, nullptr, &dst);
+        return true;
+    }
+    // A texture's blend mode is read when a copy is carried out: each change waits for the copies
+    // queued before it.
+    bool blending = true;
+    SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_BLEND);
+    for (const CoverPiece& piece : b.pieces) {
+        if (piece.opaque == blending) {
+            SDL_RenderFlush(renderer_);
+            blending = !piece.opaque;
+            SDL_SetTextureBlendMode(b.texture, blending ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        }
+        const SDL_Rect to{dst.x + piece.rect.x, dst.y + piece.rect.y, piece.rect.w, piece.rect.h};
+        SDL_RenderCopy(renderer_, b.texture, &piece.rect, &to);
+    }
+    SDL_RenderFlush(renderer_);
+    SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_BLEND);
     return true;
+}
+
+void DrawListRasterizer::Composite(const Baked& b, const SDL_Rect& dst) {
+    // What SDL has queued comes first.
+    SDL_RenderFlush(renderer_);
+    const SDL_Rect surface{0, 0, direct_->w, direct_->h};
+    SDL_Rect clip;
+    if (!SDL_IntersectRect(&surface, &clips_.back(), &clip)) return;
+    const bool lock = SDL_MUSTLOCK(direct_);
+    if (lock && SDL_LockSurface(direct_) != 0) return;
+    auto* pixels = static_cast<uint8_t*>(direct_->pixels);
+    const int pitch = direct_->pitch;
+    auto draw = [&](const SDL_Rect& part, bool opaque) {
+        const SDL_Rect to{dst.x + part.x, dst.y + part.y, part.w, part.h};
+        SDL_Rect shown;
+        if (!SDL_IntersectRect(&to, &clip, &shown)) return;
+        const int sx = part.x + (shown.x - to.x), sy = part.y + (shown.y - to.y);
+        for (int row = 0; row < shown.h; ++row) {
+            const uint32_t* from = b.texels.data() + static_cast<size_t>(sy + row) * b.width + sx;
+            auto* into = reinterpret_cast<uint32_t*>(pixels + static_cast<size_t>(shown.y + row) * pitch) + shown.x;
+            if (opaque)
+                std::memcpy(into, from, static_cast<size_t>(shown.w) * 4);
+            else
+                BlendRow(from, into, shown.w);
+        }
+    };
+    if (b.pieces.empty())
+        draw({0, 0, b.width, b.height}, b.opaque);
+    else
+        for (const CoverPiece& piece : b.pieces) draw(piece.rect, piece.opaque);
+    if (lock) SDL_UnlockSurface(direct_);
+}
+
+std::vector<DrawListRasterizer::CoverPiece> DrawListRasterizer::CoverPieces(const uint32_t* argb, int width, int height,
+                                                                            int tile) {
+    std::vector<CoverPiece> pieces;
+    if (width <= 0 || height <= 0 || tile <= 0) return pieces;
+    enum Kind : uint8_t { Empty, Solid, Mixed };
+    // One band of tiles: its runs of one kind, as [x0, x1) and kind.
+    struct Run {
+        int x0, x1;
+        Kind kind;
+        bool operator==(const Run&) const = default;
+    };
+    std::vector<Run> previous, runs;
+    std::vector<size_t> open;  // per run of the previous band, its piece (or SIZE_MAX for an empty run)
+    size_t blendedPixels = 0;
+    for (int y0 = 0; y0 < height; y0 += tile) {
+        const int y1 = std::min(height, y0 + tile);
+        runs.clear();
+        for (int x0 = 0; x0 < width; x0 += tile) {
+            const int x1 = std::min(width, x0 + tile);
+            bool anyShown = false, allOpaque = true;
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x) {
+                    const uint32_t a = argb[static_cast<size_t>(y) * width + x] >> 24;
+                    anyShown |= a != 0;
+                    allOpaque &= a == 255;
+                }
+            const Kind kind = allOpaque ? Solid : anyShown ? Mixed : Empty;
+            if (!runs.empty() && runs.back().kind == kind)
+                runs.back().x1 = x1;
+            else
+                runs.push_back({x0, x1, kind});
+        }
+        if (runs == previous) {
+            // The band continues the pieces above it.
+            for (size_t p : open)
+                if (p != SIZE_MAX) pieces[p].rect.h = y1 - pieces[p].rect.y;
+        } else {
+            open.clear();
+            for (const Run& r : runs) {
+                if (r.kind == Empty) {
+                    open.push_back(SIZE_MAX);
+                    continue;
+                }
+                open.push_back(pieces.size());
+                pieces.push_back({{r.x0, y0, r.x1 - r.x0, y1 - y0}, r.kind == Solid});
+            }
+            previous = runs;
+        }
+    }
+    for (const CoverPiece& p : pieces)
+        if (!p.opaque) blendedPixels += static_cast<size_t>(p.rect.w) * p.rect.h;
+    // Many small copies cost more than they save, and so does a cover that blends nearly all.
+    if (pieces.size() > kCoverMaxPieces || blendedPixels * 10 > static_cast<size_t>(width) * height * 9) pieces.clear();
+    return pieces;
 }
 
 bool DrawListRasterizer::Bake(const engine::DrawSprite& s, const SpriteSource& src, const BakeKey& key, Baked& out) {
@@ -437,14 +565,37 @@ bool DrawListRasterizer::Bake(const engine::DrawSprite& s, const SpriteSource& s
     SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 0);
     SDL_RenderClear(renderer_);
     DrawSpriteDirect(local, src, at, ToSdl(s.color), SDL_BLENDMODE_NONE);
-    SDL_SetRenderTarget(renderer_, nullptr);
-    ApplyClip();
 
     // Opaque when every pixel of the box was drawn from opaque texels at full alpha: a quarter
     // turn, no partial fill, no slicing (its pieces may leave gaps in a texture too small for them).
     out.opaque = src.opaque && (key.color & 0xFF) == 0xFF && quarter && key.fillAmount >= 1.f && !key.sliced;
-    SDL_SetTextureBlendMode(tex, out.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+    out.pieces.clear();
+    out.texels.clear();
+    if (direct_ || (!out.opaque && static_cast<long>(tw) * th >= kCoverMinPixels)) {
+        // Panels, cards and rings are mostly opaque inside or mostly empty: blending costs several
+        // times a copy per pixel, and most of a large sprite needs neither.
+        std::vector<uint32_t> texels(static_cast<size_t>(tw) * th);
+        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, texels.data(), tw * 4) == 0) {
+            if (!out.opaque) out.pieces = CoverPieces(texels.data(), tw, th);
+            if (direct_) out.texels = std::move(texels);
+        } else if (direct_) {
+            SDL_SetRenderTarget(renderer_, nullptr);
+            ApplyClip();
+            SDL_DestroyTexture(tex);
+            return false;
+        }
+    }
+    SDL_SetRenderTarget(renderer_, nullptr);
+    ApplyClip();
+    if (!out.texels.empty()) {
+        SDL_DestroyTexture(tex);
+        tex = nullptr;
+    }
+
+    if (tex) {
+        SDL_SetTextureBlendMode(tex, out.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+    }
     out.texture = tex;
     out.width = tw;
     out.height = th;
@@ -468,7 +619,7 @@ void DrawListRasterizer::EndBakeFrame() {
     while (bakedBytes_ > bakeBudgetBytes) {
         auto oldest = bakes_.end();
         for (auto it = bakes_.begin(); it != bakes_.end(); ++it)
-            if (it->second.texture && (oldest == bakes_.end() || it->second.lastUsed < oldest->second.lastUsed)) oldest = it;
+            if (Made(it->second) && (oldest == bakes_.end() || it->second.lastUsed < oldest->second.lastUsed)) oldest = it;
         if (oldest == bakes_.end()) break;
         DropBake(oldest->second);
         bakes_.erase(oldest);
@@ -478,7 +629,7 @@ void DrawListRasterizer::EndBakeFrame() {
 
 size_t DrawListRasterizer::bakedCount() const {
     size_t n = 0;
-    for (const auto& [key, b] : bakes_) n += b.texture != nullptr;
+    for (const auto& [key, b] : bakes_) n += Made(b);
     return n;
 }
 

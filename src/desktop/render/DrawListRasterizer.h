@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "engine/render/SpriteLibrary.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace desktop {
@@ -47,6 +49,14 @@ public:
     // draws every sprite from its source each time and tints white texts when drawing them.
     void SetBaking(bool on);
     bool baking() const { return bake_; }
+    // With a software renderer whose output surface this process can reach (a window's surface,
+    // an offscreen one), baked sprites keep their texels here and are composited into the surface
+    // row by row: a copy where they are opaque, a blend (the same arithmetic as SDL's) where they
+    // are not, nothing where they are empty. `target` gives the surface of the frame (a window's
+    // changes when it is resized). Not taken for a surface other than 32-bit RGB in SDL's
+    // ARGB order.
+    void SetDirectTarget(std::function<SDL_Surface*()> target);
+    bool direct() const { return static_cast<bool>(directTarget_); }
     size_t bakedCount() const;
     size_t bakedBytes() const { return bakedBytes_; }
     size_t bakeBudgetBytes = size_t(64) << 20;
@@ -64,6 +74,18 @@ public:
     // The outline of a radial fill inside `dest`, clockwise from the top (counter-clockwise with
     // fillFromEnd): the centre first, then points on the edge. Empty for an amount of 0.
     static std::vector<engine::Vector2> RadialFan(const engine::Rect& dest, float amount, bool counterClockwise);
+
+    // A baked sprite as drawn: the parts of its texture worth drawing, each copied without
+    // blending where every texel is opaque or blended where some are not; fully transparent
+    // tiles are left out. Exposed for tests.
+    struct CoverPiece {
+        SDL_Rect rect;  // in the texture, and offset by the same amount on screen
+        bool opaque;
+    };
+    // Covers the texels of an ARGB image whose alpha is not 0 with tiles of `tile` pixels: runs of
+    // tiles of one kind along a band merge, and bands of the same runs merge downwards. Empty when
+    // the image is too small to gain from it or the pieces would be too many.
+    static std::vector<CoverPiece> CoverPieces(const uint32_t* argb, int width, int height, int tile = 16);
 
 private:
     struct SpriteSource {
@@ -95,8 +117,14 @@ private:
         uint64_t lastUsed = 0;
         size_t bytes = 0;
         bool opaque = false;  // every pixel drawn and opaque: copied without blending
+        std::vector<CoverPiece> pieces;  // drawn piece by piece (see CoverPieces), unless empty
+        std::vector<uint32_t> texels;    // ARGB, when composited directly (the texture is then null)
     };
+    static bool Made(const Baked& b) { return b.texture || !b.texels.empty(); }
+    void Composite(const Baked& b, const SDL_Rect& dst);
     static constexpr uint64_t kBakeKeepFrames = 60;
+    static constexpr long kCoverMinPixels = 96 * 96;  // smaller bakes are copied whole
+    static constexpr size_t kCoverMaxPieces = 64;
 
     void DrawSpriteCommand(const engine::DrawSprite& s);
     void DrawSpriteDirect(const engine::DrawSprite& s, const SpriteSource& src, const ViewTransform& view,
@@ -116,6 +144,8 @@ private:
     std::vector<SDL_Rect> clips_;
     bool clipEmpty_ = false;
     bool bake_ = false;
+    std::function<SDL_Surface*()> directTarget_;
+    SDL_Surface* direct_ = nullptr;  // this frame's, when compositing directly
     std::unordered_map<BakeKey, Baked, BakeKeyHash> bakes_;
     size_t bakedBytes_ = 0;
     uint64_t frame_ = 1;

@@ -22,6 +22,7 @@ OffscreenRenderer::OffscreenRenderer(int width, int height, FontService& fonts, 
         return;
     }
     rasterizer_ = std::make_unique<DrawListRasterizer>(renderer_, fonts, sprites);
+    rasterizer_->SetDirectTarget([surface = surface_] { return surface; });
 }
 
 OffscreenRenderer::~OffscreenRenderer() {

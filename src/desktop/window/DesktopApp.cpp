@@ -1,5 +1,7 @@
 #include "desktop/window/DesktopApp.h"
 
+#include <malloc.h>
+
 #include <SDL2/SDL.h>
 
 #include "desktop/render/OffscreenRenderer.h"
@@ -84,6 +86,8 @@ DesktopApp::DesktopApp(engine::Engine& engine, WindowOptions options) : engine_(
                        vsync_ ? "on" : "off");
 
     rasterizer_ = std::make_unique<DrawListRasterizer>(renderer_, FontService::Instance(), engine::SpriteLibrary::Shared());
+    // SDL's software renderer draws into the window's surface, which is ours to composite into too.
+    if (!accelerated_) rasterizer_->SetDirectTarget([window = window_] { return SDL_GetWindowSurface(window); });
     engine::RenderHub* hub = engine_.GetSystem<engine::RenderHub>();
     if (!hub) hub = engine_.AddSystem(std::make_unique<engine::RenderHub>());
     hub->SetEnabled(true);
@@ -115,6 +119,9 @@ void DesktopApp::DeliverSprites() {
                        spriteWorker_->busyMs());
     spriteWorker_.reset();
     spritesReady_ = true;
+    // The worker's drawing scratch (canvases several times a sprite's size) was freed into its own
+    // heap arena, which keeps it: give it back.
+    malloc_trim(0);
 }
 
 DesktopApp::~DesktopApp() {

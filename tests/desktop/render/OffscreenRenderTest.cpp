@@ -394,6 +394,47 @@ TEST_F(OffscreenRender, BakedSpritesLookLikeDirectlyDrawnOnes) {
     EXPECT_LT(differing, 600) << "of the " << 720 * 600 << " pixels compared";
 }
 
+// Baked sprites composited into the surface here land exactly as SDL's own copies and blends put
+// them: opaque, translucent, clear and tinted texels, clipped, at the screen's edges.
+TEST_F(OffscreenRender, BakesCompositedDirectlyEqualSdlsCopiesPixelForPixel) {
+    engine::Sprite ring;
+    ring.name = "test.ring";
+    ring.image = Image(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const int dx = x - 32, dy = y - 32, r2 = dx * dx + dy * dy;
+            ring.image.Set(x, y, r2 > 30 * 30 ? Pixel{0, 0, 0, 0} : r2 > 24 * 24 ? Pixel{250, 120, 30, 255} : Pixel{40, 200, 90, 100});
+        }
+    library.Add(ring);
+    DrawList list;
+    list.Add(Rectangle({0, 0, 720, 1280}, Color(0.3f, 0.2f, 0.1f, 1.f)));
+    list.Add(SpriteAt("test.ring", {100, 100, 300, 300}));  // large enough to be drawn in pieces
+    DrawSprite tinted = SpriteAt("test.ring", {500, 200, 250, 250});  // past the right edge
+    tinted.color = Color(1.f, 0.6f, 0.6f, 0.7f);
+    list.Add(tinted);
+    DrawSprite turned = SpriteAt("test.quadrants", {80, 600, 200, 120});
+    turned.rotation = 20.f;
+    list.Add(turned);
+    list.PushClip({0, 900, 720, 200});
+    list.Add(SpriteAt("test.ring", {200, 800, 400, 400}));  // clipped above and below
+    list.PopClip();
+
+    desktop::OffscreenRenderer bySdl(720, 1280, desktop::FontService::Instance(), library);
+    bySdl.rasterizer().SetDirectTarget(nullptr);
+    ASSERT_TRUE(offscreen.rasterizer().direct());
+    for (int i = 0; i < 3; ++i) {
+        bySdl.Render(list, Color::Black());
+        Draw(list);
+    }
+    ASSERT_EQ(offscreen.rasterizer().bakedCount(), bySdl.rasterizer().bakedCount());
+    ASSERT_GE(offscreen.rasterizer().bakedCount(), 3u);
+    const Image expected = bySdl.ToImage(), composited = offscreen.ToImage();
+    int differing = 0;
+    for (int y = 0; y < 1280; ++y)
+        for (int x = 0; x < 720; ++x) differing += !(expected.At(x, y) == composited.At(x, y));
+    EXPECT_EQ(differing, 0);
+}
+
 TEST_F(OffscreenRender, ABakedSpriteFollowsItsTintAndItsReplacement) {
     DrawList list;
     DrawSprite s = SpriteAt("test.quadrants", {100, 100, 200, 200});
