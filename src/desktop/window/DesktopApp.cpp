@@ -2,6 +2,9 @@
 
 #include <malloc.h>
 
+#include <algorithm>
+#include <thread>
+
 #include <SDL2/SDL.h>
 
 #include "desktop/render/OffscreenRenderer.h"
@@ -97,6 +100,23 @@ DesktopApp::DesktopApp(engine::Engine& engine, WindowOptions options) : engine_(
     engine::ui::SetTextMeasurer(&FontService::Instance());
     InstallUrlOpener();
     UpdateView();
+}
+
+// The first frame makes every sprite it shows (a map backdrop alone takes tens of milliseconds):
+// they are drawn side by side on the cores there are, before the frame is drawn.
+void DesktopApp::MakeFirstSprites() {
+    const engine::RenderHub* hub = engine_.GetSystem<engine::RenderHub>();
+    if (!hub) return;
+    std::vector<std::string> names;
+    for (const engine::DrawCommand& c : hub->drawList().commands())
+        if (c.kind == engine::DrawCommand::Kind::Sprite && !c.sprite.sprite.empty()) names.push_back(c.sprite.sprite);
+    const auto start = std::chrono::steady_clock::now();
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    engine::SpriteBatch batch(engine::SpriteLibrary::Shared(), names, std::min(4u, cores) - 1);
+    const size_t made = batch.Deliver();
+    engine::Debug::Log("[DesktopApp] the first frame's {} sprites drawn on {} threads in {:.0f} ms", made,
+                       std::min<size_t>(std::min(4u, cores), std::max<size_t>(1, made)),
+                       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
 }
 
 // The first frame has drawn what the scene shows (its sprites made on first sight). The rest of
@@ -222,6 +242,7 @@ bool DesktopApp::RunFrame() {
         // The frame that delivered the pause has run; wait for the restore.
         if (paused_) suspended_ = true;
 
+        if (frames_ == 0) MakeFirstSprites();
         if (!paused_) {
             const uint64_t drawStart = SDL_GetPerformanceCounter();
             UpdateView();

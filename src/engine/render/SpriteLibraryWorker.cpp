@@ -1,5 +1,6 @@
 #include "engine/render/SpriteLibraryWorker.h"
 
+#include <algorithm>
 #include <chrono>
 
 #if defined(__linux__)
@@ -41,6 +42,42 @@ size_t SpriteLibraryWorker::Deliver() {
     size_t added = 0;
     for (auto& [index, sprite] : batch) added += library_.AddMade(jobs_[index], std::move(sprite));
     delivered_ += batch.size();
+    return added;
+}
+
+SpriteBatch::SpriteBatch(SpriteLibrary& library, const std::vector<std::string>& names, unsigned helpers)
+    : library_(library) {
+    std::vector<std::string> wanted = names;
+    std::sort(wanted.begin(), wanted.end());
+    for (SpriteLibrary::Job& job : library.PendingJobs())
+        if (std::binary_search(wanted.begin(), wanted.end(), job.name)) jobs_.push_back(std::move(job));
+    made_.resize(jobs_.size());
+    // The caller draws too, from Deliver on.
+    const size_t count = std::min<size_t>(jobs_.size() > 1 ? jobs_.size() - 1 : 0, helpers);
+    for (size_t i = 0; i < count; ++i) threads_.emplace_back([this] { Work(); });
+}
+
+SpriteBatch::~SpriteBatch() {
+    next_ = jobs_.size();  // the threads stop after the sprite in hand
+    Join();
+}
+
+void SpriteBatch::Work() {
+    for (size_t i = next_++; i < jobs_.size(); i = next_++) made_[i] = jobs_[i].generator();
+}
+
+void SpriteBatch::Join() {
+    for (std::thread& t : threads_) t.join();
+    threads_.clear();
+}
+
+size_t SpriteBatch::Deliver() {
+    Work();
+    Join();
+    size_t added = 0;
+    for (size_t i = 0; i < jobs_.size(); ++i) added += library_.AddMade(jobs_[i], std::move(made_[i]));
+    jobs_.clear();
+    made_.clear();
     return added;
 }
 

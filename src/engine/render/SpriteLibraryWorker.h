@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cstddef>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -43,6 +44,33 @@ private:
     std::atomic<bool> stop_{false};
     std::atomic<double> busyMs_{0};
     std::thread thread_;  // last: starts once everything above exists
+};
+
+// Makes a few named sprites at once, side by side: what a window's first frame shows. `helpers`
+// threads start drawing at once; Deliver (frame thread) draws along with them until none is left,
+// then adds them to the library (a name made on the frame thread meanwhile keeps that copy).
+// Names already made or never registered are left out.
+class SpriteBatch {
+public:
+    SpriteBatch(SpriteLibrary& library, const std::vector<std::string>& names, unsigned helpers);
+    // Waits for the sprites in hand; nothing is added.
+    ~SpriteBatch();
+    SpriteBatch(const SpriteBatch&) = delete;
+    SpriteBatch& operator=(const SpriteBatch&) = delete;
+
+    // Draws along, waits for every sprite and adds them; returns how many were added. Once.
+    size_t Deliver();
+    size_t jobCount() const { return jobs_.size(); }
+
+private:
+    void Work();
+    void Join();
+
+    SpriteLibrary& library_;
+    std::vector<SpriteLibrary::Job> jobs_;
+    std::vector<Sprite> made_;  // by job; each written by the one thread that took its job
+    std::atomic<size_t> next_{0};
+    std::vector<std::thread> threads_;  // last: start once everything above exists
 };
 
 }  // namespace engine

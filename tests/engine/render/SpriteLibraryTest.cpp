@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -210,4 +211,36 @@ TEST(SpriteLibraryWorker, StopsSoonWhenDestroyedAndLeavesTheRestToBeMadeOnDemand
     EXPECT_LT(ran, 20) << "the worker went on after it was told to stop";
     EXPECT_EQ(c.lib.Get("s99").image.width, 101);
     EXPECT_EQ(c.runs, ran + 1);
+}
+
+// The first frame's sprites, side by side: only the names asked for that are still to be made,
+// each made once, some on the helpers and some on the caller, and all in the library after
+// Deliver; one made on the frame thread before keeps its copy.
+TEST(SpriteBatch, MakesTheNamesAskedForOnceEachAcrossItsThreadsAndTheCaller) {
+    CountingLibrary c(12);
+    c.slow = true;  // every thread gets some
+    c.lib.Get("s02");
+    const size_t builtBefore = c.lib.builtCount();
+    const int ranBefore = c.runs;
+    std::vector<std::string> names = {"s01", "s02", "s03", "s04", "s05", "s06", "s07", "s08", "unknown", "s05"};
+    size_t added = 0;
+    {
+        SpriteBatch batch(c.lib, names, 3);
+        EXPECT_EQ(batch.jobCount(), 7u) << "s02 is made, 'unknown' never registered, s05 asked twice";
+        added = batch.Deliver();
+    }
+    EXPECT_EQ(added, 7u);
+    EXPECT_EQ(c.runs - ranBefore, 7);
+    EXPECT_EQ(c.lib.builtCount(), builtBefore + 7) << "only what was asked for";
+    EXPECT_EQ(c.lib.Get("s08").image.width, 10);
+    std::vector<std::thread::id> ran(c.threads.begin() + 1, c.threads.end());
+    std::sort(ran.begin(), ran.end());
+    EXPECT_GT(std::unique(ran.begin(), ran.end()) - ran.begin(), 1) << "drawn on more than one thread";
+
+    // Destroyed without a delivery: nothing is added and nothing is left running.
+    const size_t builtNow = c.lib.builtCount();
+    {
+        SpriteBatch batch(c.lib, {"s09", "s10", "s11"}, 2);
+    }
+    EXPECT_EQ(c.lib.builtCount(), builtNow);
 }
