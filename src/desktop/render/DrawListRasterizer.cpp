@@ -639,16 +639,28 @@ void DrawListRasterizer::DropBake(Baked& b) {
     b = Baked{};
 }
 
-void DrawListRasterizer::DrawTextCommand(const engine::DrawText& t) {
-    if (t.text.empty() || !(t.color.a > 0.f)) return;
+const TextCache::Entry* DrawListRasterizer::TextFor(const engine::DrawText& t) {
+    if (t.text.empty() || !(t.color.a > 0.f)) return nullptr;
     const FontFace& face = fonts_.FaceFor(t.font);
     const int px = FontService::PixelSize(t.size * view_.scale);
     // A box without width (not laid out yet) does not wrap at all.
     const float boxWidth = std::fabs(t.rect.width);
     const int wrap = t.wrap && boxWidth >= 1.f ? std::max(1, static_cast<int>(std::floor(boxWidth * view_.scale))) : 0;
+    const TextCache::Entry& e = texts_.Get(t.text, face, px, wrap, t.align, ToSdl(t.color));
+    return e.texture ? &e : nullptr;
+}
+
+void DrawListRasterizer::PrepareTexts(const engine::DrawList& list, const ViewTransform& view) {
+    view_ = view;
+    for (const engine::DrawCommand& c : list.commands())
+        if (c.kind == engine::DrawCommand::Kind::Text) TextFor(c.text);
+}
+
+void DrawListRasterizer::DrawTextCommand(const engine::DrawText& t) {
+    const TextCache::Entry* entry = TextFor(t);
+    if (!entry) return;
+    const TextCache::Entry& e = *entry;
     const SDL_Color c = ToSdl(t.color);
-    const TextCache::Entry& e = texts_.Get(t.text, face, px, wrap, t.align, c);
-    if (!e.texture) return;
 
     const SDL_Rect box = ToPixelRect(view_, t.rect);
     int x = box.x, y = box.y;

@@ -39,6 +39,9 @@ public:
     void Clear(const ViewTransform& view, engine::Color background, engine::Color bars = engine::Color::Black());
     // Draws the list and ends a text-cache frame.
     void Render(const engine::DrawList& list, const ViewTransform& view);
+    // Renders the texts of a list into the text cache, as Render would before drawing them (a
+    // first frame does it while other threads draw its sprites).
+    void PrepareTexts(const engine::DrawList& list, const ViewTransform& view);
 
     TextCache& textCache() { return texts_; }
     SpriteTextures& spriteTextures() { return textures_; }
@@ -134,6 +137,7 @@ private:
     void EndBakeFrame();
     void DropBake(Baked& b);
     void DrawTextCommand(const engine::DrawText& t);
+    const TextCache::Entry* TextFor(const engine::DrawText& t);
     void ApplyClip();
 
     SDL_Renderer* renderer_;

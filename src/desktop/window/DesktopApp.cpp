@@ -102,8 +102,9 @@ DesktopApp::DesktopApp(engine::Engine& engine, WindowOptions options) : engine_(
     UpdateView();
 }
 
-// The first frame makes every sprite it shows (a map backdrop alone takes tens of milliseconds):
-// they are drawn side by side on the cores there are, before the frame is drawn.
+// The first frame makes every sprite it shows (a map backdrop alone takes tens of milliseconds)
+// and renders every text (glyphs of a CJK font are slow to draw the first time): the sprites are
+// drawn on the other cores while this thread renders the texts, then side by side with them.
 void DesktopApp::MakeFirstSprites() {
     const engine::RenderHub* hub = engine_.GetSystem<engine::RenderHub>();
     if (!hub) return;
@@ -112,10 +113,11 @@ void DesktopApp::MakeFirstSprites() {
         if (c.kind == engine::DrawCommand::Kind::Sprite && !c.sprite.sprite.empty()) names.push_back(c.sprite.sprite);
     const auto start = std::chrono::steady_clock::now();
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    engine::SpriteBatch batch(engine::SpriteLibrary::Shared(), names, std::min(4u, cores) - 1);
+    engine::SpriteBatch batch(engine::SpriteLibrary::Shared(), names, std::max(1u, std::min(4u, cores) - 1));
+    UpdateView();
+    rasterizer_->PrepareTexts(hub->drawList(), view_);
     const size_t made = batch.Deliver();
-    engine::Debug::Log("[DesktopApp] the first frame's {} sprites drawn on {} threads in {:.0f} ms", made,
-                       std::min<size_t>(std::min(4u, cores), std::max<size_t>(1, made)),
+    engine::Debug::Log("[DesktopApp] the first frame's {} sprites and texts made in {:.0f} ms", made,
                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
 }
 
