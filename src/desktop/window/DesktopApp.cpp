@@ -217,6 +217,11 @@ void DesktopApp::HandleEvent(const SDL_Event& ev) {
         case SDL_MOUSEMOTION:
             engine::Input::QueuePointer(PointerFromWindow(ev.motion.x, ev.motion.y), std::nullopt);
             break;
+        case SDL_MOUSEWHEEL: {
+            const float flip = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+            engine::Input::QueueScroll({ev.wheel.preciseX * flip, ev.wheel.preciseY * flip});
+            break;
+        }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (ev.button.button != SDL_BUTTON_LEFT) break;

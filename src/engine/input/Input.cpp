@@ -19,6 +19,7 @@ struct State {
     std::vector<std::pair<KeyCode, bool>> queuedKeys;
     std::vector<PointerEvent> queuedPointer;
     Vector2 pointer{};
+    Vector2 queuedScroll{}, scroll{};
     bool pointerHeld = false, pointerDown = false, pointerUp = false;
     std::string captureOwner;  // empty: the game has the input
     bool pointerConsumed = false;
@@ -69,6 +70,7 @@ bool Input::GetKeyDown(KeyCode key) { return GameHasKeys() && g.down[Index(key)]
 bool Input::GetKey(KeyCode key) { return GameHasKeys() && g.held[Index(key)]; }
 bool Input::GetKeyUp(KeyCode key) { return GameHasKeys() && g.up[Index(key)]; }
 Vector2 Input::mousePosition() { return g.pointer; }
+Vector2 Input::mouseScrollDelta() { return GameHasKeys() ? g.scroll : Vector2{}; }
 bool Input::GetMouseButtonDown(int button) { return GameHasPointer() && Raw::GetMouseButtonDown(button); }
 bool Input::GetMouseButton(int button) { return GameHasPointer() && Raw::GetMouseButton(button); }
 bool Input::GetMouseButtonUp(int button) { return GameHasPointer() && Raw::GetMouseButtonUp(button); }
@@ -86,6 +88,7 @@ void Input::ConsumePointer() { g.pointerConsumed = true; }
 
 void Input::QueueKey(KeyCode key, bool down) { g.queuedKeys.emplace_back(key, down); }
 void Input::QueuePointer(Vector2 position, std::optional<bool> pressed) { g.queuedPointer.push_back({position, pressed}); }
+void Input::QueueScroll(Vector2 notches) { g.queuedScroll += notches; }
 
 void Input::BeginFrame() {
     g.down.fill(false);
@@ -108,6 +111,7 @@ void Input::BeginFrame() {
         }
     }
     g.queuedPointer.clear();
+    g.scroll = std::exchange(g.queuedScroll, Vector2{});
 }
 
 void Input::Reset() { g = State{}; }

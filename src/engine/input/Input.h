@@ -37,6 +37,9 @@ public:
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButton(int button);
     static bool GetMouseButtonUp(int button);
+    // This frame's turn of the mouse wheel, in notches: y above 0 turned away from the player, x
+    // above 0 to the right. Zero while something above the game holds the input.
+    static Vector2 mouseScrollDelta();
 
     // Takes the input for `owner` (a name for messages, "the ad overlay"); replaces an earlier
     // holder. Frame thread only, like everything here.
@@ -59,6 +62,7 @@ public:
     // Backend side.
     static void QueueKey(KeyCode key, bool down);
     static void QueuePointer(Vector2 position, std::optional<bool> pressed);
+    static void QueueScroll(Vector2 notches);
     static void BeginFrame();
     static void Reset();
 };

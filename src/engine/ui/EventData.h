@@ -38,6 +38,7 @@ struct PointerEventData {
     bool dragging = false;
     bool useDragThreshold = true;     // a handler of the potential drag may turn it off
     int clickCount = 0;
+    Vector2 scrollDelta;  // this frame's wheel turn, in notches (Input::mouseScrollDelta)
 };
 
 // Handler interfaces that components implement; the event system calls every enabled component
@@ -86,6 +87,12 @@ class IEndDragHandler {
 public:
     virtual ~IEndDragHandler() = default;
     virtual void OnEndDrag(PointerEventData& e) = 0;
+};
+// The mouse wheel turned over the object (or a child that does not take it).
+class IScrollHandler {
+public:
+    virtual ~IScrollHandler() = default;
+    virtual void OnScroll(PointerEventData& e) = 0;
 };
 class ISelectHandler {
 public:

@@ -43,8 +43,9 @@ void EventSystem::OnEvents() {
     const bool down = Input::GetMouseButtonDown(0);
     const bool up = Input::GetMouseButtonUp(0);
     const bool held = Input::GetMouseButton(0);
+    const Vector2 wheel = Input::mouseScrollDelta();
     if (!pointerSeen_) {
-        if (!down && !up && !held && pos == Vector2{}) return;
+        if (!down && !up && !held && pos == Vector2{} && wheel == Vector2{}) return;
         pointerSeen_ = true;
         pointer_.position = pos;
     }
@@ -66,6 +67,10 @@ void EventSystem::OnEvents() {
     UpdateHover(go.get());
     if (pressed_ && (pointer_.delta.x != 0.f || pointer_.delta.y != 0.f)) Drag();
     if (up) Release(go.get());
+    // The wheel goes to what is under the pointer, unless a drag holds the pointer.
+    pointer_.scrollDelta = wheel;
+    if (wheel != Vector2{} && !pointer_.dragging)
+        ExecuteEvents::ExecuteHierarchy<IScrollHandler>(go.get(), [&](IScrollHandler& h) { h.OnScroll(pointer_); });
 }
 
 void EventSystem::Press(GameObject* hit) {

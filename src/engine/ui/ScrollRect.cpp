@@ -1,5 +1,7 @@
 #include "engine/ui/ScrollRect.h"
 
+#include <cmath>
+
 #include "engine/math/Mathf.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectMask2D.h"
@@ -125,5 +127,18 @@ void ScrollRect::OnDrag(PointerEventData& e) {
 }
 
 void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
+
+void ScrollRect::OnScroll(PointerEventData& e) {
+    RectTransform* c = content.get();
+    if (dragging_ || !c || !isActiveAndEnabled()) return;
+    Vector2 d{e.scrollDelta.x, -e.scrollDelta.y};
+    if (vertical && !horizontal) d = {0.f, std::fabs(d.x) > std::fabs(d.y) ? d.x : d.y};
+    if (horizontal && !vertical) d = {std::fabs(d.y) > std::fabs(d.x) ? d.y : d.x, 0.f};
+    if (!vertical && !horizontal) return;
+    c->SyncTransform();
+    MoveContent(d * scrollSensitivity);
+    ClampContent();
+    onValueChanged.Invoke({horizontalNormalizedPosition(), verticalNormalizedPosition()});
+}
 
 }  // namespace engine::ui

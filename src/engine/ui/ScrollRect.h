@@ -19,7 +19,8 @@ class ScrollRect final : public UIBehaviour,
                          public IInitializePotentialDragHandler,
                          public IBeginDragHandler,
                          public IDragHandler,
-                         public IEndDragHandler {
+                         public IEndDragHandler,
+                         public IScrollHandler {
 public:
     enum class MovementType { Unrestricted, Clamped };
 
@@ -29,6 +30,7 @@ public:
     bool vertical = true;
     MovementType movementType = MovementType::Clamped;
     bool clipContent = true;
+    float scrollSensitivity = 60.f;  // logical pixels the content moves per notch of the mouse wheel
     UIEvent<Vector2> onValueChanged;  // the normalised position after a drag moved the content
 
     uint32_t uiKinds() const override { return kScroll; }
@@ -45,6 +47,9 @@ public:
     void OnBeginDrag(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
     void OnEndDrag(PointerEventData& e) override;
+    // The wheel moves the content as a drag would: turned away from the player, it shows what is
+    // above; a list that scrolls one way only takes the other axis too.
+    void OnScroll(PointerEventData& e) override;
     void OnDisable() override { dragging_ = false; }
 
     // Run by the UI passes after layout.

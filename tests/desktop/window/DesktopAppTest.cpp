@@ -137,6 +137,21 @@ TEST_F(DesktopBackend, MouseIsThePrimaryPointerInLogicalSpaceFromTheBottomLeft) 
     app->RunFrame();
     EXPECT_TRUE(Input::GetMouseButtonUp(0));
     EXPECT_FALSE(Input::GetMouseButton(0));
+
+    // The wheel, for one frame, in notches; a flipped one (natural scrolling) turned back.
+    for (const bool flipped : {false, true}) {
+        SDL_Event ev{};
+        ev.type = SDL_MOUSEWHEEL;
+        ev.wheel.windowID = SDL_GetWindowID(app->window());
+        ev.wheel.y = flipped ? 2 : -2;
+        ev.wheel.preciseY = flipped ? 2.f : -2.f;
+        ev.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
+        Push(ev);
+        app->RunFrame();
+        EXPECT_FLOAT_EQ(Input::mouseScrollDelta().y, -2.f) << (flipped ? "flipped" : "normal");
+        app->RunFrame();
+        EXPECT_FLOAT_EQ(Input::mouseScrollDelta().y, 0.f);
+    }
 }
 
 TEST_F(DesktopBackend, KeysArriveForOneFrameAndRepeatsAreIgnored) {

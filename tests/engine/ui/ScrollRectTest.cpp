@@ -67,6 +67,31 @@ TEST_F(Scrolling, DraggingMovesTheContentWithThePointerWithinItsBounds) {
     EXPECT_FLOAT_EQ(offset(), 0.f);
 }
 
+// The wheel scrolls the list under the pointer as a drag would, within the content's bounds; not
+// a list the pointer is not over, nor while something above the game holds the input.
+TEST_F(Scrolling, TheMouseWheelScrollsTheListUnderThePointer) {
+    auto wheel = [this](Vector2 at, float notches) {
+        MoveTo(at);
+        Input::QueueScroll({0.f, notches});
+        e.Step();
+    };
+    wheel({300, 400}, -2.f);  // towards the player: what is below comes up
+    EXPECT_FLOAT_EQ(offset(), 2 * scroll->scrollSensitivity);
+    wheel({300, 250}, 1.f);  // over a row: the row passes it on to the list
+    EXPECT_FLOAT_EQ(offset(), scroll->scrollSensitivity);
+    wheel({300, 400}, -100.f);
+    EXPECT_FLOAT_EQ(offset(), 600.f);
+    wheel({600, 900}, 3.f);  // beside the list
+    EXPECT_FLOAT_EQ(offset(), 600.f);
+    Input::Capture("a dialog");
+    wheel({300, 400}, 3.f);
+    Input::ReleaseCapture();
+    EXPECT_FLOAT_EQ(offset(), 600.f);
+    wheel({300, 400}, 100.f);
+    EXPECT_FLOAT_EQ(offset(), 0.f);
+    EXPECT_TRUE(clicked.empty());
+}
+
 TEST_F(Scrolling, ContentMovedByCodeIsClampedAndResetsToTheTop) {
     scroll->SetVerticalNormalizedPosition(0.5f);
     EXPECT_FLOAT_EQ(offset(), 300.f);
