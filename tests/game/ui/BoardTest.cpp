@@ -165,3 +165,40 @@ TEST_F(BoardTest, NothingOnTheBattleScreenNeedsALayoutPass) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+// The list under the rows scrolls with the mouse wheel and with a drag, as far as its rows reach.
+TEST_F(BoardTest, TheWheelAndADragScrollTheListAsFarAsItsRowsReach) {
+    StartBattle();
+    engine::Transform* content = Board().attackObjectRoot->transform();
+    const auto page = engine::ui::RectTransform::Of(Board().attackView->gameObject())->drawRect();
+    const engine::ui::UIQuery::TapCheck at = engine::ui::UIQuery::CheckTap(Board().attackView->gameObject());
+    ASSERT_EQ(content->localPosition().y, 0.f);
+    ASSERT_TRUE(at.ok()) << at.error;
+    engine::Input::QueuePointer(at.pointerPoint, std::nullopt);
+    engine::Input::QueueScroll({0.f, -5.f});
+    Frames(1);
+    const float reach = engine::ui::RectTransform::Of(content->gameObject())->size().y - page.height;
+    ASSERT_GT(reach, 0.f) << "the attack tab's rows are taller than the page";
+    EXPECT_FLOAT_EQ(content->localPosition().y, reach) << "the last row comes into view, no further";
+    engine::Input::QueueScroll({0.f, 5.f});
+    Frames(1);
+    EXPECT_FLOAT_EQ(content->localPosition().y, 0.f);
+
+    // A drag up by more than the reach.
+    const engine::Vector2 from = at.pointerPoint;
+    engine::Input::QueuePointer(from, true);
+    Frames(1);
+    for (int i = 1; i <= 5; ++i) {
+        engine::Input::QueuePointer({from.x, from.y + 30.f * i}, std::nullopt);
+        Frames(1);
+    }
+    engine::Input::QueuePointer({from.x, from.y + 150.f}, false);
+    Frames(1);
+    EXPECT_FLOAT_EQ(content->localPosition().y, reach);
+}
+
+}  // namespace
+}  // namespace game

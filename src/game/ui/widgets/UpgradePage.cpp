@@ -31,6 +31,12 @@ void BuildUpgradePage(const std::string& name, engine::Transform* parent, Upgrad
     contentRect->pivot = {0.f, 1.f};
     contentRect->sizeDelta = {0.f, 0.f};
     content->AddComponent<RowStack>();
+    // The rows' pictures take no taps: an invisible face over the whole page takes the finger and
+    // the wheel, so a drag or a wheel turn anywhere over the list scrolls it (the rows' buttons,
+    // drawn above it, still take their taps).
+    engine::ui::Image* face = go->AddComponent<engine::ui::Image>();
+    face->sprite = "ui_white";
+    face->color = engine::Color(1.f, 1.f, 1.f, 0.f);
     go->AddComponent<engine::ui::RectMask2D>();  // rows scrolled out of the page are not drawn
     auto* scroll = go->AddComponent<engine::ui::ScrollRect>();
     scroll->content = contentRect;
