@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <new>
 #include <string>
 
 #include "engine/scene/ObjectHeap.h"
@@ -38,9 +39,14 @@ public:
     LifeBlock* Life() const;
 
     // Objects of a kind lie side by side in memory (see ObjectHeap.h). The size a delete is given
-    // is the whole object's: destructors are virtual.
+    // is the whole object's: destructors are virtual. A kind aligned beyond what the places promise
+    // lives on the global heap.
     static void* operator new(std::size_t size) { return object_heap::Allocate(size); }
     static void operator delete(void* p, std::size_t size) noexcept { object_heap::Free(p, size); }
+    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
+        ::operator delete(p, size, align);
+    }
 
 protected:
     friend class Engine;

@@ -65,6 +65,16 @@ TEST(ObjectHeap, ObjectsOfAKindLieSideBySideInTheOrderTheyWereMade) {
     for (const auto* c : wide) EXPECT_EQ(Address(c) % 64, 0u);
 }
 
+// A kind aligned beyond what the heap's places promise gets its alignment (from the global heap).
+TEST(ObjectHeap, AKindAlignedBeyondACacheLineKeepsItsAlignment) {
+    struct alignas(256) Aligned final : Component {
+        float value = 0.f;
+    };
+    Engine engine;
+    GameObject* go = CreateGameObject("aligned");
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Address(go->AddComponent<Aligned>()) % 256, 0u);
+}
+
 // A freed place goes to the next object of its size; the figures follow what is in use.
 TEST(ObjectHeap, FreedPlacesAreReusedAndCounted) {
     if (kPassThrough) GTEST_SKIP() << "under AddressSanitizer objects come from the global heap";
