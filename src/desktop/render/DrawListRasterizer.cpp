@@ -398,7 +398,7 @@ bool DrawListRasterizer::DrawBaked(const engine::DrawSprite& s, const SpriteSour
 
     auto it = bakes_.find(key);
     if (it == bakes_.end()) {
-        bakes_.emplace(key, Baked{nullptr, 0, 0, 0, 0, frame_, 0, false, {}, {}});
+        bakes_[key].lastUsed = frame_;  // seen once: made when it is drawn again next frame
         return false;
     }
     Baked& b = it->second;

@@ -105,7 +105,7 @@ DesktopApp::DesktopApp(engine::Engine& engine, WindowOptions options) : engine_(
 // The first frame makes every sprite it shows (a map backdrop alone takes tens of milliseconds)
 // and renders every text (glyphs of a CJK font are slow to draw the first time): the sprites are
 // drawn on the other cores while this thread renders the texts, then side by side with them.
-void DesktopApp::MakeFirstSprites() {
+void DesktopApp::PrepareFirstFrame() {
     const engine::RenderHub* hub = engine_.GetSystem<engine::RenderHub>();
     if (!hub) return;
     std::vector<std::string> names;
@@ -117,7 +117,7 @@ void DesktopApp::MakeFirstSprites() {
     UpdateView();
     rasterizer_->PrepareTexts(hub->drawList(), view_);
     const size_t made = batch.Deliver();
-    engine::Debug::Log("[DesktopApp] the first frame's {} sprites and texts made in {:.0f} ms", made,
+    engine::Debug::Log("[DesktopApp] the first frame's {} sprites drawn and its texts rendered in {:.0f} ms", made,
                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
 }
 
@@ -249,7 +249,7 @@ bool DesktopApp::RunFrame() {
         // The frame that delivered the pause has run; wait for the restore.
         if (paused_) suspended_ = true;
 
-        if (frames_ == 0) MakeFirstSprites();
+        if (frames_ == 0) PrepareFirstFrame();
         if (!paused_) {
             const uint64_t drawStart = SDL_GetPerformanceCounter();
             UpdateView();

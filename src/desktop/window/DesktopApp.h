@@ -83,7 +83,7 @@ public:
     bool spritesReady() const { return spritesReady_; }
 
 private:
-    void MakeFirstSprites();
+    void PrepareFirstFrame();
     void UpdateView();
     engine::Vector2 PointerFromWindow(int x, int y) const;
     void Pace(uint64_t frameStart);

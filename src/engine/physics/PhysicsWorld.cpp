@@ -26,7 +26,6 @@ bool ValidLayer(int layer) { return layer >= 0 && layer < LayerMask::kLayerCount
 // A layer outside 0..31 is on no mask.
 uint32_t LayerBit(int layer) { return ValidLayer(layer) ? 1u << layer : 0u; }
 
-void Prefetch(const Transform* t) { t->PrefetchPlacement(); }
 
 bool Finite(const Bounds2D& b) {
     return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.max.x) && std::isfinite(b.max.y);
@@ -163,7 +162,7 @@ void PhysicsWorld::PlaceAndBin() {
     triggers_.fill(0);
     slotBins_.resize(n);
     for (size_t i = 0; i < n; ++i) {
-        if (i + kPrefetchAhead < n) Prefetch(live_[i + kPrefetchAhead].transform);
+        if (i + kPrefetchAhead < n) live_[i + kPrefetchAhead].transform->PrefetchPlacement();
         Live& live = live_[i];
         const LiveInfo& info = info_[i];
         Place(live, info);
@@ -288,7 +287,7 @@ int PhysicsWorld::OverlapCircle(Vector2 centre, float radius, int layerMask, std
     uint32_t* out = hits_.data();
     size_t found = 0;
     for (size_t i = 0; i < live_.size(); ++i) {
-        if (i + kPrefetchAhead < live_.size()) Prefetch(live_[i + kPrefetchAhead].transform);
+        if (i + kPrefetchAhead < live_.size()) live_[i + kPrefetchAhead].transform->PrefetchPlacement();
         Live& live = live_[i];
         Place(live, info_[i]);
         out[found] = static_cast<uint32_t>(i);

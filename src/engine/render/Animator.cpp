@@ -44,9 +44,7 @@ void Animator::AddState(State state) {
         frameLists_[index] = std::move(frames);
         if (static_cast<int>(index) == current_) {
             // Switched off with its state kept: the frames it plays are the new ones.
-            const FrameList* list = frameLists_[index].get();
-            playing_.frameNames = list ? list->data() : nullptr;
-            playing_.frames = list ? static_cast<int>(list->size()) : 0;
+            PlayFrames(frameLists_[index].get());
             shownFrame_ = -1;
         }
     } else {
@@ -105,10 +103,7 @@ void Animator::Enter(int state) {
     playing_ = {};
     if (state >= 0) {
         const State& s = states_[state];
-        if (const FrameList* frames = frameLists_[static_cast<size_t>(state)].get()) {
-            playing_.frameNames = frames->data();
-            playing_.frames = static_cast<int>(frames->size());
-        }
+        PlayFrames(frameLists_[static_cast<size_t>(state)].get());
         playing_.fps = std::max(0.f, s.fps);
         playing_.loop = s.loop;
         // A target that is not set now (or gone) stays so until the state is added anew.
@@ -123,6 +118,11 @@ void Animator::Enter(int state) {
         if (!s.events.empty()) playing_.nextEventAt = s.events.front().time;
     }
     Apply();
+}
+
+void Animator::PlayFrames(const FrameList* list) {
+    playing_.frameNames = list ? list->data() : nullptr;
+    playing_.frames = list ? static_cast<int>(list->size()) : 0;
 }
 
 template <class F> void Animator::ForEachMotion(SpriteRenderer* main, F&& f) const {

@@ -126,6 +126,8 @@ private:
     void ResetPoses(SpriteRenderer* main);
     SpriteRenderer* MainRenderer();
     static SpriteRenderer* TargetOf(const Motion& m, SpriteRenderer* main) { return m.target ? m.target.get() : main; }
+    // The sprite names the playing state shows (none: null).
+    void PlayFrames(const std::vector<std::string>* list);
     // Calls f(target renderer or null, motion) for each motion of the current state.
     template <class F> void ForEachMotion(SpriteRenderer* main, F&& f) const;
 

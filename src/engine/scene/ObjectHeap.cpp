@@ -4,18 +4,9 @@
 #include <cstdint>
 #include <mutex>
 #include <new>
-#include <vector>
 
 #ifdef __linux__
 #include <sys/mman.h>
-#endif
-
-#if defined(__SANITIZE_ADDRESS__)
-#define TD_OBJECT_HEAP_PASSTHROUGH 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TD_OBJECT_HEAP_PASSTHROUGH 1
-#endif
 #endif
 
 namespace engine::object_heap {
@@ -51,7 +42,6 @@ struct Heap {
     std::array<SizeClass, kClasses> classes{};
     std::byte* arenaNext = nullptr;  // the untouched rest of the newest arena
     std::byte* arenaEnd = nullptr;
-    std::vector<std::byte*> arenas;  // kept for the program's life, as every place is
     Figures figures;
 };
 
@@ -79,7 +69,6 @@ std::byte* NewRun(Heap& heap) {
     if (heap.arenaEnd - heap.arenaNext < static_cast<std::ptrdiff_t>(kRunBytes)) {
         std::byte* arena = NewArena();
         if (!arena) return static_cast<std::byte*>(::operator new(kRunBytes, std::align_val_t{kLine}));
-        heap.arenas.push_back(arena);
         heap.arenaNext = arena;
         heap.arenaEnd = arena + kArenaBytes;
     }
@@ -106,10 +95,7 @@ std::size_t PlaceBytes(std::size_t index) {
 }  // namespace
 
 void* Allocate(std::size_t size) {
-#ifdef TD_OBJECT_HEAP_PASSTHROUGH
-    return ::operator new(size);
-#else
-    if (size > kLargest) return ::operator new(size);
+    if (kPassesToGlobalHeap || size > kLargest) return ::operator new(size);
     Heap& heap = TheHeap();
     const std::size_t index = ClassOf(size);
     const std::size_t placeBytes = PlaceBytes(index);
@@ -130,15 +116,11 @@ void* Allocate(std::size_t size) {
     void* p = c.next;
     c.next += placeBytes;
     return p;
-#endif
 }
 
 void Free(void* p, std::size_t size) noexcept {
     if (!p) return;
-#ifdef TD_OBJECT_HEAP_PASSTHROUGH
-    ::operator delete(p, size);
-#else
-    if (size > kLargest) {
+    if (kPassesToGlobalHeap || size > kLargest) {
         ::operator delete(p, size);
         return;
     }
@@ -150,7 +132,6 @@ void Free(void* p, std::size_t size) noexcept {
     place->next = c.free;
     c.free = place;
     heap.figures.inUse -= PlaceBytes(index);
-#endif
 }
 
 Figures Stats() {

@@ -11,6 +11,19 @@ namespace engine {
 // a use after free), come from the global heap. Safe from any thread.
 namespace object_heap {
 
+// Under AddressSanitizer every object comes from the global heap.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kPassesToGlobalHeap = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kPassesToGlobalHeap = true;
+#else
+inline constexpr bool kPassesToGlobalHeap = false;
+#endif
+#else
+inline constexpr bool kPassesToGlobalHeap = false;
+#endif
+
 void* Allocate(std::size_t size);
 void Free(void* p, std::size_t size) noexcept;
 

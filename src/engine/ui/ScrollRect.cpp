@@ -121,7 +121,11 @@ void ScrollRect::OnDrag(PointerEventData& e) {
     c->SyncTransform();
     if (!horizontal) target.x = c->anchoredPosition.x;
     if (!vertical) target.y = c->anchoredPosition.y;
-    MoveContent(target - c->anchoredPosition);
+    ScrollBy(target - c->anchoredPosition);
+}
+
+void ScrollRect::ScrollBy(Vector2 delta) {
+    MoveContent(delta);
     ClampContent();
     onValueChanged.Invoke({horizontalNormalizedPosition(), verticalNormalizedPosition()});
 }
@@ -130,15 +134,12 @@ void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
 
 void ScrollRect::OnScroll(PointerEventData& e) {
     RectTransform* c = content.get();
-    if (dragging_ || !c || !isActiveAndEnabled()) return;
+    if (dragging_ || !c || !isActiveAndEnabled() || (!vertical && !horizontal)) return;
     Vector2 d{e.scrollDelta.x, -e.scrollDelta.y};
     if (vertical && !horizontal) d = {0.f, std::fabs(d.x) > std::fabs(d.y) ? d.x : d.y};
     if (horizontal && !vertical) d = {std::fabs(d.y) > std::fabs(d.x) ? d.y : d.x, 0.f};
-    if (!vertical && !horizontal) return;
     c->SyncTransform();
-    MoveContent(d * scrollSensitivity);
-    ClampContent();
-    onValueChanged.Invoke({horizontalNormalizedPosition(), verticalNormalizedPosition()});
+    ScrollBy(d * scrollSensitivity);
 }
 
 }  // namespace engine::ui

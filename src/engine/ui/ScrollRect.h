@@ -63,6 +63,8 @@ private:
     float NormalizedPosition(int axis) const;
     void SetNormalizedPosition(int axis, float value);
     void MoveContent(Vector2 deltaInView);
+    // Moves the content (a drag's or the wheel's step), keeps it in bounds and tells the listeners.
+    void ScrollBy(Vector2 deltaInView);
     Vector2 pointerStart_{};
     Vector2 contentStart_{};
     bool dragging_ = false;

@@ -13,17 +13,7 @@ using namespace engine;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPassThrough = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPassThrough = true;
-#else
-constexpr bool kPassThrough = false;
-#endif
-#else
-constexpr bool kPassThrough = false;
-#endif
+constexpr bool kPassThrough = object_heap::kPassesToGlobalHeap;
 
 // Two kinds of component made one after the other, of sizes no game object or transform shares.
 struct Narrow final : Component {
