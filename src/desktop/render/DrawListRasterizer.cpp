@@ -260,6 +260,8 @@ void DrawListRasterizer::DrawSpriteCommand(const engine::DrawSprite& s) {
         src.width = e.width;
         src.height = e.height;
         src.opaque = e.opaque;
+        src.uniform = e.uniform;
+        src.argb = e.argb;
         if (e.sprite) {
             src.border = e.sprite->border;
             // Borders are in texels of an enlarged texture; their size on screen stays the same.
@@ -396,6 +398,30 @@ bool DrawListRasterizer::DrawBaked(const engine::DrawSprite& s, const SpriteSour
         std::lround(W) == src.width && std::lround(H) == src.height)
         return false;
 
+    // Where the bake's centre lands: its box turned about the pivot, then through the view.
+    const float X0 = s.dest.XMin(), Y0 = s.dest.YMin(), w = std::fabs(s.dest.width), h = std::fabs(s.dest.height);
+    const CosSin cs = BakedCosSin(key.rotation);
+    const SpriteFrame frame{view_, X0 + w / 2.f, X0 + s.pivot.x * w, Y0 + s.pivot.y * h, cs.c, cs.s, false};
+    const engine::Vector2 centre = frame(X0 + w / 2.f, Y0 + h / 2.f);
+    auto placed = [&centre](float centreX, float centreY, int width, int height) {
+        return SDL_Rect{static_cast<int>(std::lround(centre.x - centreX)), static_cast<int>(std::lround(centre.y - centreY)),
+                        width, height};
+    };
+
+    // A sprite of one colour (a veil over the screen, a flat panel), unturned and whole, is that
+    // colour tinted over the box its bake would fill: filled straight into the surface from the
+    // first frame on, with the texel the bake would hold, and nothing kept for it.
+    if (src.uniform && direct_ && key.rotation == 0 && key.fillAmount >= 1.f) {
+        const uint32_t c = src.argb;
+        auto mod = [](uint32_t channel, uint32_t by) { return channel * by / 255; };
+        const uint32_t argb = mod(c >> 24, tint.a) << 24 | mod(c >> 16 & 0xFF, tint.r) << 16 |
+                              mod(c >> 8 & 0xFF, tint.g) << 8 | mod(c & 0xFF, tint.b);
+        FillDirect(placed(key.width / 2.f, key.height / 2.f, static_cast<int>(std::lround(key.width)),
+                          static_cast<int>(std::lround(key.height))),
+                   argb);
+        return true;
+    }
+
     auto it = bakes_.find(key);
     if (it == bakes_.end()) {
         bakes_[key].lastUsed = frame_;  // seen once: made when it is drawn again next frame
@@ -409,14 +435,7 @@ bool DrawListRasterizer::DrawBaked(const engine::DrawSprite& s, const SpriteSour
         if (!drawnLastFrame || !Bake(s, src, key, b)) return false;
     }
     b.lastUsed = frame_;
-
-    // Where the sprite's centre lands: turned about the pivot, then through the view.
-    const float X0 = s.dest.XMin(), Y0 = s.dest.YMin(), w = std::fabs(s.dest.width), h = std::fabs(s.dest.height);
-    const CosSin cs = BakedCosSin(key.rotation);
-    const SpriteFrame frame{view_, X0 + w / 2.f, X0 + s.pivot.x * w, Y0 + s.pivot.y * h, cs.c, cs.s, false};
-    const engine::Vector2 centre = frame(X0 + w / 2.f, Y0 + h / 2.f);
-    const SDL_Rect dst{static_cast<int>(std::lround(centre.x - b.centreX)), static_cast<int>(std::lround(centre.y - b.centreY)),
-                       b.width, b.height};
+    const SDL_Rect dst = placed(b.centreX, b.centreY, b.width, b.height);
     if (!b.texels.empty()) {
         if (!direct_) return false;
         Composite(b, dst);
@@ -444,7 +463,8 @@ bool DrawListRasterizer::DrawBaked(const engine::DrawSprite& s, const SpriteSour
     return true;
 }
 
-void DrawListRasterizer::Composite(const Baked& b, const SDL_Rect& dst) {
+template <class Draw>
+void DrawListRasterizer::DrawIntoSurface(Draw&& draw) {
     // What SDL has queued comes first.
     SDL_RenderFlush(renderer_);
     const SDL_Rect surface{0, 0, direct_->w, direct_->h};
@@ -452,27 +472,48 @@ void DrawListRasterizer::Composite(const Baked& b, const SDL_Rect& dst) {
     if (!SDL_IntersectRect(&surface, &clips_.back(), &clip)) return;
     const bool lock = SDL_MUSTLOCK(direct_);
     if (lock && SDL_LockSurface(direct_) != 0) return;
-    auto* pixels = static_cast<uint8_t*>(direct_->pixels);
-    const int pitch = direct_->pitch;
-    auto draw = [&](const SDL_Rect& part, bool opaque) {
-        const SDL_Rect to{dst.x + part.x, dst.y + part.y, part.w, part.h};
+    draw(static_cast<uint8_t*>(direct_->pixels), direct_->pitch, clip);
+    if (lock) SDL_UnlockSurface(direct_);
+}
+
+void DrawListRasterizer::Composite(const Baked& b, const SDL_Rect& dst) {
+    DrawIntoSurface([&](uint8_t* pixels, int pitch, const SDL_Rect& clip) {
+        auto draw = [&](const SDL_Rect& part, bool opaque) {
+            const SDL_Rect to{dst.x + part.x, dst.y + part.y, part.w, part.h};
+            SDL_Rect shown;
+            if (!SDL_IntersectRect(&to, &clip, &shown)) return;
+            const int sx = part.x + (shown.x - to.x), sy = part.y + (shown.y - to.y);
+            for (int row = 0; row < shown.h; ++row) {
+                const uint32_t* from = b.texels.data() + static_cast<size_t>(sy + row) * b.width + sx;
+                auto* into = reinterpret_cast<uint32_t*>(pixels + static_cast<size_t>(shown.y + row) * pitch) + shown.x;
+                if (opaque)
+                    std::memcpy(into, from, static_cast<size_t>(shown.w) * 4);
+                else
+                    BlendRow(from, into, shown.w);
+            }
+        };
+        if (b.pieces.empty())
+            draw({0, 0, b.width, b.height}, b.opaque);
+        else
+            for (const CoverPiece& piece : b.pieces) draw(piece.rect, piece.opaque);
+    });
+}
+
+void DrawListRasterizer::FillDirect(const SDL_Rect& dst, uint32_t argb) {
+    if (argb >> 24 == 0) return;
+    DrawIntoSurface([&](uint8_t* pixels, int pitch, const SDL_Rect& clip) {
         SDL_Rect shown;
-        if (!SDL_IntersectRect(&to, &clip, &shown)) return;
-        const int sx = part.x + (shown.x - to.x), sy = part.y + (shown.y - to.y);
+        if (!SDL_IntersectRect(&dst, &clip, &shown)) return;
+        const bool opaque = argb >> 24 == 255;
+        if (!opaque) fillRow_.assign(static_cast<size_t>(shown.w), argb);
         for (int row = 0; row < shown.h; ++row) {
-            const uint32_t* from = b.texels.data() + static_cast<size_t>(sy + row) * b.width + sx;
             auto* into = reinterpret_cast<uint32_t*>(pixels + static_cast<size_t>(shown.y + row) * pitch) + shown.x;
             if (opaque)
-                std::memcpy(into, from, static_cast<size_t>(shown.w) * 4);
+                std::fill_n(into, shown.w, argb);
             else
-                BlendRow(from, into, shown.w);
+                BlendRow(fillRow_.data(), into, shown.w);
         }
-    };
-    if (b.pieces.empty())
-        draw({0, 0, b.width, b.height}, b.opaque);
-    else
-        for (const CoverPiece& piece : b.pieces) draw(piece.rect, piece.opaque);
-    if (lock) SDL_UnlockSurface(direct_);
+    });
 }
 
 std::vector<DrawListRasterizer::CoverPiece> DrawListRasterizer::CoverPieces(const uint32_t* argb, int width, int height,

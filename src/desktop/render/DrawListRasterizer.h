@@ -98,6 +98,8 @@ private:
         engine::SpriteBorder border;
         float sliceScale = 1.f;
         bool opaque = false;  // every texel fully opaque
+        bool uniform = false; // every texel `argb`
+        uint32_t argb = 0;
     };
     struct BakeKey {
         uint64_t texture = 0;
@@ -125,6 +127,10 @@ private:
     };
     static bool Made(const Baked& b) { return b.texture || !b.texels.empty(); }
     void Composite(const Baked& b, const SDL_Rect& dst);
+    void FillDirect(const SDL_Rect& dst, uint32_t argb);
+    // Runs `draw(pixels, pitch, clip)` on this frame's locked surface, after what SDL has queued.
+    template <class Draw>
+    void DrawIntoSurface(Draw&& draw);
     static constexpr uint64_t kBakeKeepFrames = 60;
     static constexpr long kCoverMinPixels = 96 * 96;  // smaller bakes are copied whole
     static constexpr size_t kCoverMaxPieces = 64;
@@ -151,6 +157,7 @@ private:
     std::function<SDL_Surface*()> directTarget_;
     SDL_Surface* direct_ = nullptr;  // this frame's, when compositing directly
     std::unordered_map<BakeKey, Baked, BakeKeyHash> bakes_;
+    std::vector<uint32_t> fillRow_;
     size_t bakedBytes_ = 0;
     uint64_t frame_ = 1;
 };

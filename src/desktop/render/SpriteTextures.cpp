@@ -53,8 +53,14 @@ const SpriteTextures::Entry& SpriteTextures::Get(std::string_view name) {
         constexpr int kMinSide = 8;
         const int side = std::min(e.imageWidth, e.imageHeight);
         e.opaque = true;
+        e.uniform = true;
         const size_t bytes = static_cast<size_t>(e.imageWidth) * e.imageHeight * 4;
-        for (size_t i = 3; i < bytes && e.opaque; i += 4) e.opaque = e.pixels[i] == 255;
+        for (size_t i = 0; i < bytes && (e.opaque || e.uniform); i += 4) {
+            e.opaque = e.opaque && e.pixels[i + 3] == 255;
+            e.uniform = e.uniform && std::memcmp(e.pixels + i, e.pixels, 4) == 0;
+        }
+        // The image is RGBA bytes.
+        e.argb = (uint32_t(e.pixels[3]) << 24) | (uint32_t(e.pixels[0]) << 16) | (uint32_t(e.pixels[1]) << 8) | e.pixels[2];
         e.scale = side < kMinSide ? (kMinSide + side - 1) / side : 1;
         e.width = e.imageWidth * e.scale;
         e.height = e.imageHeight * e.scale;

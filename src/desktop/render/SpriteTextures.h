@@ -27,6 +27,9 @@ public:
         // Every pixel fully opaque (a map backdrop): drawn without blending, which in software
         // is several times cheaper a pixel and gives the same picture.
         bool opaque = false;
+        // Every texel the same colour (a veil, a flat panel): `argb` is that colour.
+        bool uniform = false;
+        uint32_t argb = 0;
     };
 
     SpriteTextures(SDL_Renderer* renderer, engine::SpriteLibrary& library);

@@ -1,9 +1,14 @@
 #include "desktop/text/FontService.h"
 
 #include <SDL2/SDL_ttf.h>
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <filesystem>
 
@@ -106,6 +111,8 @@ FontService::~FontService() {
         if (font) TTF_CloseFont(font);
     for (auto& [key, r] : resolved_)
         if (r.charset) FcCharSetDestroy(r.charset);
+    for (auto& [file, m] : mapped_)
+        if (m.data) munmap(const_cast<void*>(m.data), m.size);
     if (ttfReady_) TTF_Quit();
 }
 
@@ -221,10 +228,31 @@ TTF_Font* FontService::Open(const FontFace& face, int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, 512);
     auto key = std::make_tuple(face.file, face.index, pixelSize);
     if (auto it = open_.find(key); it != open_.end()) return it->second;
-    TTF_Font* font = TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.index);
+    // From the mapped bytes when the file maps (fonts are installed by replacing the file, which
+    // leaves a mapping of the old one intact), else through a file stream.
+    const MappedFile& bytes = Map(face.file);
+    SDL_RWops* source = bytes.data && bytes.size <= static_cast<size_t>(INT_MAX)
+                            ? SDL_RWFromConstMem(bytes.data, static_cast<int>(bytes.size))
+                            : nullptr;
+    TTF_Font* font = source ? TTF_OpenFontIndexRW(source, 1, pixelSize, face.index)
+                            : TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.index);
     if (!font) engine::Debug::LogError("[FontService] cannot open {} (face {}): {}", face.file, face.index, TTF_GetError());
     open_.emplace(std::move(key), font);
     return font;
+}
+
+const FontService::MappedFile& FontService::Map(const std::string& file) {
+    if (auto it = mapped_.find(file); it != mapped_.end()) return it->second;
+    MappedFile m;
+    if (const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+        struct stat st {};
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+            void* data = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (data != MAP_FAILED) m = {data, static_cast<size_t>(st.st_size)};
+        }
+        close(fd);
+    }
+    return mapped_.emplace(file, m).first->second;
 }
 
 bool FontService::FaceHasGlyph(const FontFace& face, char32_t cp) {

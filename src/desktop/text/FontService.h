@@ -77,7 +77,16 @@ private:
     const Resolved& ResolveCached(std::string_view key);
     bool FaceHasGlyph(const FontFace& face, char32_t cp);
 
+    // A font file's bytes, mapped once and shared by every size opened from it: FreeType reads
+    // a CJK font's outlines in many small pieces, each a seek and a read through a file stream.
+    struct MappedFile {
+        const void* data = nullptr;
+        size_t size = 0;
+    };
+    const MappedFile& Map(const std::string& file);
+
     std::map<std::string, Resolved, std::less<>> resolved_;
+    std::map<std::string, MappedFile, std::less<>> mapped_;
     std::map<std::tuple<std::string, int, int>, TTF_Font*> open_;
     std::optional<FontFace> default_;
     std::vector<std::string> warned_;

@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <thread>
 
 #include <SDL2/SDL.h>
@@ -41,13 +42,23 @@ std::string NoScreen() {
     else where = std::string("cannot reach ") + (x11 && *x11 ? std::string("DISPLAY=") + x11 : std::string("WAYLAND_DISPLAY=") + wayland);
     return "no display (" + where + "); SDL found only its " + driver + " video driver, which shows nothing";
 }
+// SDL opens X11's input method for text entry, and the local one reads the locale's whole compose
+// table first (half a megabyte of text for a UTF-8 locale, over ten milliseconds). The game takes no
+// typed text, so that table is left empty for it, unless the user named one.
+int StartVideo() {
+    const bool ownCompose = std::getenv("XCOMPOSEFILE") != nullptr;
+    if (!ownCompose) setenv("XCOMPOSEFILE", "/dev/null", 0);
+    const int result = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (!ownCompose) unsetenv("XCOMPOSEFILE");
+    return result;
+}
 }  // namespace
 
 DesktopApp::DesktopApp(engine::Engine& engine, WindowOptions options) : engine_(engine), options_(std::move(options)) {
     if (options_.startedAt == std::chrono::steady_clock::time_point{}) options_.startedAt = std::chrono::steady_clock::now();
     // The first click on an unfocused window is a tap too, as on a phone.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (StartVideo() != 0) {
         error_ = std::string("no display: ") + SDL_GetError();
         engine::Debug::LogError("[DesktopApp] {}", error_);
         return;

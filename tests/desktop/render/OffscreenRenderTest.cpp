@@ -435,6 +435,57 @@ TEST_F(OffscreenRender, BakesCompositedDirectlyEqualSdlsCopiesPixelForPixel) {
     EXPECT_EQ(differing, 0);
 }
 
+// A sprite of one colour (the veils behind dialogs, flat panels) is filled straight into the
+// surface from its first frame on, with the pixels its bake would give, and takes no memory.
+TEST_F(OffscreenRender, ASpriteOfOneColourIsFilledFromTheFirstFrameAsItsBakeWouldDrawIt) {
+    engine::Sprite white;
+    white.name = "test.white";
+    white.image = Image(4, 4);
+    white.border = {1, 1, 1, 1};
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) white.image.Set(x, y, kWhite);
+    library.Add(white);
+    engine::Sprite glass = white;
+    glass.name = "test.glass";
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) glass.image.Set(x, y, {90, 160, 220, 140});
+    library.Add(glass);
+
+    DrawList list;
+    list.Add(SpriteAt("test.quadrants", {0, 0, 720, 1280}));  // something to veil
+    DrawSprite veil = SpriteAt("test.white", {0, 0, 720, 1280});
+    veil.color = Color(0.f, 0.f, 0.f, 0.62f);
+    list.Add(veil);
+    DrawSprite panel = SpriteAt("test.white", {40.4f, 300.7f, 301.3f, 180.2f});  // off whole pixels
+    panel.color = Color(0.9f, 0.4f, 0.2f, 1.f);
+    panel.sliced = true;
+    panel.sliceScale = 6.f;
+    list.Add(panel);
+    DrawSprite pane = SpriteAt("test.glass", {600, 500, 200, 200});  // past the right edge
+    pane.color = Color(1.f, 0.8f, 0.8f, 0.7f);
+    pane.flipX = true;
+    list.Add(pane);
+    list.PushClip({0, 900, 720, 100});
+    list.Add(SpriteAt("test.glass", {100, 850, 500, 300}));  // clipped above and below
+    list.PopClip();
+
+    desktop::OffscreenRenderer bySdl(720, 1280, desktop::FontService::Instance(), library);
+    bySdl.rasterizer().SetDirectTarget(nullptr);
+    for (int i = 0; i < 3; ++i) bySdl.Render(list, Color::Black());
+    ASSERT_GE(bySdl.rasterizer().bakedCount(), 4u);
+    ASSERT_TRUE(offscreen.rasterizer().direct());
+    Draw(list);
+    const Image expected = bySdl.ToImage(), filled = offscreen.ToImage();
+    int differing = 0;
+    std::string first;
+    for (int y = 0; y < 1280; ++y)
+        for (int x = 0; x < 720; ++x)
+            if (!(expected.At(x, y) == filled.At(x, y)) && !differing++) first = std::to_string(x) + "," + std::to_string(y);
+    EXPECT_EQ(differing, 0) << "the first at " << first;
+    for (int i = 0; i < 2; ++i) Draw(list);
+    EXPECT_EQ(offscreen.rasterizer().bakedCount(), 1u) << "only the picture under the veil is baked";
+}
+
 TEST_F(OffscreenRender, ABakedSpriteFollowsItsTintAndItsReplacement) {
     DrawList list;
     DrawSprite s = SpriteAt("test.quadrants", {100, 100, 200, 200});
@@ -500,8 +551,9 @@ TEST_F(OffscreenRender, AnOpaqueBackdropCoversTheScreenWithoutSeams) {
     engine::Sprite map;
     map.name = "test.map";
     map.image = Image(36, 42);
+    // Two shades a unit apart: an image, not a plain colour (which is filled, not baked).
     for (int y = 0; y < 42; ++y)
-        for (int x = 0; x < 36; ++x) map.image.Set(x, y, {40, 120, 40, 255});
+        for (int x = 0; x < 36; ++x) map.image.Set(x, y, {static_cast<uint8_t>(40 + (x + y) % 2), 120, 40, 255});
     library.Add(map);
     DrawList list;
     for (const Rect r : {Rect{-7.f, -618.f, 734.f, 840.f}, Rect{-7.f, 1058.f, 734.f, 840.f}}) {
