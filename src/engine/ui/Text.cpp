@@ -16,9 +16,25 @@ void Text::Emit(DrawList& out, const GraphicPlacement& where) const {
     const int a = static_cast<int>(alignment);
     t.align = a % 3 == 0 ? TextAlign::Left : a % 3 == 1 ? TextAlign::Center : TextAlign::Right;
     t.valign = a / 3 == 0 ? TextVAlign::Top : a / 3 == 1 ? TextVAlign::Middle : TextVAlign::Bottom;
-    t.wrap = enableWordWrapping;
+    const Layout& l = layout();
+    // One line that is the whole text needs no list (the common label).
+    if (l.lines.size() != 1 || l.lines[0].begin != 0 || l.lines[0].end != text.size()) t.lines = l.lines;
+    t.wrap = false;  // already broken, here
+    t.lineAdvance = l.block.lineAdvance;
     t.rotation = where.rotation;
     out.Add(t);
+}
+
+const Text::Layout& Text::layout() const {
+    const float width = enableWordWrapping ? rectTransform()->size().x : 0.f;
+    Layout& c = layout_;
+    const unsigned version = TextMeasurerVersion();
+    if (c.version != version || c.text != text || c.font != font || c.size != fontSize || c.width != width ||
+        c.spacing != lineSpacing) {
+        c.version = version, c.text = text, c.font = font, c.size = fontSize, c.width = width, c.spacing = lineSpacing;
+        c.block = MeasureTextBlock(text, font, fontSize, width, lineSpacing, &c.lines);
+    }
+    return c;
 }
 
 float Text::preferredWidth() const {
@@ -31,16 +47,6 @@ float Text::preferredWidth() const {
     return c.value;
 }
 
-float Text::preferredHeight() const {
-    const float width = enableWordWrapping ? rectTransform()->size().x : 0.f;
-    Cache& c = heightCache_;
-    const unsigned version = TextMeasurerVersion();
-    if (c.version != version || c.text != text || c.font != font || c.size != fontSize || c.width != width ||
-        c.spacing != lineSpacing) {
-        c.version = version, c.text = text, c.font = font, c.size = fontSize, c.width = width, c.spacing = lineSpacing;
-        c.value = MeasureTextBlock(text, font, fontSize, width, lineSpacing).height;
-    }
-    return c.value;
-}
+float Text::preferredHeight() const { return layout().block.height; }
 
 }  // namespace engine::ui
