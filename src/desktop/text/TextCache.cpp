@@ -44,9 +44,9 @@ const TextCache::Entry& TextCache::Get(const engine::DrawText& t, const FontFace
     AppendBytes(key, scale);
     AppendBytes(key, t.lineAdvance);
     key.push_back(static_cast<char>('0' + static_cast<int>(t.align)));
-    if (!t.lines.empty()) {
+    if (t.lines && !t.lines->empty()) {
         key.push_back('L');
-        for (const engine::TextLine& line : t.lines) AppendBytes(key, line);
+        for (const engine::TextLine& line : *t.lines) AppendBytes(key, line);
     } else if (t.wrap) {
         // Broken here at the box's logical width: the width is what the lines depend on.
         key.push_back('W');
@@ -67,7 +67,7 @@ TextCache::Entry TextCache::Render(const engine::DrawText& t, const FontFace& fa
     if (!font || t.text.empty()) return out;
     ++renders_;
 
-    std::vector<engine::TextLine> lines = t.lines;
+    std::vector<engine::TextLine> lines = t.lines ? *t.lines : std::vector<engine::TextLine>{};
     if (lines.empty()) {
         const float box = std::fabs(t.rect.width);  // a box without width (not laid out) does not wrap
         lines = engine::ui::BreakTextLines(t.text, t.font, t.size, t.wrap && box >= 1.f ? box : 0.f, &fonts_);

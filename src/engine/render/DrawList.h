@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,9 +48,10 @@ struct DrawText {
     Rect rect;               // layout box
     TextAlign align = TextAlign::Center;   // of the block in the box, and of each line in the block
     TextVAlign valign = TextVAlign::Middle;
-    // The lines as the layout broke them. Empty: the backend breaks the text itself, at line
-    // feeds and, with `wrap`, at the box's width, by the layout's rule in logical pixels.
-    std::vector<TextLine> lines;
+    // The lines as the layout broke them, shared with the widget that measured them (a frame
+    // copies no lines). Null or empty: the backend breaks the text itself, at line feeds and,
+    // with `wrap`, at the box's width, by the layout's rule in logical pixels.
+    std::shared_ptr<const std::vector<TextLine>> lines;
     bool wrap = true;
     // From one line's top to the next, in logical pixels; 0: the font's line height.
     float lineAdvance = 0.f;
@@ -75,6 +77,11 @@ public:
         DrawCommand& c = commands_.emplace_back();
         c.kind = DrawCommand::Kind::Text;
         c.text = t;
+    }
+    void Add(DrawText&& t) {
+        DrawCommand& c = commands_.emplace_back();
+        c.kind = DrawCommand::Kind::Text;
+        c.text = std::move(t);
     }
     void PushClip(Rect r) {
         DrawCommand& c = commands_.emplace_back();

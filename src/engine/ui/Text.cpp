@@ -17,12 +17,11 @@ void Text::Emit(DrawList& out, const GraphicPlacement& where) const {
     t.align = a % 3 == 0 ? TextAlign::Left : a % 3 == 1 ? TextAlign::Center : TextAlign::Right;
     t.valign = a / 3 == 0 ? TextVAlign::Top : a / 3 == 1 ? TextVAlign::Middle : TextVAlign::Bottom;
     const Layout& l = layout();
-    // One line that is the whole text needs no list (the common label).
-    if (l.lines.size() != 1 || l.lines[0].begin != 0 || l.lines[0].end != text.size()) t.lines = l.lines;
-    t.wrap = false;  // already broken, here
+    t.lines = l.lines;
+    t.wrap = false;  // broken already, here
     t.lineAdvance = l.block.lineAdvance;
     t.rotation = where.rotation;
-    out.Add(t);
+    out.Add(std::move(t));
 }
 
 const Text::Layout& Text::layout() const {
@@ -32,7 +31,12 @@ const Text::Layout& Text::layout() const {
     if (c.version != version || c.text != text || c.font != font || c.size != fontSize || c.width != width ||
         c.spacing != lineSpacing) {
         c.version = version, c.text = text, c.font = font, c.size = fontSize, c.width = width, c.spacing = lineSpacing;
-        c.block = MeasureTextBlock(text, font, fontSize, width, lineSpacing, &c.lines);
+        std::vector<TextLine> lines;
+        c.block = MeasureTextBlock(text, font, fontSize, width, lineSpacing, &lines);
+        // A new list each time: draw lists of earlier frames may still hold the old one. One line
+        // that is the whole text (the common label) needs none.
+        const bool whole = lines.size() == 1 && lines[0].begin == 0 && lines[0].end == text.size();
+        c.lines = whole || lines.empty() ? nullptr : std::make_shared<const std::vector<TextLine>>(std::move(lines));
     }
     return c;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,7 @@ private:
         float size = -1.f, width = -2.f, spacing = 0.f;
         unsigned version = ~0u;
         TextBlock block;
-        std::vector<TextLine> lines;
+        std::shared_ptr<const std::vector<TextLine>> lines;  // null for one line that is the whole text
     };
     const Layout& layout() const;
 

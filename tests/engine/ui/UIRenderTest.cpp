@@ -110,7 +110,8 @@ TEST_F(UiDrawing, ATextCarriesTheLinesAndSpacingItWasMeasuredWith) {
     EXPECT_FLOAT_EQ(label->preferredHeight(), block.height);
 
     const DrawText drawn = Frame().at(0).text;
-    EXPECT_EQ(drawn.lines, lines);
+    ASSERT_TRUE(drawn.lines);
+    EXPECT_EQ(*drawn.lines, lines);
     EXPECT_FALSE(drawn.wrap) << "broken already";
     EXPECT_FLOAT_EQ(drawn.lineAdvance, block.lineHeight * 1.5f);
 
@@ -118,13 +119,14 @@ TEST_F(UiDrawing, ATextCarriesTheLinesAndSpacingItWasMeasuredWith) {
     label->transform()->SetLocalScale({1.5f, 1.5f, 1.f});
     const DrawText popped = Frame().at(0).text;
     EXPECT_FLOAT_EQ(popped.rect.width, 120.f);
-    EXPECT_EQ(popped.lines, lines);
+    EXPECT_EQ(popped.lines, drawn.lines) << "the same list, not measured again";
 
     // Without wrapping only line feeds break; a label of one line needs no list.
     label->enableWordWrapping = false;
-    EXPECT_EQ(Frame().at(0).text.lines.size(), 2u);
+    ASSERT_TRUE(Frame().at(0).text.lines);
+    EXPECT_EQ(Frame().at(0).text.lines->size(), 2u);
     label->text = "aaa bbb ccc";
-    EXPECT_TRUE(Frame().at(0).text.lines.empty());
+    EXPECT_FALSE(Frame().at(0).text.lines);
 }
 
 TEST_F(UiDrawing, TheSystemDrawsIntoTheRenderHubAfterTheWorldOrIntoItsOwnList) {
