@@ -151,6 +151,7 @@ void DrawListRasterizer::Render(const engine::DrawList& list, const ViewTransfor
     SDL_RenderSetClipRect(renderer_, nullptr);
     texts_.EndFrame();
     EndBakeFrame();
+    fonts_.ReleaseFilePages();
 }
 
 void DrawListRasterizer::ApplyClip() {
