@@ -151,6 +151,7 @@ void DrawListRasterizer::Render(const engine::DrawList& list, const ViewTransfor
     SDL_RenderSetClipRect(renderer_, nullptr);
     texts_.EndFrame();
     EndBakeFrame();
+    fonts_.ReleaseFilePages();
 }
 
 void DrawListRasterizer::ApplyClip() {
@@ -341,8 +342,17 @@ void DrawListRasterizer::DrawSpriteDirect(const engine::DrawSprite& s, const Spr
             SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
             SDL_SetTextureAlphaMod(tex, color.a);
         }
+        // The pieces of a sliced sprite meet on whole pixels: SDL cuts each one's position and size
+        // to whole pixels by itself, so neighbours could overlap by a pixel (a seam where a
+        // translucent sprite is blended twice) or leave one undrawn.
+        const bool snap = pieces.size() > 1;
         for (const Piece& p : pieces) {
-            const engine::Vector2 a = view.ToOutput({p.x0, p.y0}), b = view.ToOutput({p.x1, p.y1});
+            engine::Vector2 a = view.ToOutput({p.x0, p.y0}), b = view.ToOutput({p.x1, p.y1});
+            if (snap) {
+                a = {std::round(a.x), std::round(a.y)};
+                b = {std::round(b.x), std::round(b.y)};
+                if (b.x <= a.x || b.y <= a.y) continue;
+            }
             const SDL_FRect dst{a.x, a.y, b.x - a.x, b.y - a.y};
             if (!tex) {
                 SDL_RenderFillRectF(renderer_, &dst);

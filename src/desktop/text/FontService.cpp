@@ -225,6 +225,7 @@ const FontFace& FontService::FaceFor(std::string_view key) {
 
 TTF_Font* FontService::Open(const FontFace& face, int pixelSize) {
     if (face.file.empty() || !ttfReady_) return nullptr;
+    readSinceRelease_ = true;  // whoever asks for a font reads glyphs through it
     pixelSize = std::clamp(pixelSize, 1, 512);
     auto key = std::make_tuple(face.file, face.index, pixelSize);
     if (auto it = open_.find(key); it != open_.end()) return it->second;
@@ -236,6 +237,8 @@ TTF_Font* FontService::Open(const FontFace& face, int pixelSize) {
                             : nullptr;
     TTF_Font* font = source ? TTF_OpenFontIndexRW(source, 1, pixelSize, face.index)
                             : TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.index);
+    // Opening copied the tables it keeps (several megabytes of a CJK font are read for it).
+    if (source) madvise(const_cast<void*>(bytes.data), bytes.size, MADV_DONTNEED);
     if (!font) engine::Debug::LogError("[FontService] cannot open {} (face {}): {}", face.file, face.index, TTF_GetError());
     open_.emplace(std::move(key), font);
     return font;
@@ -253,6 +256,15 @@ const FontService::MappedFile& FontService::Map(const std::string& file) {
         close(fd);
     }
     return mapped_.emplace(file, m).first->second;
+}
+
+void FontService::ReleaseFilePages() {
+    // The pages stay in the system's file cache, where reading the file would have put them too;
+    // the next read maps them again.
+    if (!readSinceRelease_) return;
+    readSinceRelease_ = false;
+    for (auto& [file, m] : mapped_)
+        if (m.data) madvise(const_cast<void*>(m.data), m.size, MADV_DONTNEED);
 }
 
 bool FontService::FaceHasGlyph(const FontFace& face, char32_t cp) {

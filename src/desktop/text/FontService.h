@@ -69,6 +69,11 @@ public:
 
     static int PixelSize(float size);
 
+    // Unmaps the pages of the font files read so far from this process (see MappedFile): each
+    // glyph read maps a run of them, which would count as this process's memory for as long as
+    // it runs. The renderer calls it after each frame.
+    void ReleaseFilePages();
+
 private:
     struct Resolved {
         std::optional<FontFace> face;
@@ -91,6 +96,7 @@ private:
     std::optional<FontFace> default_;
     std::vector<std::string> warned_;
     bool ttfReady_ = false;
+    bool readSinceRelease_ = false;
 };
 
 // Decodes one UTF-8 sequence at text[i], advancing i; malformed bytes give U+FFFD.

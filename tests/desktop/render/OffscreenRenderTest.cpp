@@ -259,6 +259,43 @@ TEST_F(OffscreenRender, NineSlicedSpriteKeepsItsCornersAndStretchesTheRest) {
     ExpectNear(At(250, 200), kBlue, 1, "centre");
 }
 
+// A translucent sliced sprite drawn from its source (a button pulsing in size is never baked) is
+// blended once everywhere: its pieces neither overlap (a brighter seam) nor leave a gap, at any
+// scale and off whole pixels.
+TEST_F(OffscreenRender, TheSlicesOfATranslucentSpriteMeetWithoutSeams) {
+    engine::Sprite white;
+    white.name = "test.white";
+    white.image = Image(12, 12);
+    white.border = {4, 4, 4, 4};
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x) white.image.Set(x, y, {255, 255, 255, 200});  // not one colour
+    white.image.Set(0, 0, kWhite);
+    library.Add(white);
+    DrawList list;
+    DrawSprite s = SpriteAt("test.white", {100.3f, 100.6f, 400.7f, 130.2f});
+    s.sliced = true;
+    s.sliceScale = 3.3f;
+    s.color = Color(1.f, 1.f, 1.f, 0.5f);
+    list.Add(s);
+    for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{541, 963}}) {
+        desktop::OffscreenRenderer r(w, h, desktop::FontService::Instance(), library);
+        r.rasterizer().SetBaking(false);
+        r.Render(list, Color::Black());
+        const desktop::ViewTransform view = desktop::ViewTransform::Letterbox(w, h);
+        // Inside the sprite, a pixel in from its edges and its first texel's corner.
+        const int x0 = static_cast<int>(std::ceil(view.offsetX + 115 * view.scale)), x1 = static_cast<int>(view.offsetX + 499 * view.scale);
+        const int y0 = static_cast<int>(std::ceil(view.offsetY + 115 * view.scale)), y1 = static_cast<int>(view.offsetY + 229 * view.scale);
+        const Pixel inside = r.PixelAt((x0 + x1) / 2, (y0 + y1) / 2);
+        int wrong = 0;
+        std::string first;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (std::abs(r.PixelAt(x, y).r - inside.r) > 1 && !wrong++) first = std::to_string(x) + "," + std::to_string(y);
+        EXPECT_EQ(wrong, 0) << "pixels not blended once at " << w << " x " << h << ", the first at " << first;
+        EXPECT_NEAR(inside.r, 100, 2) << "a texel of alpha 200 at half alpha over black";
+    }
+}
+
 TEST_F(OffscreenRender, ClipRectanglesNestAndPop) {
     DrawList list;
     list.PushClip({100, 100, 300, 300});
