@@ -1,5 +1,6 @@
-// The battle screen as the desktop draws it, in the window and in the offscreen screenshot: the
-// game and the desktop backend together, as the application links them.
+// The battle screen, and the screens around it, as the desktop draws them, in the window and in
+// the offscreen screenshot: the game and the desktop backend together, as the application links
+// them.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "desktop/window/DesktopApp.h"
@@ -25,7 +27,9 @@
 #include "game/core/GameManager.h"
 #include "game/scenes/GameScene.h"
 #include "game/settings/AudioManager.h"
+#include "game/ui/BottomHomeTab.h"
 #include "game/ui/HomeView.h"
+#include "game/ui/StoreView.h"
 #include "game/ui/UIManager.h"
 
 namespace {
@@ -155,6 +159,26 @@ TEST_F(BattleScreenDraw, TheHudAndTheBoardAreDrawnInTheWindowAndInTheScreenshot)
         const Rgba o = shot.At(s.x, s.y);
         EXPECT_TRUE(s.looks(w)) << s.what << " in the window: " << w.r << "," << w.g << "," << w.b;
         EXPECT_TRUE(s.looks(o)) << s.what << " in the screenshot: " << o.r << "," << o.g << "," << o.b;
+    }
+}
+
+// Opening the lucky chest fades the store out; the chest stands on the home screens' night sky,
+// never on the bare green map of the world below them.
+TEST_F(BattleScreenDraw, TheLuckyChestStandsOnTheHomeSkyNotOnTheWorldMap) {
+    game::GameManager* gm = game::GameManager::instance;
+    gm->LoadWorld();  // the map a battle left on, under the home screens
+    gm->uiManager->homeTab->ChooseStore();
+    Frames(30);
+    gm->currentGem = 20;
+    gm->uiManager->storeView->OpenChest();
+    Frames(30);
+
+    const Picture shot = Screenshot();
+    ASSERT_EQ(shot.width, 720);
+    for (const auto& [x, y] : {std::pair{360.f, 1040.f}, std::pair{40.f, 600.f}, std::pair{680.f, 160.f}}) {
+        const Rgba c = shot.At(x, y);
+        EXPECT_TRUE(c.b > c.g + 12 && c.g < 70) << "beside the chest at " << x << "," << y << ": " << c.r << "," << c.g
+                                                << "," << c.b;
     }
 }
 

@@ -336,6 +336,11 @@ void GameManager::ChangeCurrency(std::int32_t& field, std::string_view key, std:
     if (auto* gameView = ViewOf(uiManager, &UIManager::gameView)) gameView->RefreshCurrencyText();
 }
 
+void GameManager::RefreshEarnings() {
+    if (auto* gameView = ViewOf(uiManager, &UIManager::gameView)) gameView->RefreshCurrencyText();
+    if (auto* result = ViewOf(uiManager, &UIManager::resultView)) result->RefreshEarnings();
+}
+
 // The coins fly at once; the gold itself arrives one second of game time later.
 void GameManager::MoreGold(std::int32_t moreGold) {
     if (AudioManager::instance && AudioManager::instance->flyingCoinSfx) AudioManager::instance->flyingCoinSfx->Play();
@@ -429,7 +434,7 @@ engine::Routine GameManager::GenGiftIE(std::int32_t coinNum, std::int32_t goldNu
         goldInGame = engine::SatAdd(goldInGame, goldNum);
         ShowFloatingText(giftFLoatingTxt, "+" + std::to_string(goldNum), FloatingText::TYPE::GOLD, goldPos);
     }
-    if (auto* gameView = ViewOf(uiManager, &UIManager::gameView)) gameView->RefreshCurrencyText();
+    RefreshEarnings();
 }
 
 void GameManager::SpawnFLoatingTxt(const std::string& mContent, FloatingText::TYPE mType, engine::Vector3 genPos) {
@@ -463,6 +468,8 @@ void GameManager::CalBonusReward() {
                                      SatMul(bosses, rate[3]));
     goldInGame = SatAdd(goldInGame, coin);
     gemsInGame = SatAdd(gemsInGame, SatMul(kills / 50, rate[1]));
+    // The HUD's counters hold the battle's earnings, the bonus included.
+    RefreshEarnings();
 }
 
 void GameManager::GetRWGameOver() {
@@ -477,7 +484,7 @@ void GameManager::GetRWGameOverX2() {
 
 void GameManager::MoreX4Coin() {
     goldInGame = engine::SatMul(4, goldInGame);
-    if (auto* gameView = ViewOf(uiManager, &UIManager::gameView)) gameView->RefreshCurrencyText();
+    RefreshEarnings();
 }
 
 // ---- Language and fonts ----

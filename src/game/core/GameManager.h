@@ -141,6 +141,9 @@ private:
     // The one way a saved currency changes: `field` moves by `delta` within the int32 range, is
     // written through under `key` and shown on the HUD.
     void ChangeCurrency(std::int32_t& field, std::string_view key, std::int64_t delta);
+    // The battle's coin or gems changed: the HUD's counters, and the result's amounts while it
+    // waits for its claim, show them in the same frame, so a claim pays what was on screen.
+    void RefreshEarnings();
     // Whether a save point may write: only values this run has loaded (or play has set since)
     // are saved, never the zeros of a launch that ended before its first frame.
     bool ProgressLoaded(std::string_view what) const;

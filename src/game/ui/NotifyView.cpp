@@ -24,11 +24,16 @@ engine::Routine NotifyView::HideLater() {
 }
 
 void BuildNotifyView(NotifyView& view, engine::Transform& panel) {
-    constexpr float kWidth = 560.f, kHeight = 96.f;
-    // Just above the board, where the eye is while buying; it takes no taps.
+    // Under the top counters, in a band no screen that raises a notice keeps a button in: over the
+    // battle's hit-point bar (the speed and settings buttons stay clear at its right), above the
+    // revive offer's title, over the factory's and the store's title ribbons. It takes no taps,
+    // so even where it overlaps something a tap reaches what is beneath.
+    constexpr float kWidth = 440.f, kHeight = 88.f, kTop = 100.f;
     engine::ui::Image* pill = widgets::Panel("Notice", &panel, "ui_pill");
-    widgets::PlaceIn(pill->gameObject(), (engine::ui::kReferenceWidth - kWidth) / 2.f, 700.f, kWidth, kHeight);
-    view.contentTxt = widgets::FillLabel("Content", pill->transform(), style::kBody, style::kTextGold);
+    widgets::PlaceIn(pill->gameObject(), (engine::ui::kReferenceWidth - kWidth) / 2.f, kTop, kWidth, kHeight);
+    pill->raycastTarget = false;
+    view.contentTxt = widgets::FillLabel("Content", pill->transform(), style::kHeading, style::kTextGold);
+    view.contentTxt->raycastTarget = false;
     widgets::Fill(view.contentTxt->gameObject(), 12.f);
 }
 

@@ -35,7 +35,8 @@ private:
     engine::Routine HideLater();
 };
 
-// The notice's widgets on its full-screen panel: a dark pill across the middle of the screen.
+// The notice's widgets on its full-screen panel: a dark pill under the top counters that takes no
+// taps.
 void BuildNotifyView(NotifyView& view, engine::Transform& panel);
 
 }  // namespace game

@@ -57,6 +57,13 @@ void ResultView::InitView() {
     StartCoroutine(ShowInterstitalIE());
 }
 
+void ResultView::RefreshEarnings() {
+    const GameManager* gm = GameManager::instance;
+    if (!gm || !offer_.IsOpen() || settledBattle_ != gm->battleCount) return;
+    SetLabel(goldValueTxt, std::to_string(gm->goldInGame));
+    SetLabel(gemValueTxt, std::to_string(gm->gemsInGame));
+}
+
 void ResultView::Settle() {
     GameManager* gm = GameManager::instance;
     settled_ = true;

@@ -43,6 +43,11 @@ public:
     void ClaimX2();
     void ClaimX2CB();
 
+    // While the claim waits, the amounts follow the battle's coin and gems: a kill after the end
+    // (an ally still circling, a drop still on its way) shows as it is credited, so a claim pays
+    // what the screen says.
+    void RefreshEarnings();
+
     // Whether a battle end waits for its claim.
     bool IsWaiting() const { return offer_.IsOpen(); }
     // What the view shows of the battle: waves completed and the world's wave count.

@@ -18,6 +18,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "game/ui/widgets/DialogFrame.h"
+#include "game/ui/widgets/HomeScreen.h"
 #include "game/ui/widgets/RewardParts.h"
 #include "game/ui/widgets/Style.h"
 
@@ -119,6 +120,9 @@ void RewardView::Pay(std::int32_t times) {
 void BuildRewardView(RewardView& view, engine::Transform& panel) {
     using namespace widgets;
     constexpr float kWidth = 620.f, kHeight = 660.f;
+    // The store fades out as the chest opens, and nothing of home is shown behind it then: the
+    // chest brings the home screens' sky of its own, so the bare world map never shows through.
+    BuildHomeBackdrop(&panel);
     DialogFrame frame = BuildDialogFrame(&panel, 280.f, kWidth, kHeight);
     SetLangLabel(frame.title, "LUCKY_CHEST");
     frame.close->gameObject()->SetActive(false);  // a chest is claimed, not closed

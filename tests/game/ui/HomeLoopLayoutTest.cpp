@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 #include <string>
 
 #include "engine/log/LogCapture.h"
@@ -21,7 +22,9 @@
 #include "game/settings/SettingView.h"
 #include "game/ui/BottomHomeTab.h"
 #include "game/ui/FactoryView.h"
+#include "game/ui/GameView.h"
 #include "game/ui/HomeView.h"
+#include "game/ui/NotifyView.h"
 #include "game/ui/ResultView.h"
 #include "game/ui/RetriveView.h"
 #include "game/ui/RewardView.h"
@@ -169,6 +172,75 @@ TEST_F(HomeLoopLayoutTest, EveryScreenAroundTheBattleKeepsToTheScreenAndReads) {
         ExpectPlayable(engine::FindGameObjectByPath(c.root));
     }
     for (const std::string& line : log.Lines()) EXPECT_EQ(line.find("showing the key"), std::string::npos) << line;
+}
+
+// A shortage notice stays a second over the screen that raised it: the revive offer, the battle's
+// board (the four-times offer up too), the factory's tabs and the store. It covers none of their
+// buttons, and a tap where it lies reaches what is beneath.
+TEST_F(HomeLoopLayoutTest, AShortageNoticeCoversNoButtonAndTakesNoTap) {
+    const struct {
+        const char* screen;
+        std::vector<const char*> roots;
+        std::function<void()> open;
+    } cases[] = {
+        {"revive offer", {"Canvas/RetriveView"},
+         [this] {
+             gm->InitGame();
+             gm->enemyGenerator->StopAllCoroutines();
+             gm->currentState = GAME_STATE::GAME_OVER;
+             Ui().retriveView->InitView();
+             Ui().retriveView->ShowView();
+         }},
+        {"battle board", {"Canvas/GameView"},
+         [this] {
+             Tap("Canvas/HomeView/BattleButton");
+             Settle();
+             gm->enemyGenerator->StopAllCoroutines();
+             Ui().gameView->coinX4Random->SetActive(true);
+         }},
+        {"factory, attack", {"Canvas/FactoryView", "Canvas/BottomHomeTab"},
+         [this] { Tap("Canvas/BottomHomeTab/FactoryTab"); }},
+        {"factory, resource", {"Canvas/FactoryView", "Canvas/BottomHomeTab"},
+         [this] {
+             Tap("Canvas/BottomHomeTab/FactoryTab");
+             Settle();
+             Ui().factoryView->ClickResourceTab();
+         }},
+        {"store", {"Canvas/StoreView", "Canvas/BottomHomeTab"}, [this] { Tap("Canvas/BottomHomeTab/StoreTab"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        LaunchWith([](engine::SettingsStore& s) {
+            for (const char* step : {"Tut1", "Tut2", "Tut3", "Tut4"}) s.SetInt(step, 1);
+        });
+        Seconds(0.3);
+        WellIntoTheGame();
+        c.open();
+        Settle();
+        NotifyView& notice = *Ui().notiView;
+        notice.InitContent("!");
+        notice.ShowView();
+        Seconds(0.3);
+        ASSERT_TRUE(engine::ui::UIQuery::StateOf(notice.gameObject()).visible);
+        const engine::GameObject* pill = engine::FindGameObjectByPath("Canvas/NotifyView/Notice");
+        ASSERT_NE(pill, nullptr);
+        const Rect over = RectOf(pill);
+
+        int buttons = 0;
+        for (const char* root : c.roots)
+            ForEachShown(engine::FindGameObjectByPath(root), [&](const engine::GameObject* go) {
+                if (!go->GetComponent<engine::ui::Button>()) return;
+                ++buttons;
+                EXPECT_FALSE(RectOf(go).Overlaps(over)) << PathOf(go) << " lies under the notice";
+            });
+        EXPECT_GT(buttons, 1);
+
+        engine::Vector2 point, draw;
+        ASSERT_TRUE(engine::ui::UIQuery::CenterOf(pill, point, draw));
+        const engine::GameObject* hit = engine::ui::UIQuery::TopMostHit(point);
+        EXPECT_TRUE(!hit || !hit->transform()->IsChildOf(notice.transform()))
+            << "a tap on the notice is taken by " << PathOf(hit);
+    }
 }
 
 }  // namespace

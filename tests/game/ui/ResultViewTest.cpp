@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/math/Numbers.h"
+#include "engine/scene/GameObject.h"
 #include "engine/text/FormatPattern.h"
 #include "engine/text/LocalizationManager.h"
 #include "engine/ui/Text.h"
+#include "game/combat/EnemyController.h"
+#include "game/combat/EnemyTemplates.h"
+#include "game/combat/Fireball.h"
+#include "game/combat/FireballManager.h"
 #include "game/core/GameManager.h"
 #include "game/progression/DataManager.h"
+#include "game/ui/GameView.h"
 #include "game/ui/HomeView.h"
 #include "game/ui/ResultView.h"
 #include "game/ui/ViewsFixture.h"
@@ -36,6 +44,8 @@ protected:
     int WaveBonus(int wavesDone) {
         return (wavesDone + 1) * engine::RoundToInt(gm->dataManager->turretCoinUpgradeData[0].currentValue);
     }
+    // The number a label shows.
+    static int Figure(const engine::Ref<engine::ui::Text>& label) { return std::stoi(label->text); }
 };
 
 TEST_F(ResultViewTest, ALossShowsTheWavesSavesTheBestWaveAndAddsTheBonusOnceHoweverOftenItIsShown) {
@@ -137,6 +147,56 @@ TEST_F(ResultViewTest, ADoubleClaimPaysTwiceOverOnlyForAVideoAskedForInThisResul
     Result().ClaimX2CB();
     EXPECT_TRUE(Result().IsWaiting()) << "no video was asked for in this result";
     EXPECT_EQ(gm->currentState, GAME_STATE::GAME_OVER);
+}
+
+// The battle screen behind the result counts the battle's coin and gems, the bonus as soon as the
+// result adds it, and the bank once it is claimed.
+TEST_F(ResultViewTest, TheHudBehindTheResultCountsTheBonusAndAfterTheClaimTheBank) {
+    Launch();
+    EndBattle(GAME_STATE::GAME_OVER, 2, 100, 1);
+    gm->currentKilledEnemy = 50;  // a gem bonus too
+    GameView& hud = *Ui().gameView;
+    Result().ShowView();
+    Settle();
+    ASSERT_GT(gm->gemsInGame, 1) << "the fixture's kills earn gems";
+    EXPECT_EQ(gm->goldInGame, 100 + WaveBonus(2));
+    EXPECT_EQ(Figure(hud.goldBarTxt), gm->currentGoldBar + gm->goldInGame);
+    EXPECT_EQ(Figure(hud.gemTxt), gm->currentGem + gm->gemsInGame);
+
+    Result().Claim();
+    EXPECT_EQ(Figure(hud.goldBarTxt), gm->currentGoldBar);
+    EXPECT_EQ(Figure(hud.gemTxt), gm->currentGem);
+}
+
+// After a win the allies still circle and kill what is left of the last wave; each kill's coin
+// arrives a little later. The result shows it in the frame it is credited, so whenever the
+// player taps, the claim pays the amount on the screen.
+TEST_F(ResultViewTest, AnAllysKillAfterTheEndShowsOnTheResultAndTheClaimPaysWhatItShows) {
+    Launch();
+    EndBattle(GAME_STATE::WIN, static_cast<int>(Waves().levelData[0].listEnemyWave.size()));
+    Result().ShowView();
+    Settle();
+    const int atTheEnd = Figure(Result().goldValueTxt);
+    ASSERT_EQ(atTheEnd, gm->goldInGame);
+
+    Fireball& ally = *gm->fireBallManager->fireBallList.at(0);
+    ally.degreesPerSecond = 0.f;
+    gm->fireBallManager->ShowFireBall(1);
+    engine::GameObject* left = engine::Instantiate(EnemyTemplates().at(EnemyKind::Walker), ally.transform()->position(), 0.f);
+    gm->enemyList.emplace_back(left);
+    auto* enemy = left->GetComponent<EnemyController>();
+    enemy->InitEnemy();
+    enemy->HP = 0.001f;  // one touch kills it
+
+    for (int frame = 0; frame < 120 && gm->goldInGame == atTheEnd; ++frame) Frames(1);
+    ASSERT_GT(gm->goldInGame, atTheEnd) << "the ally's kill paid its coin";
+    EXPECT_EQ(Figure(Result().goldValueTxt), gm->goldInGame) << "shown in the frame it is credited";
+    EXPECT_EQ(Figure(Ui().gameView->goldBarTxt), gm->currentGoldBar + gm->goldInGame);
+
+    const int bank = gm->currentGoldBar;
+    const int shown = Figure(Result().goldValueTxt);
+    Result().Claim();
+    EXPECT_EQ(gm->currentGoldBar, bank + shown);
 }
 
 }  // namespace
