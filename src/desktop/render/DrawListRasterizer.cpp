@@ -692,12 +692,7 @@ void DrawListRasterizer::DropBake(Baked& b) {
 
 const TextCache::Entry* DrawListRasterizer::TextFor(const engine::DrawText& t) {
     if (t.text.empty() || !(t.color.a > 0.f)) return nullptr;
-    const FontFace& face = fonts_.FaceFor(t.font);
-    const int px = FontService::PixelSize(t.size * view_.scale);
-    // A box without width (not laid out yet) does not wrap at all.
-    const float boxWidth = std::fabs(t.rect.width);
-    const int wrap = t.wrap && boxWidth >= 1.f ? std::max(1, static_cast<int>(std::floor(boxWidth * view_.scale))) : 0;
-    const TextCache::Entry& e = texts_.Get(t.text, face, px, wrap, t.align, ToSdl(t.color));
+    const TextCache::Entry& e = texts_.Get(t, fonts_.FaceFor(t.font), view_.scale, ToSdl(t.color));
     return e.texture ? &e : nullptr;
 }
 

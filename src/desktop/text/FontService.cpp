@@ -52,48 +52,7 @@ std::pair<std::string, int> SplitFaceIndex(std::string_view key) {
     return {std::string(key.substr(0, hash)), index};
 }
 
-bool IsCjk(char32_t c) {
-    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
-           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
-           (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
-}
-
-// Punctuation that must not start a line (it stays with the character before it).
-bool IsClosingPunctuation(char32_t c) {
-    switch (c) {
-        case U',': case U'.': case U'!': case U'?': case U';': case U':': case U')': case U']':
-        case U'%':
-        case 0x3001: case 0x3002: case 0xFF0C: case 0xFF0E: case 0xFF01: case 0xFF1F:
-        case 0xFF1A: case 0xFF1B: case 0xFF09: case 0x300D: case 0x300F: case 0x3011:
-        case 0x300B: case 0x3009: case 0x201D: case 0x2019: case 0xFF05:
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool IsSpace(char c) { return c == ' ' || c == '\t'; }
-
 }  // namespace
-
-char32_t DecodeUtf8(std::string_view s, size_t& i) {
-    const auto b0 = static_cast<unsigned char>(s[i]);
-    int extra = 0;
-    char32_t cp = 0;
-    if (b0 < 0x80) { ++i; return b0; }
-    if ((b0 & 0xE0) == 0xC0) { extra = 1; cp = b0 & 0x1F; }
-    else if ((b0 & 0xF0) == 0xE0) { extra = 2; cp = b0 & 0x0F; }
-    else if ((b0 & 0xF8) == 0xF0) { extra = 3; cp = b0 & 0x07; }
-    else { ++i; return 0xFFFD; }
-    for (int k = 1; k <= extra; ++k) {
-        if (i + k >= s.size()) { ++i; return 0xFFFD; }
-        const auto b = static_cast<unsigned char>(s[i + k]);
-        if ((b & 0xC0) != 0x80) { ++i; return 0xFFFD; }
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    i += extra + 1;
-    return cp;
-}
 
 FontService& FontService::Instance() {
     static FontService service;
@@ -286,88 +245,6 @@ engine::Vector2 FontService::Measure(const std::string& text, const std::string&
     int w = 0, h = TTF_FontHeight(f);
     if (!text.empty() && TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) w = 0;
     return {static_cast<float>(w), static_cast<float>(h)};
-}
-
-std::vector<std::string> FontService::WrapLines(TTF_Font* font, std::string_view text, int maxWidth) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (true) {
-        size_t end = text.find('\n', start);
-        std::string_view para = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        if (!para.empty() && para.back() == '\r') para.remove_suffix(1);
-
-        if (maxWidth <= 0 || !font) {
-            lines.emplace_back(para);
-        } else {
-            size_t pos = 0;
-            bool first = true;
-            while (pos < para.size() || first) {
-                first = false;
-                const std::string rest(para.substr(pos));
-                int extent = 0, count = 0;
-                if (rest.empty() || TTF_MeasureUTF8(font, rest.c_str(), maxWidth, &extent, &count) != 0) {
-                    lines.push_back(rest);
-                    break;
-                }
-                // Byte offset after `count` code points, and the break opportunities before it.
-                size_t i = 0;
-                int seen = 0;
-                size_t lastBreak = 0;
-                char32_t prev = 0;
-                while (i < rest.size() && seen < count) {
-                    size_t at = i;
-                    char32_t cp = DecodeUtf8(rest, i);
-                    if (at > 0) {
-                        const bool spaceHere = IsSpace(rest[at]);
-                        const bool cjkEdge = (IsCjk(prev) || IsCjk(cp)) && !IsClosingPunctuation(cp) && !IsSpace(rest[at - 1]);
-                        if (spaceHere || cjkEdge) lastBreak = at;
-                    }
-                    prev = cp;
-                    ++seen;
-                }
-                if (i >= rest.size()) {  // everything fits
-                    lines.push_back(rest);
-                    break;
-                }
-                {  // the character right after the fitting part may itself open a break
-                    size_t j = i;
-                    char32_t next = DecodeUtf8(rest, j);
-                    if (IsSpace(rest[i]) || ((IsCjk(prev) || IsCjk(next)) && !IsClosingPunctuation(next)))
-                        lastBreak = i;
-                }
-                size_t cut = lastBreak;
-                if (cut == 0) {  // one word wider than the line: cut it where it stops fitting
-                    cut = i;
-                    if (cut == 0) {  // not even one character fits: take one anyway
-                        DecodeUtf8(rest, cut);
-                    }
-                }
-                std::string line = rest.substr(0, cut);
-                while (!line.empty() && IsSpace(line.back())) line.pop_back();
-                lines.push_back(std::move(line));
-                pos += cut;
-                while (pos < para.size() && IsSpace(para[pos])) ++pos;
-            }
-        }
-        if (end == std::string_view::npos) break;
-        start = end + 1;
-    }
-    return lines;
-}
-
-engine::Vector2 FontService::MeasureWrapped(const std::string& text, const std::string& font, float size,
-                                            float maxWidth) {
-    TTF_Font* f = Open(FaceFor(font), PixelSize(size));
-    if (!f) return {0.f, 0.f};
-    const auto lines = WrapLines(f, text, maxWidth > 0.f ? static_cast<int>(std::floor(maxWidth)) : 0);
-    int widest = 0;
-    for (const auto& line : lines) {
-        int w = 0, h = 0;
-        if (!line.empty() && TTF_SizeUTF8(f, line.c_str(), &w, &h) == 0) widest = std::max(widest, w);
-    }
-    const int n = static_cast<int>(std::max<size_t>(1, lines.size()));
-    const int height = (n - 1) * TTF_FontLineSkip(f) + TTF_FontHeight(f);
-    return {static_cast<float>(widest), static_cast<float>(height)};
 }
 
 }  // namespace desktop

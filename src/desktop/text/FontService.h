@@ -25,7 +25,7 @@ struct FontFace {
 };
 
 // Finds fonts (operating-system fonts by family name through fontconfig, or font files), opens
-// them with SDL2_ttf at the pixel sizes asked for, measures and wraps text, and answers whether
+// them with SDL2_ttf at the pixel sizes asked for, measures text, and answers whether
 // a font has a glyph. A font key is a family name ("Noto Sans CJK SC"), a file path (anything
 // with a '/' or ending in .ttf/.otf/.ttc), optionally with "#N" for the face index inside a
 // collection, or empty for the default font. A key that names no font falls back to the default
@@ -59,14 +59,6 @@ public:
     // False for a key that names no font (the default font is not asked instead).
     bool HasGlyph(const std::string& font, char32_t codePoint) override;
 
-    // Splits `text` into lines no wider than `maxWidth` pixels (0: no limit): at line feeds, at
-    // spaces, and between CJK characters; a word longer than the line is cut between characters.
-    // Spaces at a line break are dropped.
-    std::vector<std::string> WrapLines(TTF_Font* font, std::string_view text, int maxWidth);
-    // Size of the wrapped block: widest line, lines x line skip.
-    engine::Vector2 MeasureWrapped(const std::string& text, const std::string& font, float size,
-                                   float maxWidth);
-
     static int PixelSize(float size);
 
     // Unmaps the pages of the font files read so far from this process (see MappedFile): each
@@ -98,8 +90,5 @@ private:
     bool ttfReady_ = false;
     bool readSinceRelease_ = false;
 };
-
-// Decodes one UTF-8 sequence at text[i], advancing i; malformed bytes give U+FFFD.
-char32_t DecodeUtf8(std::string_view text, size_t& i);
 
 }  // namespace desktop

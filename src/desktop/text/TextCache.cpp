@@ -4,9 +4,11 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/log/Debug.h"
+#include "engine/ui/TextMetrics.h"
 
 namespace desktop {
 
@@ -20,48 +22,84 @@ void TextCache::Clear() {
     entries_.clear();
 }
 
-const TextCache::Entry& TextCache::Get(const std::string& text, const FontFace& face, int pixelSize,
-                                       int wrapWidth, engine::TextAlign align, SDL_Color color) {
+namespace {
+
+template <typename T>
+void AppendBytes(std::string& key, const T& value) {
+    key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+}  // namespace
+
+const TextCache::Entry& TextCache::Get(const engine::DrawText& t, const FontFace& face, float scale,
+                                       SDL_Color color) {
     if (!tintOnRender_) color = {255, 255, 255, 255};
-    std::string key;
-    key.reserve(text.size() + face.file.size() + 24);
-    key.append(text).push_back('\0');
-    key.append(face.file).push_back('#');
-    key.append(std::to_string(face.index)).push_back('\0');
-    key.append(std::to_string(pixelSize)).push_back('\0');
-    key.append(std::to_string(wrapWidth)).push_back('\0');
-    key.push_back(static_cast<char>('0' + static_cast<int>(align)));
+    const int pixelSize = FontService::PixelSize(t.size * scale);
+    std::string& key = key_;
+    key.clear();
+    key.append(t.text).push_back('\0');
+    key.append(face.file).push_back('\0');
+    AppendBytes(key, face.index);
+    AppendBytes(key, t.size);  // with the scale, the pixel size; alone, where lines break by default
+    AppendBytes(key, scale);
+    AppendBytes(key, t.lineAdvance);
+    key.push_back(static_cast<char>('0' + static_cast<int>(t.align)));
+    if (t.lines && !t.lines->empty()) {
+        key.push_back('L');
+        for (const engine::TextLine& line : *t.lines) AppendBytes(key, line);
+    } else if (t.wrap) {
+        // Broken here at the box's logical width: the width is what the lines depend on.
+        key.push_back('W');
+        AppendBytes(key, std::fabs(t.rect.width));
+    }
     if (tintOnRender_) key.append({'\0', char(color.r), char(color.g), char(color.b), char(color.a)});
 
     auto it = entries_.find(key);
-    if (it == entries_.end())
-        it = entries_.emplace(std::move(key), Render(text, face, pixelSize, wrapWidth, align, color)).first;
+    if (it == entries_.end()) it = entries_.emplace(key, Render(t, face, pixelSize, scale, color)).first;
     it->second.lastUsed = frame_;
     return it->second;
 }
 
-TextCache::Entry TextCache::Render(const std::string& text, const FontFace& face, int pixelSize, int wrapWidth,
-                                   engine::TextAlign align, SDL_Color color) {
+TextCache::Entry TextCache::Render(const engine::DrawText& t, const FontFace& face, int pixelSize, float scale,
+                                   SDL_Color color) {
     Entry out;
     TTF_Font* font = fonts_.Open(face, pixelSize);
-    if (!font || text.empty()) return out;
+    if (!font || t.text.empty()) return out;
     ++renders_;
 
+    std::vector<engine::TextLine> lines = t.lines ? *t.lines : std::vector<engine::TextLine>{};
+    if (lines.empty()) {
+        const float box = std::fabs(t.rect.width);  // a box without width (not laid out) does not wrap
+        lines = engine::ui::BreakTextLines(t.text, t.font, t.size, t.wrap && box >= 1.f ? box : 0.f, &fonts_);
+    }
+    const float advance =
+        std::max(0.f, t.lineAdvance > 0.f ? t.lineAdvance : engine::ui::TextLineHeight(t.font, t.size, &fonts_)) * scale;
+
     const SDL_Color ink{color.r, color.g, color.b, 255};
-    const auto lines = fonts_.WrapLines(font, text, wrapWidth);
+    auto renderLine = [&](const engine::TextLine& line) -> SDL_Surface* {
+        const size_t end = std::min<size_t>(line.end, t.text.size());
+        const size_t begin = std::min<size_t>(line.begin, end);
+        if (begin == end) return nullptr;
+        const std::string bytes = t.text.substr(begin, end - begin);
+        return TTF_RenderUTF8_Blended(font, bytes.c_str(), ink);
+    };
     SDL_Surface* surface = nullptr;
+    bool blank = true;
     if (lines.size() == 1) {
-        if (!lines[0].empty()) surface = TTF_RenderUTF8_Blended(font, lines[0].c_str(), ink);
-    } else {
+        surface = renderLine(lines[0]);
+        blank = lines[0].begin >= lines[0].end;
+    } else if (!lines.empty()) {
         std::vector<SDL_Surface*> rendered;
         int widest = 0;
-        for (const auto& line : lines) {
-            SDL_Surface* s = line.empty() ? nullptr : TTF_RenderUTF8_Blended(font, line.c_str(), ink);
+        for (const engine::TextLine& line : lines) {
+            SDL_Surface* s = renderLine(line);
             if (s) widest = std::max(widest, s->w);
+            blank = blank && line.begin >= line.end;
             rendered.push_back(s);
         }
-        const int skip = TTF_FontLineSkip(font);
-        const int height = static_cast<int>(lines.size() - 1) * skip + TTF_FontHeight(font);
+        // Line tops at the layout's advance, rounded one by one so the block keeps its height.
+        auto top = [&](size_t i) { return static_cast<int>(std::lround(static_cast<double>(i) * advance)); };
+        const int height = top(lines.size() - 1) + TTF_FontHeight(font);
         if (widest > 0) {
             surface = SDL_CreateRGBSurfaceWithFormat(0, widest, height, 32, SDL_PIXELFORMAT_ARGB8888);
             if (surface) {
@@ -71,9 +109,9 @@ TextCache::Entry TextCache::Render(const std::string& text, const FontFace& face
                     SDL_Surface* s = rendered[i];
                     if (!s) continue;
                     int x = 0;
-                    if (align == engine::TextAlign::Center) x = (widest - s->w) / 2;
-                    else if (align == engine::TextAlign::Right) x = widest - s->w;
-                    SDL_Rect dst{x, static_cast<int>(i) * skip, s->w, s->h};
+                    if (t.align == engine::TextAlign::Center) x = (widest - s->w) / 2;
+                    else if (t.align == engine::TextAlign::Right) x = widest - s->w;
+                    SDL_Rect dst{x, top(i), s->w, s->h};
                     SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
                     SDL_BlitSurface(s, nullptr, surface, &dst);
                 }
@@ -83,7 +121,7 @@ TextCache::Entry TextCache::Render(const std::string& text, const FontFace& face
             if (s) SDL_FreeSurface(s);
     }
     if (!surface) {
-        if (!std::all_of(lines.begin(), lines.end(), [](const std::string& l) { return l.empty(); }))
+        if (!blank)
             engine::Debug::LogError("[TextCache] cannot render text in {}: {}", face.family, TTF_GetError());
         return out;
     }

@@ -14,11 +14,14 @@ struct SDL_Texture;
 
 namespace desktop {
 
-// Rendered texts of one SDL renderer. A text is rendered through SDL2_ttf once per (text, font,
-// pixel size, wrap width, alignment) and reused while it stays on screen. By default it is rendered
-// in white and tinted when drawn, so a colour or fade animation does not render it again; where
-// tinting is slow (software rendering) it is rendered in its colour instead, which then joins the
-// key. Entries not drawn for `keepFrames` frames are dropped at the end of a frame.
+// Rendered texts of one SDL renderer, drawn as the layout measured them at any scale: each text
+// is rendered once per (text, font, pixel size, lines, line advance, alignment) and reused while it
+// stays on screen. Its lines are the draw list's (else broken by the layout's rule at the
+// logical size, so they break at the same characters whatever the scale), stacked at the line
+// advance times the scale. By default a text is rendered in white and tinted when drawn, so a
+// colour or fade animation does not render it again; where tinting is slow (software rendering)
+// it is rendered in its colour instead, which then joins the key. Entries not drawn for
+// `keepFrames` frames are dropped at the end of a frame.
 class TextCache {
 public:
     struct Entry {
@@ -32,9 +35,9 @@ public:
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    // The texture for the text; wrapWidth 0 keeps each line of the text whole.
-    const Entry& Get(const std::string& text, const FontFace& face, int pixelSize, int wrapWidth,
-                     engine::TextAlign align, SDL_Color color = {255, 255, 255, 255});
+    // The texture for the text drawn in `face` at `scale` output pixels to a logical one.
+    const Entry& Get(const engine::DrawText& text, const FontFace& face, float scale,
+                     SDL_Color color = {255, 255, 255, 255});
 
     // Render in the text's colour (drawn untinted) rather than white (tinted when drawn).
     void SetTintOnRender(bool on) { tintOnRender_ = on; }
@@ -51,9 +54,9 @@ public:
     uint64_t keepFrames = 120;
 
 private:
-    Entry Render(const std::string& text, const FontFace& face, int pixelSize, int wrapWidth,
-                 engine::TextAlign align, SDL_Color color);
+    Entry Render(const engine::DrawText& text, const FontFace& face, int pixelSize, float scale, SDL_Color color);
 
+    std::string key_;  // reused for every lookup
     SDL_Renderer* renderer_;
     FontService& fonts_;
     std::unordered_map<std::string, Entry> entries_;

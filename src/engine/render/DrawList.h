@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,15 +34,27 @@ struct DrawSprite {
 enum class TextAlign : uint8_t { Left, Center, Right };
 enum class TextVAlign : uint8_t { Top, Middle, Bottom };
 
+// One line of a text: its bytes [begin, end).
+struct TextLine {
+    uint32_t begin = 0, end = 0;
+    friend bool operator==(const TextLine&, const TextLine&) = default;
+};
+
 struct DrawText {
     std::string text;        // UTF-8
     std::string font;        // font key (resolved by the backend's font service); empty: default
     float size = 24.f;       // pixel size in logical space
     Color color = Color::White();
     Rect rect;               // layout box
-    TextAlign align = TextAlign::Center;
+    TextAlign align = TextAlign::Center;   // of the block in the box, and of each line in the block
     TextVAlign valign = TextVAlign::Middle;
+    // The lines as the layout broke them, shared with the widget that measured them (a frame
+    // copies no lines). Null or empty: the backend breaks the text itself, at line feeds and,
+    // with `wrap`, at the box's width, by the layout's rule in logical pixels.
+    std::shared_ptr<const std::vector<TextLine>> lines;
     bool wrap = true;
+    // From one line's top to the next, in logical pixels; 0: the font's line height.
+    float lineAdvance = 0.f;
     float rotation = 0.f;
 };
 
@@ -64,6 +77,11 @@ public:
         DrawCommand& c = commands_.emplace_back();
         c.kind = DrawCommand::Kind::Text;
         c.text = t;
+    }
+    void Add(DrawText&& t) {
+        DrawCommand& c = commands_.emplace_back();
+        c.kind = DrawCommand::Kind::Text;
+        c.text = std::move(t);
     }
     void PushClip(Rect r) {
         DrawCommand& c = commands_.emplace_back();

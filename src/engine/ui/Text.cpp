@@ -16,9 +16,29 @@ void Text::Emit(DrawList& out, const GraphicPlacement& where) const {
     const int a = static_cast<int>(alignment);
     t.align = a % 3 == 0 ? TextAlign::Left : a % 3 == 1 ? TextAlign::Center : TextAlign::Right;
     t.valign = a / 3 == 0 ? TextVAlign::Top : a / 3 == 1 ? TextVAlign::Middle : TextVAlign::Bottom;
-    t.wrap = enableWordWrapping;
+    const Layout& l = layout();
+    t.lines = l.lines;
+    t.wrap = false;  // broken already, here
+    t.lineAdvance = l.block.lineAdvance;
     t.rotation = where.rotation;
-    out.Add(t);
+    out.Add(std::move(t));
+}
+
+const Text::Layout& Text::layout() const {
+    const float width = enableWordWrapping ? rectTransform()->size().x : 0.f;
+    Layout& c = layout_;
+    const unsigned version = TextMeasurerVersion();
+    if (c.version != version || c.text != text || c.font != font || c.size != fontSize || c.width != width ||
+        c.spacing != lineSpacing) {
+        c.version = version, c.text = text, c.font = font, c.size = fontSize, c.width = width, c.spacing = lineSpacing;
+        std::vector<TextLine> lines;
+        c.block = MeasureTextBlock(text, font, fontSize, width, lineSpacing, &lines);
+        // A new list each time: draw lists of earlier frames may still hold the old one. One line
+        // that is the whole text (the common label) needs none.
+        const bool whole = lines.size() == 1 && lines[0].begin == 0 && lines[0].end == text.size();
+        c.lines = whole || lines.empty() ? nullptr : std::make_shared<const std::vector<TextLine>>(std::move(lines));
+    }
+    return c;
 }
 
 float Text::preferredWidth() const {
@@ -31,16 +51,6 @@ float Text::preferredWidth() const {
     return c.value;
 }
 
-float Text::preferredHeight() const {
-    const float width = enableWordWrapping ? rectTransform()->size().x : 0.f;
-    Cache& c = heightCache_;
-    const unsigned version = TextMeasurerVersion();
-    if (c.version != version || c.text != text || c.font != font || c.size != fontSize || c.width != width ||
-        c.spacing != lineSpacing) {
-        c.version = version, c.text = text, c.font = font, c.size = fontSize, c.width = width, c.spacing = lineSpacing;
-        c.value = MeasureTextBlock(text, font, fontSize, width, lineSpacing).height;
-    }
-    return c.value;
-}
+float Text::preferredHeight() const { return layout().block.height; }
 
 }  // namespace engine::ui

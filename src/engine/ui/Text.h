@@ -1,8 +1,11 @@
 #pragma once
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutInterfaces.h"
+#include "engine/ui/TextMetrics.h"
 
 namespace engine::ui {
 
@@ -14,7 +17,8 @@ enum class TextAnchor {
 
 // A UTF-8 label. `font` is a font key the backend's font service resolves (empty: its default
 // font); each widget has its own and it can be replaced at any time. Its preferred size, for
-// the layout containers, comes from the installed text measurer (see TextMetrics.h).
+// the layout containers, comes from the installed text measurer (see TextMetrics.h), and it is
+// drawn as it was measured: the draw list carries its lines and their spacing.
 class Text final : public Graphic, public ILayoutElement {
 public:
     std::string text;
@@ -36,11 +40,22 @@ public:
 private:
     struct Cache {
         std::string text, font;
-        float size = -1.f, width = -2.f, spacing = 0.f;
+        float size = -1.f;
         unsigned version = ~0u;
         float value = 0.f;
     };
-    mutable Cache widthCache_, heightCache_;
+    // The block as laid out at the current width (0 when not wrapping), drawn as it was measured.
+    struct Layout {
+        std::string text, font;
+        float size = -1.f, width = -2.f, spacing = 0.f;
+        unsigned version = ~0u;
+        TextBlock block;
+        std::shared_ptr<const std::vector<TextLine>> lines;  // null for one line that is the whole text
+    };
+    const Layout& layout() const;
+
+    mutable Cache widthCache_;
+    mutable Layout layout_;
 };
 
 }  // namespace engine::ui

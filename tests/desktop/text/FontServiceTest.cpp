@@ -6,6 +6,7 @@
 #include "desktop/render/OffscreenRenderer.h"
 #include "desktop/text/FontService.h"
 #include "engine/log/LogCapture.h"
+#include "engine/ui/TextMetrics.h"
 
 namespace {
 
@@ -100,11 +101,15 @@ TEST(TextMeasure, WidthGrowsWithTextAndSize) {
     EXPECT_GT(Fonts().Measure("金币", kCjk, 24.f).x, 40.f);
 }
 
+// The layout's line breaking measured with the real fonts, at 24 pixels.
 class Wrapping : public ::testing::Test {
 protected:
     std::vector<std::string> Wrap(const std::string& family, const std::string& text, int width) {
         font = Fonts().Open(Fonts().FaceFor(family), 24);
-        return Fonts().WrapLines(font, text, width);
+        std::vector<std::string> lines;
+        for (const engine::TextLine& l : engine::ui::BreakTextLines(text, family, 24.f, float(width), &Fonts()))
+            lines.push_back(text.substr(l.begin, l.end - l.begin));
+        return lines;
     }
     int Width(const std::string& line) {
         int w = 0, h = 0;
@@ -161,11 +166,16 @@ TEST_F(Wrapping, LineFeedsBreakAndLongWordsAreCut) {
     EXPECT_EQ(rejoined.size() + 2, broken.size()) << "only the two spaces at the breaks go";
 }
 
-TEST(TextMeasure, WrappedBlockIsAsHighAsItsLines) {
-    const auto one = Fonts().MeasureWrapped("Wave", kLatin, 24.f, 500.f);
-    const auto three = Fonts().MeasureWrapped("Wave one two three four five", kLatin, 24.f, 90.f);
-    EXPECT_LE(three.x, 90.f);
-    EXPECT_GT(three.y, 2.5f * one.y);
+TEST(TextMeasure, LaidOutBlockIsOneFontHeightPlusAnAdvancePerFurtherLine) {
+    engine::ui::SetTextMeasurer(&Fonts());
+    const auto one = engine::ui::MeasureTextBlock("Wave", kLatin, 24.f, 500.f);
+    const auto four = engine::ui::MeasureTextBlock("Wave one two three four five", kLatin, 24.f, 90.f, 1.5f);
+    engine::ui::SetTextMeasurer(nullptr);
+    TTF_Font* font = Fonts().Open(Fonts().FaceFor(kLatin), 24);
+    EXPECT_FLOAT_EQ(one.height, float(TTF_FontHeight(font)));
+    EXPECT_LE(four.width, 90.f);
+    ASSERT_GT(four.lines, 2);
+    EXPECT_FLOAT_EQ(four.height, one.height * (1.f + 1.5f * float(four.lines - 1)));
 }
 
 // Text goes through the cache: rendered once while it stays the same, again when it changes.

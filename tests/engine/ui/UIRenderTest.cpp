@@ -1,6 +1,7 @@
 #include "UiFixture.h"
 
 #include "engine/render/RenderHub.h"
+#include "engine/ui/TextMetrics.h"
 #include "engine/ui/UIRenderSystem.h"
 
 namespace uitest {
@@ -94,6 +95,38 @@ TEST_F(UiDrawing, ARotatedWidgetKeepsItsRectangleAndPivotAndTurns) {
     EXPECT_NEAR(cmds[0].sprite.dest.width, 100.f, 1e-3f);
     EXPECT_NEAR(cmds[0].sprite.pivot.x, 0.f, 1e-6f);
     EXPECT_NEAR(cmds[0].sprite.pivot.y, 0.5f, 1e-6f);
+}
+
+// The backend draws a text as its layout measured it: the lines it broke into at its width and
+// the advance its line spacing gives, whatever box it is drawn in.
+TEST_F(UiDrawing, ATextCarriesTheLinesAndSpacingItWasMeasuredWith) {
+    Text* label = UIFactory::CreateText("Label", canvas->transform(), "aaa bbb ccc\nddd");
+    Place(label->gameObject(), {100, 100}, {80, 200});
+    label->fontSize = 20.f;
+    label->lineSpacing = 1.5f;
+    std::vector<TextLine> lines;
+    const TextBlock block = MeasureTextBlock(label->text, label->font, 20.f, 80.f, 1.5f, &lines);
+    ASSERT_EQ(lines.size(), 3u) << "aaa bbb|ccc|ddd at the estimate's widths";
+    EXPECT_FLOAT_EQ(label->preferredHeight(), block.height);
+
+    const DrawText drawn = Frame().at(0).text;
+    ASSERT_TRUE(drawn.lines);
+    EXPECT_EQ(*drawn.lines, lines);
+    EXPECT_FALSE(drawn.wrap) << "broken already";
+    EXPECT_FLOAT_EQ(drawn.lineAdvance, block.lineHeight * 1.5f);
+
+    // A pop animation scales the box, not the lines.
+    label->transform()->SetLocalScale({1.5f, 1.5f, 1.f});
+    const DrawText popped = Frame().at(0).text;
+    EXPECT_FLOAT_EQ(popped.rect.width, 120.f);
+    EXPECT_EQ(popped.lines, drawn.lines) << "the same list, not measured again";
+
+    // Without wrapping only line feeds break; a label of one line needs no list.
+    label->enableWordWrapping = false;
+    ASSERT_TRUE(Frame().at(0).text.lines);
+    EXPECT_EQ(Frame().at(0).text.lines->size(), 2u);
+    label->text = "aaa bbb ccc";
+    EXPECT_FALSE(Frame().at(0).text.lines);
 }
 
 TEST_F(UiDrawing, TheSystemDrawsIntoTheRenderHubAfterTheWorldOrIntoItsOwnList) {
