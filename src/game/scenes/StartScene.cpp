@@ -132,8 +132,7 @@ Text* ScrollingText(Transform* parent, float left, float top, float width, float
     column->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
     Text* text = widgets::Label("Text", column->transform(), style::kSmall, style::kTextLight, TextAnchor::UpperLeft);
     text->enableWordWrapping = true;
-    // Sized with room per line: the window draws at the font's own pitch and wraps at its own
-    // scale, so a little slack keeps the last line from running past the end.
+    // A long read: lines a quarter apart more than the font's own height.
     text->lineSpacing = 1.25f;
     scroll->content = rt;
     scroll->viewport = RectTransform::Of(frame->gameObject());
