@@ -696,10 +696,15 @@ const TextCache::Entry* DrawListRasterizer::TextFor(const engine::DrawText& t) {
     return e.texture ? &e : nullptr;
 }
 
-void DrawListRasterizer::PrepareTexts(const engine::DrawList& list, const ViewTransform& view) {
+void DrawListRasterizer::PrepareTexts(const engine::DrawList& list, const ViewTransform& view, unsigned threads) {
     view_ = view;
-    for (const engine::DrawCommand& c : list.commands())
-        if (c.kind == engine::DrawCommand::Kind::Text) TextFor(c.text);
+    std::vector<TextCache::Request> requests;
+    for (const engine::DrawCommand& c : list.commands()) {
+        const engine::DrawText& t = c.text;
+        if (c.kind != engine::DrawCommand::Kind::Text || t.text.empty() || !(t.color.a > 0.f)) continue;
+        requests.push_back({&t, &fonts_.FaceFor(t.font), ToSdl(t.color)});
+    }
+    texts_.Prepare(requests, view_.scale, threads);
 }
 
 void DrawListRasterizer::DrawTextCommand(const engine::DrawText& t) {

@@ -39,9 +39,10 @@ public:
     void Clear(const ViewTransform& view, engine::Color background, engine::Color bars = engine::Color::Black());
     // Draws the list and ends a text-cache frame.
     void Render(const engine::DrawList& list, const ViewTransform& view);
-    // Renders the texts of a list into the text cache, as Render would before drawing them (a
-    // first frame does it while other threads draw its sprites).
-    void PrepareTexts(const engine::DrawList& list, const ViewTransform& view);
+    // Renders the texts of a list into the text cache, as Render would before drawing them, those
+    // of different fonts side by side on up to `threads` threads (a first frame does it while
+    // other threads draw its sprites).
+    void PrepareTexts(const engine::DrawList& list, const ViewTransform& view, unsigned threads = 1);
 
     TextCache& textCache() { return texts_; }
     SpriteTextures& spriteTextures() { return textures_; }

@@ -217,6 +217,10 @@ const FontService::MappedFile& FontService::Map(const std::string& file) {
     return mapped_.emplace(file, m).first->second;
 }
 
+void FontService::Warm(const std::vector<Sample>& samples) {
+    for (const Sample& s : samples) Measure(s.text, s.font, s.size);
+}
+
 void FontService::ReleaseFilePages() {
     // The pages stay in the system's file cache, where reading the file would have put them too;
     // the next read maps them again.

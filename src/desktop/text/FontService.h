@@ -61,6 +61,15 @@ public:
 
     static int PixelSize(float size);
 
+    // A text as a layout measures it, to read ahead what measuring it takes (Warm).
+    struct Sample {
+        std::string text, font;
+        float size = 0.f;
+    };
+    // Opens the fonts of the samples and reads their glyphs, as measuring them does: a start-up
+    // may run it on another thread while nothing else uses the service.
+    void Warm(const std::vector<Sample>& samples);
+
     // Unmaps the pages of the font files read so far from this process (see MappedFile): each
     // glyph read maps a run of them, which would count as this process's memory for as long as
     // it runs. The renderer calls it after each frame.

@@ -4,7 +4,9 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include "engine/log/Debug.h"
@@ -31,10 +33,7 @@ void AppendBytes(std::string& key, const T& value) {
 
 }  // namespace
 
-const TextCache::Entry& TextCache::Get(const engine::DrawText& t, const FontFace& face, float scale,
-                                       SDL_Color color) {
-    if (!tintOnRender_) color = {255, 255, 255, 255};
-    const int pixelSize = FontService::PixelSize(t.size * scale);
+const std::string& TextCache::KeyFor(const engine::DrawText& t, const FontFace& face, float scale, SDL_Color color) {
     std::string& key = key_;
     key.clear();
     key.append(t.text).push_back('\0');
@@ -53,35 +52,110 @@ const TextCache::Entry& TextCache::Get(const engine::DrawText& t, const FontFace
         AppendBytes(key, std::fabs(t.rect.width));
     }
     if (tintOnRender_) key.append({'\0', char(color.r), char(color.g), char(color.b), char(color.a)});
+    return key;
+}
 
+const TextCache::Entry& TextCache::Get(const engine::DrawText& t, const FontFace& face, float scale,
+                                       SDL_Color color) {
+    color = ColorFor(color);
+    const std::string& key = KeyFor(t, face, scale, color);
     auto it = entries_.find(key);
-    if (it == entries_.end()) it = entries_.emplace(key, Render(t, face, pixelSize, scale, color)).first;
+    if (it == entries_.end()) {
+        Entry made;
+        if (Job job; MakeJob(t, face, scale, color, job)) {
+            std::string error;
+            SDL_Surface* surface = RenderSurface(job, error);
+            if (!error.empty()) engine::Debug::LogError("[TextCache] cannot render text in {}: {}", face.family, error);
+            made = MakeEntry(surface);
+        }
+        it = entries_.emplace(key, made).first;
+    }
     it->second.lastUsed = frame_;
     return it->second;
 }
 
-TextCache::Entry TextCache::Render(const engine::DrawText& t, const FontFace& face, int pixelSize, float scale,
-                                   SDL_Color color) {
-    Entry out;
-    TTF_Font* font = fonts_.Open(face, pixelSize);
-    if (!font || t.text.empty()) return out;
-    ++renders_;
-
-    std::vector<engine::TextLine> lines = t.lines ? *t.lines : std::vector<engine::TextLine>{};
-    if (lines.empty()) {
-        const float box = std::fabs(t.rect.width);  // a box without width (not laid out) does not wrap
-        lines = engine::ui::BreakTextLines(t.text, t.font, t.size, t.wrap && box >= 1.f ? box : 0.f, &fonts_);
+void TextCache::Prepare(const std::vector<Request>& requests, float scale, unsigned threads) {
+    // The jobs of the texts not cached yet, one per key, grouped by font.
+    std::vector<std::string> keys;
+    std::vector<Job> jobs;
+    for (const Request& r : requests) {
+        const SDL_Color color = ColorFor(r.color);
+        const std::string& key = KeyFor(*r.text, *r.face, scale, color);
+        if (entries_.count(key) || std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
+        Job job;
+        if (!MakeJob(*r.text, *r.face, scale, color, job)) continue;
+        keys.push_back(key);
+        jobs.push_back(std::move(job));
     }
-    const float advance =
-        std::max(0.f, t.lineAdvance > 0.f ? t.lineAdvance : engine::ui::TextLineHeight(t.font, t.size, &fonts_)) * scale;
+    std::vector<std::vector<size_t>> byFont;
+    {
+        std::vector<TTF_Font*> fonts;
+        for (size_t i = 0; i < jobs.size(); ++i) {
+            const size_t f = std::find(fonts.begin(), fonts.end(), jobs[i].font) - fonts.begin();
+            if (f == fonts.size()) {
+                fonts.push_back(jobs[i].font);
+                byFont.emplace_back();
+            }
+            byFont[f].push_back(i);
+        }
+    }
+    // The longest first, so that no thread is left with it at the end.
+    auto bytes = [&](const std::vector<size_t>& group) {
+        size_t n = 0;
+        for (size_t i : group) n += jobs[i].text->text.size();
+        return n;
+    };
+    std::stable_sort(byFont.begin(), byFont.end(), [&](const auto& a, const auto& b) { return bytes(a) > bytes(b); });
 
+    std::vector<SDL_Surface*> surfaces(jobs.size(), nullptr);
+    std::vector<std::string> errors(jobs.size());
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t g; (g = next.fetch_add(1)) < byFont.size();)
+            for (size_t i : byFont[g]) surfaces[i] = RenderSurface(jobs[i], errors[i]);
+    };
+    std::vector<std::thread> helpers;
+    const size_t helperCount = std::min<size_t>(std::max(1u, threads) - 1, byFont.size() > 0 ? byFont.size() - 1 : 0);
+    for (size_t h = 0; h < helperCount; ++h) helpers.emplace_back(work);
+    work();
+    for (std::thread& t : helpers) t.join();
+
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        if (!errors[i].empty())
+            engine::Debug::LogError("[TextCache] cannot render text in {}: {}", jobs[i].face->family, errors[i]);
+        entries_.emplace(std::move(keys[i]), MakeEntry(surfaces[i])).first->second.lastUsed = frame_;
+    }
+}
+
+bool TextCache::MakeJob(const engine::DrawText& t, const FontFace& face, float scale, SDL_Color color, Job& job) {
+    TTF_Font* font = fonts_.Open(face, FontService::PixelSize(t.size * scale));
+    if (!font || t.text.empty()) return false;
+    job.text = &t;
+    job.face = &face;
+    job.font = font;
+    job.color = color;
+    if (t.lines) job.lines = *t.lines;
+    if (job.lines.empty()) {
+        const float box = std::fabs(t.rect.width);  // a box without width (not laid out) does not wrap
+        job.lines = engine::ui::BreakTextLines(t.text, t.font, t.size, t.wrap && box >= 1.f ? box : 0.f, &fonts_);
+    }
+    job.advance =
+        std::max(0.f, t.lineAdvance > 0.f ? t.lineAdvance : engine::ui::TextLineHeight(t.font, t.size, &fonts_)) * scale;
+    ++renders_;
+    return true;
+}
+
+SDL_Surface* TextCache::RenderSurface(const Job& job, std::string& error) {
+    const engine::DrawText& t = *job.text;
+    const std::vector<engine::TextLine>& lines = job.lines;
+    const SDL_Color color = job.color;
     const SDL_Color ink{color.r, color.g, color.b, 255};
     auto renderLine = [&](const engine::TextLine& line) -> SDL_Surface* {
         const size_t end = std::min<size_t>(line.end, t.text.size());
         const size_t begin = std::min<size_t>(line.begin, end);
         if (begin == end) return nullptr;
         const std::string bytes = t.text.substr(begin, end - begin);
-        return TTF_RenderUTF8_Blended(font, bytes.c_str(), ink);
+        return TTF_RenderUTF8_Blended(job.font, bytes.c_str(), ink);
     };
     SDL_Surface* surface = nullptr;
     bool blank = true;
@@ -98,8 +172,8 @@ TextCache::Entry TextCache::Render(const engine::DrawText& t, const FontFace& fa
             rendered.push_back(s);
         }
         // Line tops at the layout's advance, rounded one by one so the block keeps its height.
-        auto top = [&](size_t i) { return static_cast<int>(std::lround(static_cast<double>(i) * advance)); };
-        const int height = top(lines.size() - 1) + TTF_FontHeight(font);
+        auto top = [&](size_t i) { return static_cast<int>(std::lround(static_cast<double>(i) * job.advance)); };
+        const int height = top(lines.size() - 1) + TTF_FontHeight(job.font);
         if (widest > 0) {
             surface = SDL_CreateRGBSurfaceWithFormat(0, widest, height, 32, SDL_PIXELFORMAT_ARGB8888);
             if (surface) {
@@ -121,9 +195,8 @@ TextCache::Entry TextCache::Render(const engine::DrawText& t, const FontFace& fa
             if (s) SDL_FreeSurface(s);
     }
     if (!surface) {
-        if (!blank)
-            engine::Debug::LogError("[TextCache] cannot render text in {}: {}", face.family, TTF_GetError());
-        return out;
+        if (!blank) error = TTF_GetError();
+        return nullptr;
     }
     if (color.a != 255) {
         // The text's own alpha, multiplied in once here rather than on every copy.
@@ -146,6 +219,12 @@ TextCache::Entry TextCache::Render(const engine::DrawText& t, const FontFace& fa
             }
         }
     }
+    return surface;
+}
+
+TextCache::Entry TextCache::MakeEntry(SDL_Surface* surface) {
+    Entry out;
+    if (!surface) return out;
     out.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     out.width = surface->w;
     out.height = surface->h;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include <SDL2/SDL_pixels.h>
 
@@ -10,6 +11,7 @@
 #include "engine/render/DrawList.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace desktop {
@@ -39,6 +41,16 @@ public:
     const Entry& Get(const engine::DrawText& text, const FontFace& face, float scale,
                      SDL_Color color = {255, 255, 255, 255});
 
+    // Renders ahead, as Get would, the texts asked for that are not cached yet, each once: those of
+    // different fonts (face and pixel size) side by side on up to `threads` threads, this one
+    // among them; a font is only ever used by one thread at a time. The textures are made here.
+    struct Request {
+        const engine::DrawText* text;
+        const FontFace* face;
+        SDL_Color color;
+    };
+    void Prepare(const std::vector<Request>& requests, float scale, unsigned threads);
+
     // Render in the text's colour (drawn untinted) rather than white (tinted when drawn).
     void SetTintOnRender(bool on) { tintOnRender_ = on; }
     bool tintOnRender() const { return tintOnRender_; }
@@ -54,7 +66,23 @@ public:
     uint64_t keepFrames = 120;
 
 private:
-    Entry Render(const engine::DrawText& text, const FontFace& face, int pixelSize, float scale, SDL_Color color);
+    // What rendering a text takes, gathered on the frame thread (fonts are opened and measured
+    // there); rendering it touches only the font and new surfaces, so it may run on any thread.
+    struct Job {
+        const engine::DrawText* text = nullptr;
+        const FontFace* face = nullptr;
+        TTF_Font* font = nullptr;
+        std::vector<engine::TextLine> lines;
+        float advance = 0.f;  // output pixels
+        SDL_Color color{255, 255, 255, 255};
+    };
+    const std::string& KeyFor(const engine::DrawText& t, const FontFace& face, float scale, SDL_Color color);
+    SDL_Color ColorFor(SDL_Color color) const { return tintOnRender_ ? color : SDL_Color{255, 255, 255, 255}; }
+    // False when there is nothing to render (no font, an empty text).
+    bool MakeJob(const engine::DrawText& t, const FontFace& face, float scale, SDL_Color color, Job& job);
+    // The text's pixels, or null; `error` says why when a text that is not blank could not be drawn.
+    static SDL_Surface* RenderSurface(const Job& job, std::string& error);
+    Entry MakeEntry(SDL_Surface* surface);
 
     std::string key_;  // reused for every lookup
     SDL_Renderer* renderer_;

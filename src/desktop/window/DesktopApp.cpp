@@ -17,6 +17,10 @@
 #include "engine/log/Debug.h"
 #include "engine/render/RenderHub.h"
 #include "engine/render/SpriteLibrary.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/TextMetrics.h"
 
 namespace desktop {
@@ -52,10 +56,27 @@ int StartVideo() {
     if (!ownCompose) unsetenv("XCOMPOSEFILE");
     return result;
 }
+
+// The texts the active scene shows, as the first frame's layout will measure them.
+std::vector<FontService::Sample> ShownTexts() {
+    std::vector<FontService::Sample> out;
+    engine::Scene* scene = engine::SceneManager::GetActiveScene();
+    if (!scene) return out;
+    std::vector<engine::ui::Text*> texts;
+    for (engine::GameObject* root : scene->GetRootGameObjects()) root->GetComponentsInChildren(texts);
+    for (const engine::ui::Text* t : texts)
+        if (t->enabled() && !t->text.empty()) out.push_back({t->text, t->font, t->fontSize});
+    return out;
+}
 }  // namespace
 
 DesktopApp::DesktopApp(engine::Engine& engine, WindowOptions options) : engine_(engine), options_(std::move(options)) {
     if (options_.startedAt == std::chrono::steady_clock::time_point{}) options_.startedAt = std::chrono::steady_clock::now();
+    // While the window opens (much of it waiting on the display), a thread of its own opens the
+    // fonts of the texts shown and reads their glyphs: the first frame's layout measures them all.
+    // Nothing else uses the font service until it is done.
+    FontService& fonts = FontService::Instance();
+    std::jthread warmFonts([&fonts, shown = ShownTexts()] { fonts.Warm(shown); });
     // The first click on an unfocused window is a tap too, as on a phone.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (StartVideo() != 0) {
@@ -107,15 +128,18 @@ DesktopApp::DesktopApp(engine::Engine& engine, WindowOptions options) : engine_(
     hub->SetEnabled(true);
 
     engine::Application::Configure().headless = false;
+    warmFonts.join();
     // The UI lays text out with the same fonts it is drawn with.
-    engine::ui::SetTextMeasurer(&FontService::Instance());
+    engine::ui::SetTextMeasurer(&fonts);
     InstallUrlOpener();
     UpdateView();
+    firstFrame_.windowReady = std::chrono::steady_clock::now();
 }
 
 // The first frame makes every sprite it shows (a map backdrop alone takes tens of milliseconds)
 // and renders every text (glyphs of a CJK font are slow to draw the first time): the sprites are
-// drawn on the other cores while this thread renders the texts, then side by side with them.
+// drawn on the other cores while this thread renders the texts, those of other fonts with helpers
+// of their own, then the sprites left side by side with them.
 void DesktopApp::PrepareFirstFrame() {
     const engine::RenderHub* hub = engine_.GetSystem<engine::RenderHub>();
     if (!hub) return;
@@ -124,9 +148,10 @@ void DesktopApp::PrepareFirstFrame() {
         if (c.kind == engine::DrawCommand::Kind::Sprite && !c.sprite.sprite.empty()) names.push_back(c.sprite.sprite);
     const auto start = std::chrono::steady_clock::now();
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    engine::SpriteBatch batch(engine::SpriteLibrary::Shared(), names, std::max(1u, std::min(4u, cores) - 1));
+    const unsigned helpers = std::max(1u, std::min(4u, cores) - 1);
+    engine::SpriteBatch batch(engine::SpriteLibrary::Shared(), names, helpers);
     UpdateView();
-    rasterizer_->PrepareTexts(hub->drawList(), view_);
+    rasterizer_->PrepareTexts(hub->drawList(), view_, helpers + 1);
     const size_t made = batch.Deliver();
     engine::Debug::Log("[DesktopApp] the first frame's {} sprites drawn and its texts rendered in {:.0f} ms", made,
                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
@@ -136,7 +161,13 @@ void DesktopApp::PrepareFirstFrame() {
 // the library is drawn ahead on a worker now, so that no sprite stalls a frame in the middle of
 // play (a map backdrop takes over ten milliseconds), and the sound device opens.
 void DesktopApp::AfterFirstFrame() {
-    engine::Debug::Log("[DesktopApp] first frame shown {:.0f} ms after start", MsSince(options_.startedAt));
+    auto at = [this](std::chrono::steady_clock::time_point t) {
+        return std::chrono::duration<double, std::milli>(t - options_.startedAt).count();
+    };
+    engine::Debug::Log("[DesktopApp] first frame shown {:.0f} ms after start (window at {:.0f} ms, first step until "
+                       "{:.0f}, its sprites and texts until {:.0f}, drawn until {:.0f})",
+                       MsSince(options_.startedAt), at(firstFrame_.windowReady), at(firstFrame_.stepped),
+                       at(firstFrame_.prepared), at(firstFrame_.drawn));
     spriteWorker_ = std::make_unique<engine::SpriteLibraryWorker>(engine::SpriteLibrary::Shared());
     if (options_.audio) {
         InstallAudio();
@@ -260,7 +291,11 @@ bool DesktopApp::RunFrame() {
         // The frame that delivered the pause has run; wait for the restore.
         if (paused_) suspended_ = true;
 
-        if (frames_ == 0) PrepareFirstFrame();
+        if (frames_ == 0) {
+            firstFrame_.stepped = std::chrono::steady_clock::now();
+            PrepareFirstFrame();
+            firstFrame_.prepared = std::chrono::steady_clock::now();
+        }
         if (!paused_) {
             const uint64_t drawStart = SDL_GetPerformanceCounter();
             UpdateView();
@@ -268,6 +303,7 @@ bool DesktopApp::RunFrame() {
             rasterizer_->Clear(view_, hub ? hub->clearColor() : engine::Color::Black());
             if (hub) rasterizer_->Render(hub->drawList(), view_);
             SDL_RenderPresent(renderer_);
+            if (frames_ == 0) firstFrame_.drawn = std::chrono::steady_clock::now();
             lastDrawMs_ = static_cast<double>(SDL_GetPerformanceCounter() - drawStart) * 1000.0 /
                           static_cast<double>(SDL_GetPerformanceFrequency());
         }

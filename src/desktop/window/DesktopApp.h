@@ -113,6 +113,10 @@ private:
     double lastDrawMs_ = 0;
     std::unique_ptr<engine::SpriteLibraryWorker> spriteWorker_;
     bool spritesReady_ = false;
+    // When the first frame's steps ended, for its log line.
+    struct {
+        std::chrono::steady_clock::time_point windowReady, stepped, prepared, drawn;
+    } firstFrame_;
 };
 
 // Opens the window, runs the game until it quits and closes the window. Returns the process exit

@@ -260,6 +260,41 @@ TEST_F(TextRendering, WrappedTextStaysInsideItsBoxWidth) {
     EXPECT_LT(line.bottom - line.top, 2 * 30);
 }
 
+// The first frame renders its texts ahead, those of different fonts on threads of their own: the
+// frame then draws exactly what it would have rendered itself, and renders nothing again.
+TEST_F(TextRendering, TextsRenderedAheadOnThreadsAreTheOnesTheFrameDraws) {
+    engine::DrawList list;
+    const float sizes[] = {40.f, 26.f, 33.f, 26.f};
+    const char* texts[] = {"Wave 12", "炮塔守卫 defends", "Gold 345", "炮塔守卫 defends"};  // the last one twice
+    for (int i = 0; i < 4; ++i) {
+        engine::DrawText t = Label(texts[i], engine::Color(0.9f, 0.8f, 0.2f, i == 2 ? 0.5f : 1.f));
+        t.font = i == 1 || i == 3 ? kCjk : kLatin;
+        t.size = sizes[i];
+        t.rect = {40.f, 100.f + 120.f * i, 600.f, 100.f};
+        list.Add(t);
+    }
+    engine::DrawText wrapped = Label("守住最后一道防线，守住最后一道防线，守住最后一道防线");
+    wrapped.font = kCjk;
+    wrapped.rect = {40.f, 600.f, 300.f, 300.f};  // no lines given: broken by the layout's rule
+    list.Add(wrapped);
+
+    desktop::OffscreenRenderer ahead{541, 963, Fonts(), library};
+    ahead.rasterizer().PrepareTexts(list, desktop::ViewTransform::Letterbox(541, 963), 4);
+    const uint64_t rendered = ahead.rasterizer().textCache().renders();
+    EXPECT_EQ(rendered, 4u) << "each distinct text once";
+    ahead.Render(list);
+    EXPECT_EQ(ahead.rasterizer().textCache().renders(), rendered) << "the frame rendered nothing again";
+
+    desktop::OffscreenRenderer inFrame{541, 963, Fonts(), library};
+    inFrame.Render(list);
+    EXPECT_EQ(inFrame.rasterizer().textCache().renders(), rendered);
+    const engine::Image a = ahead.ToImage(), b = inFrame.ToImage();
+    int differing = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) differing += !(a.At(x, y) == b.At(x, y));
+    EXPECT_EQ(differing, 0);
+}
+
 TEST_F(TextRendering, SameTextIsRenderedOnceUntilItChanges) {
     engine::DrawList list;
     list.Add(Label("Wave 12"));
