@@ -168,6 +168,9 @@ void DesktopApp::AfterFirstFrame() {
                        "{:.0f}, its sprites and texts until {:.0f}, drawn until {:.0f})",
                        MsSince(options_.startedAt), at(firstFrame_.windowReady), at(firstFrame_.stepped),
                        at(firstFrame_.prepared), at(firstFrame_.drawn));
+    // The first frame's helper threads freed their scratch into heap arenas of their own, which
+    // keep it: give it back before the worker draws the rest.
+    malloc_trim(0);
     spriteWorker_ = std::make_unique<engine::SpriteLibraryWorker>(engine::SpriteLibrary::Shared());
     if (options_.audio) {
         InstallAudio();
