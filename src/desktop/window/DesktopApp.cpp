@@ -28,9 +28,10 @@ namespace desktop {
 namespace {
 constexpr int kDefaultFrameRate = 60;
 
-double MsSince(std::chrono::steady_clock::time_point t) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+double MsBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
 }
+double MsSince(std::chrono::steady_clock::time_point t) { return MsBetween(t, std::chrono::steady_clock::now()); }
 
 // Why the video driver SDL settled on shows nothing, or empty when it shows a screen or was asked
 // for by name.
@@ -154,16 +155,14 @@ void DesktopApp::PrepareFirstFrame() {
     rasterizer_->PrepareTexts(hub->drawList(), view_, helpers + 1);
     const size_t made = batch.Deliver();
     engine::Debug::Log("[DesktopApp] the first frame's {} sprites drawn and its texts rendered in {:.0f} ms", made,
-                       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+                       MsSince(start));
 }
 
 // The first frame has drawn what the scene shows (its sprites made on first sight). The rest of
 // the library is drawn ahead on a worker now, so that no sprite stalls a frame in the middle of
 // play (a map backdrop takes over ten milliseconds), and the sound device opens.
 void DesktopApp::AfterFirstFrame() {
-    auto at = [this](std::chrono::steady_clock::time_point t) {
-        return std::chrono::duration<double, std::milli>(t - options_.startedAt).count();
-    };
+    auto at = [this](std::chrono::steady_clock::time_point t) { return MsBetween(options_.startedAt, t); };
     engine::Debug::Log("[DesktopApp] first frame shown {:.0f} ms after start (window at {:.0f} ms, first step until "
                        "{:.0f}, its sprites and texts until {:.0f}, drawn until {:.0f})",
                        MsSince(options_.startedAt), at(firstFrame_.windowReady), at(firstFrame_.stepped),
