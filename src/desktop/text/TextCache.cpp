@@ -114,11 +114,16 @@ void TextCache::Prepare(const std::vector<Request>& requests, float scale, unsig
         for (size_t g; (g = next.fetch_add(1)) < byFont.size();)
             for (size_t i : byFont[g]) surfaces[i] = RenderSurface(jobs[i], errors[i]);
     };
+    // SDL shares one pixel-format record among all surfaces of a format and counts its users under
+    // a lock of its own (which the thread sanitizer cannot see). Kept alive here, the ARGB record the
+    // text surfaces use is neither made nor freed on a helper.
+    SDL_Surface* formatKeeper = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
     std::vector<std::thread> helpers;
     const size_t helperCount = std::min<size_t>(std::max(1u, threads) - 1, byFont.size() > 0 ? byFont.size() - 1 : 0);
     for (size_t h = 0; h < helperCount; ++h) helpers.emplace_back(work);
     work();
     for (std::thread& t : helpers) t.join();
+    if (formatKeeper) SDL_FreeSurface(formatKeeper);
 
     for (size_t i = 0; i < jobs.size(); ++i) {
         if (!errors[i].empty())
