@@ -83,6 +83,15 @@ protected:
     desktop::OffscreenRenderer offscreen{720, 1280, desktop::FontService::Instance(), library};
 };
 
+// How many pixels of two pictures of one size differ, and where the first one is.
+int DifferingPixels(const Image& a, const Image& b, std::string* first = nullptr) {
+    int differing = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            if (!(a.At(x, y) == b.At(x, y)) && !differing++ && first) *first = std::to_string(x) + "," + std::to_string(y);
+    return differing;
+}
+
 void ExpectNear(Pixel actual, Pixel expected, int tolerance, const std::string& where) {
     EXPECT_NEAR(actual.r, expected.r, tolerance) << where;
     EXPECT_NEAR(actual.g, expected.g, tolerance) << where;
@@ -465,11 +474,7 @@ TEST_F(OffscreenRender, BakesCompositedDirectlyEqualSdlsCopiesPixelForPixel) {
     }
     ASSERT_EQ(offscreen.rasterizer().bakedCount(), bySdl.rasterizer().bakedCount());
     ASSERT_GE(offscreen.rasterizer().bakedCount(), 3u);
-    const Image expected = bySdl.ToImage(), composited = offscreen.ToImage();
-    int differing = 0;
-    for (int y = 0; y < 1280; ++y)
-        for (int x = 0; x < 720; ++x) differing += !(expected.At(x, y) == composited.At(x, y));
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(DifferingPixels(bySdl.ToImage(), offscreen.ToImage()), 0);
 }
 
 // A sprite of one colour (the veils behind dialogs, flat panels) is filled straight into the
@@ -512,13 +517,8 @@ TEST_F(OffscreenRender, ASpriteOfOneColourIsFilledFromTheFirstFrameAsItsBakeWoul
     ASSERT_GE(bySdl.rasterizer().bakedCount(), 4u);
     ASSERT_TRUE(offscreen.rasterizer().direct());
     Draw(list);
-    const Image expected = bySdl.ToImage(), filled = offscreen.ToImage();
-    int differing = 0;
     std::string first;
-    for (int y = 0; y < 1280; ++y)
-        for (int x = 0; x < 720; ++x)
-            if (!(expected.At(x, y) == filled.At(x, y)) && !differing++) first = std::to_string(x) + "," + std::to_string(y);
-    EXPECT_EQ(differing, 0) << "the first at " << first;
+    EXPECT_EQ(DifferingPixels(bySdl.ToImage(), offscreen.ToImage(), &first), 0) << "the first at " << first;
     for (int i = 0; i < 2; ++i) Draw(list);
     EXPECT_EQ(offscreen.rasterizer().bakedCount(), 1u) << "only the picture under the veil is baked";
 }

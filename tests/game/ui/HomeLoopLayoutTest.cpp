@@ -55,6 +55,15 @@ protected:
         gm->currentGem = 999;
     }
 
+    // The battle is lost with revives left: the revive offer opens.
+    void OpenReviveOffer() {
+        gm->InitGame();
+        gm->enemyGenerator->StopAllCoroutines();
+        gm->currentState = GAME_STATE::GAME_OVER;
+        Ui().retriveView->InitView();
+        Ui().retriveView->ShowView();
+    }
+
     static Rect RectOf(const engine::GameObject* go) {
         return RectTransform::Of(const_cast<engine::GameObject*>(go))->drawRect();
     }
@@ -136,13 +145,7 @@ TEST_F(HomeLoopLayoutTest, EveryScreenAroundTheBattleKeepsToTheScreenAndReads) {
              Tap("Canvas/GameView/SettingBtn");
          }},
         {"revive offer", "Canvas/RetriveView",
-         [this] {
-             gm->InitGame();
-             gm->enemyGenerator->StopAllCoroutines();
-             gm->currentState = GAME_STATE::GAME_OVER;
-             Ui().retriveView->InitView();
-             Ui().retriveView->ShowView();
-         }},
+         [this] { OpenReviveOffer(); }},
         {"result", "Canvas/ResultView",
          [this] {
              gm->InitGame();
@@ -184,13 +187,7 @@ TEST_F(HomeLoopLayoutTest, AShortageNoticeCoversNoButtonAndTakesNoTap) {
         std::function<void()> open;
     } cases[] = {
         {"revive offer", {"Canvas/RetriveView"},
-         [this] {
-             gm->InitGame();
-             gm->enemyGenerator->StopAllCoroutines();
-             gm->currentState = GAME_STATE::GAME_OVER;
-             Ui().retriveView->InitView();
-             Ui().retriveView->ShowView();
-         }},
+         [this] { OpenReviveOffer(); }},
         {"battle board", {"Canvas/GameView"},
          [this] {
              Tap("Canvas/HomeView/BattleButton");
