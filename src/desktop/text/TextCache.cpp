@@ -65,8 +65,7 @@ const TextCache::Entry& TextCache::Get(const engine::DrawText& t, const FontFace
         if (Job job; MakeJob(t, face, scale, color, job)) {
             std::string error;
             SDL_Surface* surface = RenderSurface(job, error);
-            if (!error.empty()) engine::Debug::LogError("[TextCache] cannot render text in {}: {}", face.family, error);
-            made = MakeEntry(surface);
+            made = MakeEntry(job, surface, error);
         }
         it = entries_.emplace(key, made).first;
     }
@@ -87,32 +86,27 @@ void TextCache::Prepare(const std::vector<Request>& requests, float scale, unsig
         keys.push_back(key);
         jobs.push_back(std::move(job));
     }
-    std::vector<std::vector<size_t>> byFont;
-    {
-        std::vector<TTF_Font*> fonts;
-        for (size_t i = 0; i < jobs.size(); ++i) {
-            const size_t f = std::find(fonts.begin(), fonts.end(), jobs[i].font) - fonts.begin();
-            if (f == fonts.size()) {
-                fonts.push_back(jobs[i].font);
-                byFont.emplace_back();
-            }
-            byFont[f].push_back(i);
-        }
+    struct Group {
+        TTF_Font* font;
+        size_t bytes = 0;
+        std::vector<size_t> jobs;
+    };
+    std::vector<Group> byFont;
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        auto g = std::find_if(byFont.begin(), byFont.end(), [&](const Group& x) { return x.font == jobs[i].font; });
+        if (g == byFont.end()) g = byFont.insert(byFont.end(), Group{jobs[i].font, 0, {}});
+        g->bytes += jobs[i].text->text.size();
+        g->jobs.push_back(i);
     }
     // The longest first, so that no thread is left with it at the end.
-    auto bytes = [&](const std::vector<size_t>& group) {
-        size_t n = 0;
-        for (size_t i : group) n += jobs[i].text->text.size();
-        return n;
-    };
-    std::stable_sort(byFont.begin(), byFont.end(), [&](const auto& a, const auto& b) { return bytes(a) > bytes(b); });
+    std::stable_sort(byFont.begin(), byFont.end(), [](const Group& a, const Group& b) { return a.bytes > b.bytes; });
 
     std::vector<SDL_Surface*> surfaces(jobs.size(), nullptr);
     std::vector<std::string> errors(jobs.size());
     std::atomic<size_t> next{0};
     auto work = [&] {
         for (size_t g; (g = next.fetch_add(1)) < byFont.size();)
-            for (size_t i : byFont[g]) surfaces[i] = RenderSurface(jobs[i], errors[i]);
+            for (size_t i : byFont[g].jobs) surfaces[i] = RenderSurface(jobs[i], errors[i]);
     };
     // SDL shares one pixel-format record among all surfaces of a format and counts its users under
     // a lock of its own (which the thread sanitizer cannot see). Kept alive here, the ARGB record the
@@ -125,11 +119,8 @@ void TextCache::Prepare(const std::vector<Request>& requests, float scale, unsig
     for (std::thread& t : helpers) t.join();
     if (formatKeeper) SDL_FreeSurface(formatKeeper);
 
-    for (size_t i = 0; i < jobs.size(); ++i) {
-        if (!errors[i].empty())
-            engine::Debug::LogError("[TextCache] cannot render text in {}: {}", jobs[i].face->family, errors[i]);
-        entries_.emplace(std::move(keys[i]), MakeEntry(surfaces[i])).first->second.lastUsed = frame_;
-    }
+    for (size_t i = 0; i < jobs.size(); ++i)
+        entries_.emplace(std::move(keys[i]), MakeEntry(jobs[i], surfaces[i], errors[i])).first->second.lastUsed = frame_;
 }
 
 bool TextCache::MakeJob(const engine::DrawText& t, const FontFace& face, float scale, SDL_Color color, Job& job) {
@@ -227,7 +218,8 @@ SDL_Surface* TextCache::RenderSurface(const Job& job, std::string& error) {
     return surface;
 }
 
-TextCache::Entry TextCache::MakeEntry(SDL_Surface* surface) {
+TextCache::Entry TextCache::MakeEntry(const Job& job, SDL_Surface* surface, const std::string& error) {
+    if (!error.empty()) engine::Debug::LogError("[TextCache] cannot render text in {}: {}", job.face->family, error);
     Entry out;
     if (!surface) return out;
     out.texture = SDL_CreateTextureFromSurface(renderer_, surface);

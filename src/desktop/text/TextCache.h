@@ -82,7 +82,8 @@ private:
     bool MakeJob(const engine::DrawText& t, const FontFace& face, float scale, SDL_Color color, Job& job);
     // The text's pixels, or null; `error` says why when a text that is not blank could not be drawn.
     static SDL_Surface* RenderSurface(const Job& job, std::string& error);
-    Entry MakeEntry(SDL_Surface* surface);
+    // The texture of a rendered job (frame thread), saying why one could not be rendered.
+    Entry MakeEntry(const Job& job, SDL_Surface* surface, const std::string& error);
 
     std::string key_;  // reused for every lookup
     SDL_Renderer* renderer_;
