@@ -36,10 +36,17 @@ std::string Spawn(const std::vector<std::string>& command, Child& child) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    // A process group of its own, so that stopping the child stops whatever it started too (an
+    // orphan would hold the pipes it inherited open long after).
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
     std::vector<char*> argv;
     for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    const int error = posix_spawn(&child.pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int error = posix_spawn(&child.pid, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     if (error != 0) {
@@ -70,6 +77,12 @@ bool Drain(Child& child, const WorkerPool::LineSink& onLine) {
 
 std::string Reap(Child& child, const std::vector<std::string>& command) {
     close(child.out);
+    // Waited for without reaping: while the child is not reaped its id cannot be reused, so
+    // what it left running in its group can be stopped without hitting a stranger.
+    siginfo_t info{};
+    while (waitid(P_PID, static_cast<id_t>(child.pid), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+    }
+    kill(-child.pid, SIGTERM);
     int status = 0;
     while (waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
     }
@@ -81,7 +94,7 @@ std::string Reap(Child& child, const std::vector<std::string>& command) {
 }
 
 void StopAll(std::vector<Child>& running) {
-    for (Child& c : running) kill(c.pid, SIGTERM);
+    for (Child& c : running) kill(-c.pid, SIGTERM);
     for (Child& c : running) {
         close(c.out);
         while (waitpid(c.pid, nullptr, 0) < 0 && errno == EINTR) {
@@ -110,6 +123,10 @@ std::string WorkerPool::Run(const std::vector<std::vector<std::string>>& command
         }
         std::vector<pollfd> fds;
         for (const Child& c : running) fds.push_back({c.out, POLLIN, 0});
+        if (listener.stop && listener.stop()) {
+            StopAll(running);
+            return "stopped before the end";
+        }
         const int ready = poll(fds.data(), fds.size(), 100);
         if (ready < 0 && errno != EINTR) {
             StopAll(running);
