@@ -150,20 +150,45 @@ void DrawWorlds(plot::Figure& f, const ReportInput& in, const std::vector<Series
 
 // ---- income over play time, booked where it was earned ----
 
+// Bins of play time for the income charts: the ledger's five minutes, or as many of them
+// together as keep a long career to about two dozen points.
+struct IncomeBins {
+    int per = 1;    // ledger bins in one
+    int count = 1;
+    double hours = Ledger::kBinSeconds / 3600.0;  // one bin's width
+};
+
+IncomeBins IncomeBinsOf(const ReportInput& in) {
+    IncomeBins b;
+    const double ledgerHours = Ledger::kBinSeconds / 3600.0;
+    const int ledgerBins = std::max(1, static_cast<int>(std::ceil(Hours(in) / ledgerHours - 1e-9)));
+    b.per = std::max(1, (ledgerBins + 23) / 24);
+    b.count = (ledgerBins + b.per - 1) / b.per;
+    b.hours = ledgerHours * b.per;
+    return b;
+}
+
+// Where a career's income is known: up to its end, or to the start of a battle the end cut off
+// (whose claim never came, so its gems and banked coin were never booked).
+double IncomeEnd(const Run& r) {
+    if (!r.battles.empty() && r.battles.back().result == BattleRecord::Result::CUT) return r.battles.back().startHours;
+    return r.EndHours();
+}
+
 // The per-hour income of `sources` in every bin of play time, by seed: each career counts only
 // the bins it played, the last one for the part of it that was played.
-std::vector<std::vector<double>> IncomeBySeed(const Series& s, const std::vector<std::size_t>& sources, int bins) {
-    const double width = Ledger::kBinSeconds / 3600.0;
-    std::vector<std::vector<double>> rates(static_cast<std::size_t>(bins));
+std::vector<std::vector<double>> IncomeBySeed(const Series& s, const std::vector<std::size_t>& sources,
+                                              const IncomeBins& bins) {
+    std::vector<std::vector<double>> rates(static_cast<std::size_t>(bins.count));
     for (const Run* r : s.runs) {
-        std::vector<double> sum(static_cast<std::size_t>(bins), 0.0);
+        std::vector<double> sum(static_cast<std::size_t>(bins.count), 0.0);
         for (const IncomeRow& row : r->income)
-            if (row.bin < bins)
-                for (std::size_t src : sources) sum[static_cast<std::size_t>(row.bin)] += row.amounts[src];
-        const double end = r->EndHours();
-        for (int b = 0; b < bins; ++b) {
-            const double played = std::min(width, end - b * width);
-            if (played < width * 0.25) break;  // a sliver at the end would only be noise
+            if (const int b = row.bin / bins.per; b < bins.count)
+                for (std::size_t src : sources) sum[static_cast<std::size_t>(b)] += row.amounts[src];
+        const double end = IncomeEnd(*r);
+        for (int b = 0; b < bins.count; ++b) {
+            const double played = std::min(bins.hours, end - b * bins.hours);
+            if (played < bins.hours * 0.25) break;  // a sliver at the end would only be noise
             rates[static_cast<std::size_t>(b)].push_back(sum[static_cast<std::size_t>(b)] / played);
         }
     }
@@ -186,13 +211,9 @@ const char* IncomeTitle(Currency c) {
     }
 }
 
-int BinsOf(const ReportInput& in) {
-    return std::max(1, static_cast<int>(std::ceil(Hours(in) * 3600.0 / Ledger::kBinSeconds - 1e-9)));
-}
-
 void DrawIncome(plot::Figure& f, const ReportInput& in, const std::vector<Series>& series) {
-    const int bins = BinsOf(in);
-    const double width = Ledger::kBinSeconds / 3600.0;
+    const IncomeBins bins = IncomeBinsOf(in);
+    const double width = bins.hours;
     for (int panel = 0; panel < 3; ++panel) {
         const Currency currency = kIncomeCurrencies[panel];
         const std::vector<std::size_t> sources = SourcesOf(currency);
@@ -200,7 +221,7 @@ void DrawIncome(plot::Figure& f, const ReportInput& in, const std::vector<Series
         double most = 1.0;
         for (std::size_t i = 0; i < series.size(); ++i) {
             const auto rates = IncomeBySeed(series[i], sources, bins);
-            for (int b = 0; b < bins; ++b) {
+            for (int b = 0; b < bins.count; ++b) {
                 const auto& at = rates[static_cast<std::size_t>(b)];
                 if (at.size() * 2 <= series[i].runs.size()) continue;  // most careers had ended
                 x[i].push_back((b + 0.5) * width);
@@ -211,9 +232,10 @@ void DrawIncome(plot::Figure& f, const ReportInput& in, const std::vector<Series
             }
         }
         const double top = 0.93 - panel * 0.3, bottom = top - 0.22;
-        f.Axes(kLeft, kRight, bottom, top, 0.0, bins * width, 0.0, most * 1.1, panel == 2 ? "play time (hours)" : "",
-               fmt::format("{} / h", CurrencyName(currency)),
-               fmt::format("{} (median career, band: 10th to 90th percentile; five-minute bins)", IncomeTitle(currency)));
+        f.Axes(kLeft, kRight, bottom, top, 0.0, bins.count * width, 0.0, most * 1.1,
+               panel == 2 ? "play time (hours)" : "", fmt::format("{} / h", CurrencyName(currency)),
+               fmt::format("{} (median career, band: 10th to 90th percentile; bins of {:.0f} min)", IncomeTitle(currency),
+                           width * 60.0));
         for (std::size_t i = 0; i < series.size(); ++i) f.Band(x[i], low[i], high[i], plot::Series(i), 0.12);
         for (std::size_t i = 0; i < series.size(); ++i) f.Line(x[i], mid[i], plot::SeriesStyle(i));
         if (panel == 1) f.Legend(LegendOf(series));
@@ -222,8 +244,8 @@ void DrawIncome(plot::Figure& f, const ReportInput& in, const std::vector<Series
 
 // Small multiples: a row per series, a column per currency, a line per source.
 void DrawSources(plot::Figure& f, const ReportInput& in, const std::vector<Series>& series, int rows) {
-    const int bins = BinsOf(in);
-    const double width = Ledger::kBinSeconds / 3600.0;
+    const IncomeBins bins = IncomeBinsOf(in);
+    const double width = bins.hours;
     const double rowHeight = 0.9 / rows;
     for (std::size_t i = 0; i < series.size(); ++i) {
         const double top = 0.95 - static_cast<double>(i) * rowHeight, bottom = top - rowHeight + 0.06;
@@ -236,17 +258,20 @@ void DrawSources(plot::Figure& f, const ReportInput& in, const std::vector<Serie
             for (std::size_t k = 0; k < sources.size(); ++k) {
                 const auto rates = IncomeBySeed(series[i], {sources[k]}, bins);
                 std::vector<double> y;
-                for (int b = 0; b < bins; ++b) {
+                for (int b = 0; b < bins.count; ++b) {
                     const auto& at = rates[static_cast<std::size_t>(b)];
                     if (at.size() * 2 <= series[i].runs.size()) break;
                     if (k == 0) x.push_back((b + 0.5) * width);
-                    y.push_back(Median(at));
+                    // The mean: a lumpy source (a chest now and then) has a median of nothing.
+                    double sum = 0.0;
+                    for (double v : at) sum += v;
+                    y.push_back(sum / static_cast<double>(at.size()));
                     most = std::max(most, y.back());
                 }
                 lines.push_back(std::move(y));
             }
             const double left = 0.06 + c * 0.24;
-            f.Axes(left, left + 0.19, bottom, top, 0.0, bins * width, 0.0, most * 1.1,
+            f.Axes(left, left + 0.19, bottom, top, 0.0, bins.count * width, 0.0, most * 1.1,
                    i + 1 == series.size() ? "play time (hours)" : "", c == 0 ? "per hour" : "",
                    fmt::format("{}: {}", series[i].label, CurrencyName(currency)));
             for (std::size_t k = 0; k < lines.size(); ++k) f.Line(x, lines[k], plot::SeriesStyle(k));
@@ -395,14 +420,18 @@ void DrawPrices(plot::Figure& f, const ReportInput& in) {
                gold ? "" : "share of the way to its ceiling",
                gold ? "Factory: value bought against gold" : "Board: value bought against coin", false, true);
         for (std::size_t i = 0; i < xs.size(); ++i) f.Line(xs[i], ys[i], plot::SeriesStyle(i));
-        double lastLabel = -1e9;
+        // Each label on the highest line where it overlaps none placed before it.
         std::sort(incomes.begin(), incomes.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
-        for (std::size_t i = 0; i < incomes.size(); ++i) {
-            const double x = std::log10(std::max(1.0, incomes[i].second));
+        const double unitPixels = width * kWidth / std::ceil(right + 0.1);
+        std::vector<double> lineEnds;
+        for (const auto& [name, value] : incomes) {
+            const double x = std::log10(std::max(1.0, value));
             f.Line({x, x}, {0.0, 1.05}, {plot::MUTED, 1.0, 1});
-            const double y = x - lastLabel < 0.12 ? 0.97 - 0.05 * static_cast<double>(i % 6) : 0.97;
-            f.Text(x + 0.02, y, incomes[i].first, plot::MUTED, 0.0, 11);
-            lastLabel = x;
+            std::size_t line = 0;
+            while (line < lineEnds.size() && lineEnds[line] > x) ++line;
+            if (line == lineEnds.size()) lineEnds.push_back(0.0);
+            lineEnds[line] = x + (static_cast<double>(name.size()) * 6.3 + 8.0) / unitPixels;
+            f.Text(x + 3.0 / unitPixels, 0.98 - 0.045 * static_cast<double>(line), name, plot::MUTED, 0.0, 11);
         }
         if (gold) {
             std::vector<plot::LegendEntry> legend;
@@ -643,7 +672,7 @@ void WriteReport(const std::filesystem::path& dir, const ReportInput& input) {
     draw(kChartIncome, 900, "Income per hour of play, booked where it was earned.",
          [&](plot::Figure& f) { DrawIncome(f, input, series); });
     const int rows = static_cast<int>(series.size());
-    draw(kChartSources, std::max(kHeight, 60 + 200 * rows), "Income by source, plan by plan (median career).",
+    draw(kChartSources, std::max(kHeight, 60 + 200 * rows), "Income by source, plan by plan (mean of the careers, per hour of play).",
          [&](plot::Figure& f) { DrawSources(f, input, series, rows); });
     const int worldRows = (std::max(1, input.worlds.count()) + 2) / 3;
     draw(kChartDefeats, std::max(kHeight, 260 * worldRows),
