@@ -42,8 +42,8 @@ std::optional<std::size_t> NextPurchase(const SpendRule& rule, FactoryRule::Unlo
     const bool byValue = rule.pick == SpendRule::Pick::VALUE;
     auto wanted = [&](const Offer& o) {
         if (rule.closed[static_cast<std::size_t>(o.tab)]) return false;
-        if (o.unlock) return unlocks != FactoryRule::Unlocks::NEVER;
-        if (byValue) return rule.ValueOf(o.nameID) > 0.0;
+        if (o.unlock && unlocks == FactoryRule::Unlocks::NEVER) return false;
+        if (byValue && !o.unlock) return rule.ValueOf(o.nameID) > 0.0;
         return !weighted || rule.weights[static_cast<std::size_t>(o.tab)] > 0.0;
     };
     if (unlocks == FactoryRule::Unlocks::FIRST) {

@@ -62,11 +62,11 @@ TEST(LabProgram, TheSameCommandGivesTheSameRowsWhateverTheJobs) {
     EXPECT_EQ(rows, Read(dir / "eight" / "runs.csv"));
     EXPECT_EQ(Read(dir / "one" / "summary.csv"), Read(dir / "eight" / "summary.csv"));
     // Plans in the file's order, seeds in order, every career with battles.
-    const std::size_t a7 = rows.find("\nbuys nothing,7,1,"), a8 = rows.find("\nbuys nothing,8,1,");
-    const std::size_t b7 = rows.find("\nbalanced,7,1,"), b8 = rows.find("\nbalanced,8,1,");
+    const std::size_t a7 = rows.find("\nbase,buys nothing,7,1,"), a8 = rows.find("\nbase,buys nothing,8,1,");
+    const std::size_t b7 = rows.find("\nbase,balanced,7,1,"), b8 = rows.find("\nbase,balanced,8,1,");
     ASSERT_NE(b8, std::string::npos) << rows;
     EXPECT_TRUE(a7 < a8 && a8 < b7 && b7 < b8) << rows;
-    EXPECT_NE(CareerOf(rows, "buys nothing,7,"), CareerOf(rows, "buys nothing,8,"))
+    EXPECT_NE(CareerOf(rows, "base,buys nothing,7,"), CareerOf(rows, "base,buys nothing,8,"))
         << "two seeds played two different careers";
 
     for (const char* file : {"report.html", "progress.svg", "progress.png", "defeats.svg", "prices.png"})
