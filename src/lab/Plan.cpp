@@ -98,24 +98,25 @@ void ReadSpend(const json& object, SpendRule& rule, const JsonContext& where, co
         for (const auto& [row, v] : rule.values) any = any || v > 0.0;
         if (!any) where.Field("values").Fail("\"best value\" needs a value above 0 for at least one row");
     }
-    if (const json* skip = JsonReader::FindField(object, "skip", where)) {
-        JsonReader::ForEachRow(*skip, where.Field("skip"), [&](const json& name, const JsonContext& at) {
-            std::string row = JsonReader::AsString(name, at);
-            if (!rows.empty() && !rows.count(row)) at.Fail("no upgrade row is named \"" + row + "\"");
-            rule.skip.push_back(std::move(row));
-        });
-    }
+    for (const char* list : {"skip", "only"})
+        if (const json* names = JsonReader::FindField(object, list, where)) {
+            JsonReader::ForEachRow(*names, where.Field(list), [&](const json& name, const JsonContext& at) {
+                std::string row = JsonReader::AsString(name, at);
+                if (!rows.empty() && !rows.count(row)) at.Fail("no upgrade row is named \"" + row + "\"");
+                (std::string(list) == "skip" ? rule.skip : rule.only).push_back(std::move(row));
+            });
+        }
 }
 
 SpendRule ReadBattle(const json& object, const JsonContext& where, const std::set<std::string>& rows) {
-    OnlyFields(object, {"buy", "skip", "values"}, where);
+    OnlyFields(object, {"buy", "skip", "only", "values"}, where);
     SpendRule rule;
     ReadSpend(object, rule, where, rows);
     return rule;
 }
 
 FactoryRule ReadFactory(const json& object, const JsonContext& where, const std::set<std::string>& rows) {
-    OnlyFields(object, {"buy", "skip", "values", "unlocks"}, where);
+    OnlyFields(object, {"buy", "skip", "only", "values", "unlocks"}, where);
     FactoryRule rule;
     ReadSpend(object, rule, where, rows);
     const std::string unlocks = JsonReader::OptionalString(object, "unlocks", where, "never");
@@ -187,6 +188,7 @@ Plan ReadPlan(const json& object, const JsonContext& where, const std::set<std::
 }  // namespace
 
 bool SpendRule::Skips(std::string_view nameID) const {
+    if (!only.empty() && std::find(only.begin(), only.end(), nameID) == only.end()) return true;
     return std::find(skip.begin(), skip.end(), nameID) != skip.end();
 }
 
@@ -232,6 +234,7 @@ json RuleToJson(const SpendRule& rule) {
             break;
     }
     if (!rule.skip.empty()) j["skip"] = rule.skip;
+    if (!rule.only.empty()) j["only"] = rule.only;
     return j;
 }
 

@@ -31,6 +31,7 @@ struct SpendRule {
     std::array<double, 4> weights{};  // by tab; used by WEIGHTED, at least one above 0
     std::map<std::string, double> values;  // by row (nameID): a level's worth, used by VALUE
     std::vector<std::string> skip;    // rows (nameIDs) this plan never buys
+    std::vector<std::string> only;    // when not empty: the only rows it buys
     std::array<bool, 4> closed{};     // tabs this plan buys nothing of (rows nor unlocks)
 
     bool Skips(std::string_view nameID) const;

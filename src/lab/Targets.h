@@ -24,7 +24,7 @@ struct TargetResult {
 // The plans the targets read by name.
 inline constexpr const char* kBalancedPlan = "balanced";
 inline constexpr const char* kAttackOnlyPlan = "attack only";
-inline constexpr const char* kEveryVideoPlan = "balanced, every video";
+inline constexpr const char* kEveryVideoPlan = "balanced with every video";
 inline constexpr const char* kNoPurchasePlan = "buys nothing";
 
 // `folders`: the careers of the shipped plans (the first), and any number with variants of
