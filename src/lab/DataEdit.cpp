@@ -93,13 +93,24 @@ json& Select(json& array, const std::string& selector, const std::string& at) {
     return *found;
 }
 
+// The '=' that ends the path: the first outside a selector ("[nameID=ATK]").
+std::size_t ValueStart(std::string_view text, std::size_t from) {
+    int depth = 0;
+    for (std::size_t i = from; i < text.size(); ++i) {
+        if (text[i] == '[') ++depth;
+        else if (text[i] == ']') --depth;
+        else if (text[i] == '=' && depth == 0) return i;
+    }
+    return std::string_view::npos;
+}
+
 }  // namespace
 
 DataEdit DataEdit::Parse(std::string_view text, std::string& error) {
     error.clear();
     DataEdit edit;
     const std::size_t colon = text.find(':');
-    const std::size_t eq = colon == std::string_view::npos ? std::string_view::npos : text.find('=', colon);
+    const std::size_t eq = colon == std::string_view::npos ? std::string_view::npos : ValueStart(text, colon);
     if (colon == std::string_view::npos || eq == std::string_view::npos || colon == 0 || eq == colon + 1) {
         error = "expected FILE:PATH=VALUE, found '" + std::string(text) + "'";
         return edit;
@@ -119,7 +130,7 @@ std::vector<DataEdit> DataEdit::ParseSweep(std::string_view text, std::string& e
     std::vector<DataEdit> edits;
     const DataEdit first = Parse(text, error);
     if (!error.empty()) return edits;
-    std::string_view values = text.substr(text.find('=', text.find(':')) + 1);
+    std::string_view values = text.substr(ValueStart(text, text.find(':')) + 1);
     std::set<std::string> seen;
     while (true) {
         const std::size_t comma = values.find(',');

@@ -8,6 +8,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/io/Json.h"
+#include "engine/io/JsonError.h"
 #include "engine/io/JsonReader.h"
 
 #ifndef TD_LAB_VERSION
@@ -32,6 +34,15 @@ struct Fnv {
     void AddFile(const fs::path& file) {
         std::ifstream in(file, std::ios::binary);
         const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // A JSON document by what it holds: its comments and layout change nothing that is played.
+        if (file.extension() == ".json") {
+            try {
+                Add(engine::Json::Parse(content, file.string()).dump());
+                return;
+            } catch (const engine::JsonError&) {
+                // as it stands, then: the game will say what is wrong with it
+            }
+        }
         Add(content);
     }
     std::string Text() const { return fmt::format("fnv1a64:{:016x}", hash); }

@@ -49,8 +49,9 @@ struct Meta {
     static Meta FromJson(const nlohmann::json& document, const std::string& source);
 };
 
-// A digest of the files of a folder (their relative paths and contents, in order of path), the
-// assets' own plans folder lab/ left out: "fnv1a64:" and 16 hex digits.
+// A digest of the files of a folder (their relative paths and contents, in order of path; a JSON
+// document by its content, without its comments and layout), the assets' own plans folder lab/
+// left out: "fnv1a64:" and 16 hex digits.
 std::string DigestOfFolder(const std::filesystem::path& folder);
 std::string DigestOfFile(const std::filesystem::path& file);
 // The commit of the sources the lab was built from, with "+changes" when the work tree differs

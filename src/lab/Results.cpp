@@ -100,6 +100,7 @@ Results MergeShards(const std::vector<Results>& parts, const std::vector<fs::pat
     if (parts.empty()) throw LabFailure("no output folder to merge");
     Results merged;
     merged.meta = parts.front().meta;
+    const int shards = merged.meta.shards;
     merged.meta.shard = merged.meta.shards = 1;
     std::map<int, std::size_t> seen;  // shard -> part
     std::map<Key, const Run*> runs;
@@ -109,9 +110,9 @@ Results MergeShards(const std::vector<Results>& parts, const std::vector<fs::pat
         if (!parts.front().meta.SameExperiment(m, difference))
             throw LabFailure(fmt::format("{} is not of the experiment of {}: {}", dirs[i].string(), dirs[0].string(),
                                          difference));
-        if (m.shards != parts.front().meta.shards)
+        if (m.shards != shards)
             throw LabFailure(fmt::format("{} is shard {} of {}, {} one of {}", dirs[i].string(), m.shard, m.shards,
-                                         dirs[0].string(), parts.front().meta.shards));
+                                         dirs[0].string(), shards));
         if (const auto it = seen.find(m.shard); it != seen.end())
             throw LabFailure(fmt::format("{} and {} are both shard {}", dirs[it->second].string(), dirs[i].string(),
                                          m.shard));
@@ -119,8 +120,8 @@ Results MergeShards(const std::vector<Results>& parts, const std::vector<fs::pat
         for (const Run& r : parts[i].runs) runs[{r.variant, r.plan, r.seed}] = &r;
     }
     std::string missing;
-    for (int k = 1; k <= merged.meta.shards; ++k)
-        if (!seen.count(k)) missing += (missing.empty() ? "" : ", ") + fmt::format("{}/{}", k, merged.meta.shards);
+    for (int k = 1; k <= shards; ++k)
+        if (!seen.count(k)) missing += (missing.empty() ? "" : ", ") + fmt::format("{}/{}", k, shards);
     if (!missing.empty()) throw LabFailure("shards missing: " + missing);
     for (const RunKey& k : merged.meta.AllRuns()) merged.runs.push_back(*runs.at(KeyOf(merged.meta, k)));
     return merged;

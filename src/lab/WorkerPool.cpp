@@ -54,14 +54,30 @@ std::string Spawn(const std::vector<std::string>& command, Child& child) {
         return "cannot start " + command[0] + ": " + std::strerror(error);
     }
     child.out = fds[0];
+    // Read without waiting: a child that has exited is drained of what is there and reaped, even
+    // while something it left behind still holds the pipe open.
+    fcntl(child.out, F_SETFL, fcntl(child.out, F_GETFL) | O_NONBLOCK);
     return "";
+}
+
+bool HasInput(const Child& child) {
+    pollfd fd{child.out, POLLIN, 0};
+    return poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN);
+}
+
+// Whether the child has exited (it is not reaped yet).
+bool Exited(const Child& child) {
+    siginfo_t info{};
+    info.si_pid = 0;
+    if (waitid(P_PID, static_cast<id_t>(child.pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) return false;
+    return info.si_pid == child.pid;
 }
 
 // Reads what the child wrote; false at the end of its output.
 bool Drain(Child& child, const WorkerPool::LineSink& onLine) {
     char buffer[65536];
     const ssize_t n = read(child.out, buffer, sizeof buffer);
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return true;
+    if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return true;
     if (n <= 0) {
         if (!child.pending.empty()) onLine(child.run, child.pending);
         child.pending.clear();
@@ -133,9 +149,17 @@ std::string WorkerPool::Run(const std::vector<std::vector<std::string>>& command
             return std::string("poll: ") + std::strerror(errno);
         }
         for (std::size_t i = fds.size(); i-- > 0;) {
-            if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
             Child& child = running[i];
-            if (Drain(child, listener.onLine)) continue;
+            bool open = true;
+            if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) open = Drain(child, listener.onLine);
+            if (open && Exited(child)) {
+                // What it wrote before it exited is all there is to read from it.
+                while ((open = Drain(child, listener.onLine)) && HasInput(child)) {
+                }
+                if (open && !child.pending.empty()) listener.onLine(child.run, child.pending);
+                open = false;
+            }
+            if (open) continue;
             const std::size_t run = child.run;
             const std::string error = Reap(child, commands[run]);
             running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
