@@ -172,11 +172,11 @@ std::vector<Variant> DesignVariants(const LabOptions& options, const GameData& g
         for (const std::string& row : rows) without.push_back({row});
     for (const std::vector<std::string>& names : without) {
         for (const std::string& n : names) {
-            const bool known = rows.count(n) || std::find(kTabNames.begin(), kTabNames.end(), n) != kTabNames.end() ||
+            const bool known = rows.count(n) || TabOfName(n) >= 0 ||
                                std::find(kRewardNames.begin(), kRewardNames.end(), n) != kRewardNames.end();
             if (!known)
-                throw LabFailure("--without: \"" + n + "\" is no row of the catalogue, no tab (" +
-                                 Joined({kTabNames.begin(), kTabNames.end()}, ", ") + ") and no reward (" +
+                throw LabFailure("--without: \"" + n + "\" is no row of the catalogue, no tab (tab:" +
+                                 Joined({kTabNames.begin(), kTabNames.end()}, ", tab:") + ") and no reward (" +
                                  Joined({kRewardNames.begin(), kRewardNames.end()}, ", ") + ")");
         }
         Variant v = make("without " + Joined(names, "+"), assets);
@@ -210,7 +210,8 @@ Experiment Design(const LabOptions& options) {
     m.firstSeed = options.firstSeed;
     m.seeds = options.seeds;
     m.hours = options.hours;
-    m.untilWorld = options.untilWorld;
+    // A goal past the last world is the last world (the data may hold fewer worlds than asked).
+    m.untilWorld = options.untilWorld > 0 ? std::min(options.untilWorld, x.game.worlds.count()) : 0;
     m.shard = options.shard;
     m.shards = options.shards;
     return x;
@@ -254,10 +255,11 @@ Results PlayCareers(const Experiment& x, const LabOptions& options, int jobs, do
         run.plan = x.meta.plans[k.plan];
         run.seed = k.seed;
         run.hours = options.hours;
-        run.untilWorld = options.untilWorld;
+        run.untilWorld = x.meta.untilWorld;
         results.runs.push_back(std::move(run));
         const Variant& variant = x.variants[k.variant];
         std::vector<std::string> cmd = {self};
+        workerOptions.untilWorld = x.meta.untilWorld;
         for (std::string& a : workerOptions.WorkerArguments(x.chosen[k.plan], k.seed, variant.data, variant.meta.without))
             cmd.push_back(std::move(a));
         commands.push_back(std::move(cmd));

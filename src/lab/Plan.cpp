@@ -197,6 +197,10 @@ double SpendRule::ValueOf(const std::string& nameID) const {
     return it == values.end() ? 0.0 : it->second;
 }
 
+int TabOfName(std::string_view name) {
+    return name.starts_with(kTabPrefix) ? TabIndex(name.substr(kTabPrefix.size())) : -1;
+}
+
 void ApplyWithout(Plan& plan, const std::vector<std::string>& names) {
     for (const std::string& name : names) {
         if (name == "idle-claim") {
@@ -206,7 +210,7 @@ void ApplyWithout(Plan& plan, const std::vector<std::string>& names) {
         } else if (name == "videos") {
             plan.videos = VideoHabit{};
             plan.revive.byVideo = false;
-        } else if (const int tab = TabIndex(name); tab >= 0) {
+        } else if (const int tab = TabOfName(name); tab >= 0) {
             for (SpendRule* rule : {&plan.battle, static_cast<SpendRule*>(&plan.factory)})
                 rule->closed[static_cast<std::size_t>(tab)] = true;
         } else {

@@ -91,9 +91,12 @@ std::vector<Plan> LoadPlans(const std::filesystem::path& file, const std::set<st
 std::vector<Plan> ReadPlans(const nlohmann::json& document, std::string_view source,
                             const std::set<std::string>& rows = {});
 
-// What `--without` may name besides the catalogue's rows: the four tabs, and the rewards a plan
-// can leave alone.
+// What `--without` may name besides the catalogue's rows: a tab as "tab:ATK" (the attack tab
+// and the attack row share a name), and the rewards a plan can leave alone.
 inline constexpr std::array<const char*, 3> kRewardNames = {"idle-claim", "lucky-chest", "videos"};
+inline constexpr std::string_view kTabPrefix = "tab:";
+// The tab that `name` ("tab:ATK") stands for, or -1.
+int TabOfName(std::string_view name);
 // `plan` without the rows, tabs or rewards of `names` (checked by the caller).
 void ApplyWithout(Plan& plan, const std::vector<std::string>& names);
 // The plan as JSON, in the form ReadPlans reads.

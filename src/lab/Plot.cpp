@@ -188,7 +188,7 @@ Figure::~Figure() {
 
 void Figure::Axes(double left, double right, double bottom, double top, double x0, double x1, double y0, double y1,
                   const std::string& xLabel, const std::string& yLabel, const std::string& title, bool logY,
-                  bool logX) {
+                  bool logX, bool yNumbers) {
     Impl& f = *impl_;
     cairo_t* cr = f.cr;
     f.px0 = f.PageX(left);
@@ -213,7 +213,7 @@ void Figure::Axes(double left, double right, double bottom, double top, double x
         for (double v = std::floor(f.y0); v <= f.y1; v += 1.0)
             for (int m = 2; m <= 9; ++m)
                 if (const double at = v + std::log10(m); at >= f.y0 && at <= f.y1) yMinor.push_back(at);
-    } else {
+    } else if (yNumbers) {
         yt = NiceTicks(f.y0, f.y1, std::max(2, static_cast<int>((f.py0 - f.py1) / 55)));
     }
 

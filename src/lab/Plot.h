@@ -49,7 +49,7 @@ public:
     // title. `logY`, `logX`: the values are log10 of the data and the axis is labelled with the data.
     void Axes(double left, double right, double bottom, double top, double x0, double x1, double y0, double y1,
               const std::string& xLabel, const std::string& yLabel, const std::string& title, bool logY = false,
-              bool logX = false);
+              bool logX = false, bool yNumbers = true);
 
     void Line(const std::vector<double>& x, const std::vector<double>& y, const Style& style);
     // The area between `low` and `high` over `x`, in a see-through shade of `colour`.

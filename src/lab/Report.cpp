@@ -449,11 +449,12 @@ void DrawPrices(plot::Figure& f, const ReportInput& in) {
 void DrawValues(plot::Figure& f, const std::vector<RowValue>& values, const std::vector<std::string>& plans,
                 int goalWorld) {
     const std::size_t panels = std::max<std::size_t>(1, plans.size());
-    const double width = 0.86 / static_cast<double>(panels);
+    const double width = 0.83 / static_cast<double>(panels);
     for (std::size_t p = 0; p < plans.size(); ++p) {
+        // Rows the plan never bought have nothing to measure: the table lists them.
         std::vector<const RowValue*> mine;
         for (const RowValue& v : values)
-            if (v.plan == plans[p]) mine.push_back(&v);
+            if (v.plan == plans[p] && v.coinSpent + v.goldSpent > 0.0) mine.push_back(&v);
         std::sort(mine.begin(), mine.end(),
                   [](const RowValue* a, const RowValue* b) { return a->hoursSooner.value > b->hoursSooner.value; });
         double low = -0.05, high = 0.05;
@@ -462,11 +463,11 @@ void DrawValues(plot::Figure& f, const std::vector<RowValue>& values, const std:
             high = std::max(high, v->hoursSooner.high);
         }
         const double pad = (high - low) * 0.08;
-        const double left = 0.12 + width * static_cast<double>(p);
+        const double left = 0.17 + width * static_cast<double>(p);
         const double n = static_cast<double>(std::max<std::size_t>(1, mine.size()));
-        f.Axes(left, left + width - 0.1, 0.1, 0.92, low - pad, high + pad, 0.0, n + 1,
+        f.Axes(left, left + width - 0.14, 0.1, 0.92, low - pad, high + pad, 0.0, n + 1,
                fmt::format("hours sooner to world {} with it", goalWorld), "",
-               fmt::format("{} (95% intervals)", plans[p]));
+               fmt::format("{}: the rows it bought (95% intervals)", plans[p]), false, false, false);
         f.Line({0.0, 0.0}, {0.0, n + 1}, {plot::INK, 1.0, 0});
         for (std::size_t i = 0; i < mine.size(); ++i) {
             const RowValue& v = *mine[i];

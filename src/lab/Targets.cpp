@@ -183,7 +183,7 @@ std::vector<TargetResult> MeasureTargets(const std::vector<Results>& folders, co
         for (const char* tab : kTabNames) {
             const std::string target = fmt::format("choices: \"balanced\" without the {} tab is slower to {} (times)",
                                                    tab, goalText);
-            const Found without = Find(folders, std::string("without ") + tab, kBalancedPlan);
+            const Found without = Find(folders, std::string("without tab:") + tab, kBalancedPlan);
             if (!without.ok()) {
                 out.push_back(Missing(target, ">= 1.1", std::string("\"balanced\" without ") + tab));
                 continue;
@@ -195,7 +195,7 @@ std::vector<TargetResult> MeasureTargets(const std::vector<Results>& folders, co
         std::vector<RowValue> values;
         for (const Results& f : folders)
             for (RowValue& v : RowValues(f, catalogue, goal))
-                if (v.plan == kBalancedPlan && std::find(kTabNames.begin(), kTabNames.end(), v.item) == kTabNames.end() &&
+                if (v.plan == kBalancedPlan && TabOfName(v.item) < 0 &&
                     std::find(kRewardNames.begin(), kRewardNames.end(), v.item) == kRewardNames.end())
                     values.push_back(std::move(v));
         int clear = 0;
@@ -213,7 +213,9 @@ std::vector<TargetResult> MeasureTargets(const std::vector<Results>& folders, co
         for (const RowValue& v : values)
             out.push_back({"choices: value of " + v.item + " to \"balanced\" (hours sooner to " + goalText + ")",
                            v.hoursSooner, "> 0", v.hoursSooner.known() && v.hoursSooner.low > 0.0,
-                           fmt::format("{:.0f} coin and {:.0f} gold spent on it", v.coinSpent, v.goldSpent)});
+                           v.coinSpent + v.goldSpent > 0.0
+                               ? fmt::format("{:.0f} coin and {:.0f} gold spent on it", v.coinSpent, v.goldSpent)
+                               : std::string("never bought by \"balanced\"")});
     }
     // Rewards count.
     {

@@ -12,12 +12,11 @@ using game::UpgradeItemModel;
 
 // The rows an item of --without stands for: a row, or every row of a tab; none for a reward.
 std::set<std::string> RowsOf(const std::string& item, const game::TurretConfig& catalogue) {
-    for (std::size_t t = 0; t < kTabNames.size(); ++t)
-        if (item == kTabNames[t]) {
-            std::set<std::string> rows;
-            for (const auto& d : catalogue.ArrayOf(static_cast<UpgradeItemModel::TYPE>(t))) rows.insert(d.nameID);
-            return rows;
-        }
+    if (const int tab = TabOfName(item); tab >= 0) {
+        std::set<std::string> rows;
+        for (const auto& d : catalogue.ArrayOf(static_cast<UpgradeItemModel::TYPE>(tab))) rows.insert(d.nameID);
+        return rows;
+    }
     return {item};
 }
 
@@ -51,7 +50,9 @@ std::vector<RowValue> RowValues(const Results& results, const game::TurretConfig
             value.hoursSooner = Difference(SamplesOf(with, reach), SamplesOf(without, reach));
             for (const Run* r : with)
                 for (const Purchase& p : r->purchases) {
-                    const bool ofTab = p.where == Purchase::Where::UNLOCK && p.item.starts_with(item + " set ");
+                    const int tab = TabOfName(item);
+                    const bool ofTab = tab >= 0 && p.where == Purchase::Where::UNLOCK &&
+                                       p.item.starts_with(std::string(kTabNames[static_cast<std::size_t>(tab)]) + " set ");
                     if (!rows.count(p.item) && !ofTab) continue;
                     (p.currency == Currency::COIN ? value.coinSpent : value.goldSpent) += p.price;
                     if (!ofTab) value.levels += 1.0;
@@ -106,9 +107,12 @@ std::string DifferencesCsv(const std::vector<VariantDifference>& differences) {
 
 std::optional<Plan> SearchedPlan(const Plan& plan, const std::vector<RowValue>& values) {
     std::map<std::string, double> perLevel;
-    for (const RowValue& v : values)
-        if (v.plan == plan.name && v.levels > 0.0 && v.hoursSooner.value > 0.0)
+    for (const RowValue& v : values) {
+        const bool row = TabOfName(v.item) < 0 &&
+                         std::find(kRewardNames.begin(), kRewardNames.end(), v.item) == kRewardNames.end();
+        if (row && v.plan == plan.name && v.levels > 0.0 && v.hoursSooner.value > 0.0)
             perLevel[v.item] = v.hoursSooner.value / v.levels;
+    }
     if (perLevel.empty()) return std::nullopt;
     Plan searched = plan;
     searched.name = "searched from " + plan.name;
