@@ -13,8 +13,8 @@
 
 #include "engine/io/JsonError.h"
 #include "engine/log/Debug.h"
-#include "game/progression/ConfigManager.h"
-#include "game/waves/EnemyConfig.h"
+#include "game/records/ConfigManager.h"
+#include "game/records/EnemyConfig.h"
 #include "lab/Career.h"
 #include "lab/ProgressBar.h"
 #include "lab/Report.h"

@@ -11,7 +11,7 @@
 #include "engine/io/File.h"
 #include "engine/io/JsonError.h"
 #include "engine/io/TempDir.h"
-#include "game/progression/ConfigManager.h"
+#include "game/records/ConfigManager.h"
 
 namespace game {
 

@@ -29,7 +29,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GetCoinVfx.h"
 #include "game/platform/AdsControl.h"
-#include "game/progression/ConfigManager.h"
+#include "game/records/ConfigManager.h"
 #include "game/platform/AddSidebarPanel.h"
 #include "game/progression/DataManager.h"
 #include "game/settings/AudioManager.h"

@@ -16,9 +16,9 @@
 #include "engine/io/TempDir.h"
 #include "game/combat/EnemyController.h"
 #include "game/combat/EnemyTemplates.h"
-#include "game/progression/ConfigManager.h"
-#include "game/waves/EnemyCommonConfig.h"
-#include "game/waves/EnemyConfig.h"
+#include "game/records/ConfigManager.h"
+#include "game/records/EnemyCommonConfig.h"
+#include "game/records/EnemyConfig.h"
 
 namespace game {
 namespace {

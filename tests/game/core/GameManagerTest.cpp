@@ -13,7 +13,7 @@
 #include "game/combat/Fireball.h"
 #include "game/combat/FireballManager.h"
 #include "game/core/GameFixture.h"
-#include "game/progression/ConfigManager.h"
+#include "game/records/ConfigManager.h"
 #include "game/progression/DataManager.h"
 #include "game/settings/TutView.h"
 #include "game/ui/BottomHomeTab.h"

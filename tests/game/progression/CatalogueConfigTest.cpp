@@ -17,7 +17,7 @@
 #include "engine/io/JsonError.h"
 #include "engine/io/TempDir.h"
 #include "game/progression/Common.h"
-#include "game/progression/ConfigManager.h"
+#include "game/records/ConfigManager.h"
 
 namespace game {
 namespace {

@@ -13,7 +13,7 @@
 #include "engine/log/LogCapture.h"
 #include "engine/scene/Template.h"
 #include "game/combat/EnemyTemplates.h"
-#include "game/waves/JsonParse.h"
+#include "game/records/JsonParse.h"
 
 namespace game {
 namespace {

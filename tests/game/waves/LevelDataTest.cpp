@@ -13,7 +13,7 @@
 #include "engine/io/JsonError.h"
 #include "game/combat/EnemyTemplates.h"
 #include "game/ConfigCopies.h"
-#include "game/waves/LevelData.h"
+#include "game/records/LevelData.h"
 
 namespace game {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/progression/TurretConfig.h"
+#include "game/records/TurretConfig.h"
 
 #include <string>
 
@@ -6,7 +6,7 @@
 
 #include "engine/io/Json.h"
 #include "engine/io/JsonReader.h"
-#include "game/progression/ConfigRanges.h"
+#include "game/records/ConfigRanges.h"
 
 namespace game {
 

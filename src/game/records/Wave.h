@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "game/waves/Turn.h"
+#include "game/records/Turn.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "game/progression/UpgradeItemData.h"
+#include "game/records/UpgradeItemData.h"
 #include "game/progression/UpgradeItemModel.h"
 
 namespace game {

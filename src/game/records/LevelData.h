@@ -8,7 +8,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/scene/Template.h"
-#include "game/waves/EnemyInWorld.h"
+#include "game/records/EnemyInWorld.h"
 
 namespace game {
 

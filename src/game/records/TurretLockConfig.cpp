@@ -1,4 +1,4 @@
-#include "game/progression/TurretLockConfig.h"
+#include "game/records/TurretLockConfig.h"
 
 #include <algorithm>
 #include <string>
@@ -7,8 +7,8 @@
 
 #include "engine/io/Json.h"
 #include "engine/io/JsonReader.h"
-#include "game/progression/ConfigRanges.h"
-#include "game/progression/TurretConfig.h"
+#include "game/records/ConfigRanges.h"
+#include "game/records/TurretConfig.h"
 
 namespace game {
 

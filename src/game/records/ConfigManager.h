@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "engine/scene/Component.h"
-#include "game/progression/TurretConfig.h"
-#include "game/progression/TurretLockConfig.h"
+#include "game/records/TurretConfig.h"
+#include "game/records/TurretLockConfig.h"
 
 namespace game {
 

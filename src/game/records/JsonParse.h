@@ -9,7 +9,7 @@
 #include "engine/io/JsonContext.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Template.h"
-#include "game/waves/EnemyInWorld.h"
+#include "game/records/EnemyInWorld.h"
 
 namespace game {
 

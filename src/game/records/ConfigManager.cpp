@@ -1,7 +1,7 @@
-#include "game/progression/ConfigManager.h"
+#include "game/records/ConfigManager.h"
 
-#include "game/waves/EnemyCommonConfig.h"
-#include "game/waves/EnemyConfig.h"
+#include "game/records/EnemyCommonConfig.h"
+#include "game/records/EnemyConfig.h"
 
 namespace game {
 

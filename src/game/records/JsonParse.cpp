@@ -1,4 +1,4 @@
-#include "game/waves/JsonParse.h"
+#include "game/records/JsonParse.h"
 
 #include <cmath>
 #include <cstdint>
@@ -11,7 +11,7 @@
 #include "engine/io/Json.h"
 #include "engine/io/JsonReader.h"
 #include "engine/log/Debug.h"
-#include "game/waves/LevelData.h"
+#include "game/records/LevelData.h"
 
 namespace game {
 

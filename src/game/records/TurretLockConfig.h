@@ -5,7 +5,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "game/progression/ItemLock.h"
+#include "game/records/ItemLock.h"
 #include "game/progression/UpgradeItemModel.h"
 
 namespace game {

@@ -1,4 +1,4 @@
-#include "game/waves/EnemyConfig.h"
+#include "game/records/EnemyConfig.h"
 
 #include <string>
 
@@ -6,7 +6,7 @@
 
 #include "engine/io/Json.h"
 #include "engine/io/JsonReader.h"
-#include "game/progression/ConfigRanges.h"
+#include "game/records/ConfigRanges.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/waves/Wave.h"
+#include "game/records/Wave.h"
 
 namespace game {
 
