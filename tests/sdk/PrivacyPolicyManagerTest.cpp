@@ -5,8 +5,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UIFactory.h"
-#include "game/platform/PrivacyPolicyManager.h"
-#include "game/platform/PrivacyPolicyManagerKestrel.h"
+#include "game/platform/start/PrivacyPolicyManager.h"
+#include "game/platform/start/PrivacyPolicyManagerKestrel.h"
 #include "sdk/StartScreenFixture.h"
 
 namespace sdk::testing {

@@ -8,7 +8,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
-#include "game/platform/PeloraJointSdk.h"
+#include "game/platform/gamecenter/PeloraJointSdk.h"
 #include "game/settings/AudioManager.h"
 #include "game/ui/widgets/LangLabel.h"
 

@@ -16,7 +16,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/core/SaveKey.h"
-#include "game/platform/AdsControl.h"
+#include "game/platform/ads/AdsControl.h"
 #include "game/progression/Common.h"
 #include "game/settings/AudioManager.h"
 #include "game/settings/SettingView.h"

@@ -17,10 +17,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIFactory.h"
-#include "game/platform/AddSidebar.h"
-#include "game/platform/AddSidebarPanel.h"
-#include "game/platform/AddtoSidebar.h"
-#include "game/platform/CloseSidebar.h"
+#include "game/platform/sidebar/AddSidebar.h"
+#include "game/platform/sidebar/AddSidebarPanel.h"
+#include "game/platform/sidebar/AddtoSidebar.h"
+#include "game/platform/sidebar/CloseSidebar.h"
 
 namespace game {
 namespace {

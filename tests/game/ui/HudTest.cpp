@@ -12,7 +12,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/combat/TurretController.h"
-#include "game/platform/AdsControl.h"
+#include "game/platform/ads/AdsControl.h"
 #include "game/progression/Common.h"
 #include "game/settings/SettingView.h"
 #include "game/ui/GameView.h"

@@ -1,4 +1,4 @@
-#include "game/platform/PeloraAds.h"
+#include "game/platform/ads/PeloraAds.h"
 
 #include <exception>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "game/platform/PrivacyPolicyManager.h"
+#include "game/platform/start/PrivacyPolicyManager.h"
 
 #include "engine/core/Engine.h"
 #include "engine/log/Debug.h"

@@ -3,7 +3,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "game/platform/PeloraJointSdk.h"
+#include "game/platform/gamecenter/PeloraJointSdk.h"
 
 namespace engine {
 class GameObject;

@@ -7,7 +7,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "game/platform/AdConfig.h"
+#include "game/platform/ads/AdConfig.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
-#include "game/platform/AddSidebar.h"
+#include "game/platform/sidebar/AddSidebar.h"
 
-#include "game/platform/AddSidebarPanel.h"
+#include "game/platform/sidebar/AddSidebarPanel.h"
 
 namespace game {
 

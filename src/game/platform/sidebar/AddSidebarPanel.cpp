@@ -1,4 +1,4 @@
-#include "game/platform/AddSidebarPanel.h"
+#include "game/platform/sidebar/AddSidebarPanel.h"
 
 #include <exception>
 #include <stdexcept>

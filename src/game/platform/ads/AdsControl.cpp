@@ -1,4 +1,4 @@
-#include "game/platform/AdsControl.h"
+#include "game/platform/ads/AdsControl.h"
 
 #include "engine/core/Engine.h"
 #include "engine/log/Debug.h"
@@ -6,7 +6,7 @@
 #include "engine/settings/PlayerPrefs.h"
 #include "engine/time/Time.h"
 #include "game/core/GameManager.h"
-#include "game/platform/PeloraAds.h"
+#include "game/platform/ads/PeloraAds.h"
 #include "game/ui/GameView.h"
 #include "game/ui/ResultView.h"
 #include "game/ui/RetriveView.h"

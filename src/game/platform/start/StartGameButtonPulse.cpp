@@ -1,14 +1,14 @@
-#include "game/platform/StartGameButtonPulse.h"
+#include "game/platform/start/StartGameButtonPulse.h"
 
 #include "engine/core/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
-#include "game/platform/GameStartAgreement.h"
-#include "game/platform/PeloraAds.h"
-#include "game/platform/PeloraJointSdk.h"
-#include "game/platform/PrivacyPolicyManager.h"
+#include "game/platform/start/GameStartAgreement.h"
+#include "game/platform/ads/PeloraAds.h"
+#include "game/platform/gamecenter/PeloraJointSdk.h"
+#include "game/platform/start/PrivacyPolicyManager.h"
 
 namespace game {
 

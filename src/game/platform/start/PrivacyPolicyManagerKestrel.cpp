@@ -1,4 +1,4 @@
-#include "game/platform/PrivacyPolicyManagerKestrel.h"
+#include "game/platform/start/PrivacyPolicyManagerKestrel.h"
 
 #include "engine/core/Engine.h"
 #include "engine/scene/Scene.h"
@@ -6,7 +6,7 @@
 #include "engine/settings/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
-#include "game/platform/PeloraJointSdk.h"
+#include "game/platform/gamecenter/PeloraJointSdk.h"
 
 namespace game::Kestrel::UI {
 

@@ -1,4 +1,4 @@
-#include "game/platform/PeloraJointSdk.h"
+#include "game/platform/gamecenter/PeloraJointSdk.h"
 
 #include <exception>
 #include <string>
@@ -7,7 +7,7 @@
 #include "engine/java/JavaBridge.h"
 #include "engine/java/JavaProxy.h"
 #include "engine/log/Debug.h"
-#include "game/platform/PeloraAds.h"
+#include "game/platform/ads/PeloraAds.h"
 
 namespace game {
 

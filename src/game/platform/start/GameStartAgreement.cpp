@@ -1,4 +1,4 @@
-#include "game/platform/GameStartAgreement.h"
+#include "game/platform/start/GameStartAgreement.h"
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -7,9 +7,9 @@
 #include "engine/settings/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
-#include "game/platform/PeloraAds.h"
-#include "game/platform/PeloraJointSdk.h"
-#include "game/platform/StartGameButtonPulse.h"
+#include "game/platform/ads/PeloraAds.h"
+#include "game/platform/gamecenter/PeloraJointSdk.h"
+#include "game/platform/start/StartGameButtonPulse.h"
 
 namespace game {
 

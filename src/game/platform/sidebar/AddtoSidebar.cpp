@@ -1,7 +1,7 @@
-#include "game/platform/AddtoSidebar.h"
+#include "game/platform/sidebar/AddtoSidebar.h"
 
 #include "engine/log/Debug.h"
-#include "game/platform/AddSidebarPanel.h"
+#include "game/platform/sidebar/AddSidebarPanel.h"
 
 namespace game {
 

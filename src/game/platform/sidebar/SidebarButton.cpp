@@ -1,10 +1,10 @@
-#include "game/platform/SidebarButton.h"
+#include "game/platform/sidebar/SidebarButton.h"
 
 #include "engine/core/Engine.h"
 #include "engine/log/Debug.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
-#include "game/platform/AddSidebarPanel.h"
+#include "game/platform/sidebar/AddSidebarPanel.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
-#include "game/platform/CloseSidebar.h"
+#include "game/platform/sidebar/CloseSidebar.h"
 
-#include "game/platform/AddSidebarPanel.h"
+#include "game/platform/sidebar/AddSidebarPanel.h"
 
 namespace game {
 

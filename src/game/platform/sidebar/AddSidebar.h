@@ -1,5 +1,5 @@
 #pragma once
-#include "game/platform/SidebarButton.h"
+#include "game/platform/sidebar/SidebarButton.h"
 
 namespace game {
 
