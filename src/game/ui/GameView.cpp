@@ -19,7 +19,7 @@
 #include "game/platform/ads/AdsControl.h"
 #include "game/progression/Common.h"
 #include "game/settings/AudioManager.h"
-#include "game/settings/SettingView.h"
+#include "game/ui/SettingView.h"
 #include "game/ui/MainBoard.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/widgets/LangLabel.h"

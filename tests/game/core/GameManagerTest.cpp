@@ -15,7 +15,7 @@
 #include "game/core/GameFixture.h"
 #include "game/records/ConfigManager.h"
 #include "game/progression/DataManager.h"
-#include "game/settings/TutView.h"
+#include "game/ui/TutView.h"
 #include "game/ui/BottomHomeTab.h"
 #include "game/ui/GameView.h"
 #include "game/ui/HomeView.h"

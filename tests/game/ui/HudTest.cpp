@@ -14,7 +14,7 @@
 #include "game/combat/TurretController.h"
 #include "game/platform/ads/AdsControl.h"
 #include "game/progression/Common.h"
-#include "game/settings/SettingView.h"
+#include "game/ui/SettingView.h"
 #include "game/ui/GameView.h"
 #include "game/ui/HomeView.h"
 #include "game/ui/UiFixture.h"

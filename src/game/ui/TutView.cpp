@@ -1,4 +1,4 @@
-#include "game/settings/TutView.h"
+#include "game/ui/TutView.h"
 
 #include "engine/settings/PlayerPrefs.h"
 #include "game/core/SaveKey.h"

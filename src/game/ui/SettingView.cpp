@@ -1,4 +1,4 @@
-#include "game/settings/SettingView.h"
+#include "game/ui/SettingView.h"
 
 #include "engine/app/Application.h"
 #include "engine/audio/AudioSource.h"

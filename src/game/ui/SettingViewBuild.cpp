@@ -6,7 +6,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
-#include "game/settings/SettingView.h"
+#include "game/ui/SettingView.h"
 #include "game/ui/widgets/DialogFrame.h"
 #include "game/ui/widgets/LangLabel.h"
 #include "game/ui/widgets/Style.h"
