@@ -7,7 +7,7 @@
 #include "engine/ui/UIFactory.h"
 #include "game/platform/start/PrivacyPolicyManager.h"
 #include "game/platform/start/PrivacyPolicyManagerKestrel.h"
-#include "sdk/StartScreenFixture.h"
+#include "game/platform/start/StartScreenFixture.h"
 
 namespace sdk::testing {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "engine/automation/SdkActions.h"
 #include "engine/scene/SceneManager.h"
-#include "sdk/PlatformFixture.h"
+#include "game/platform/PlatformFixture.h"
 
 namespace sdk::testing {
 namespace {

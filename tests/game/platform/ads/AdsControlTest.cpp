@@ -5,7 +5,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/core/GameManager.h"
 #include "game/scenes/GameScene.h"
-#include "sdk/PlatformFixture.h"
+#include "game/platform/PlatformFixture.h"
 
 namespace sdk::testing {
 namespace {

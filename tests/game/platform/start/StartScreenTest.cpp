@@ -12,7 +12,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/settings/AudioManager.h"
-#include "sdk/StartScreenFixture.h"
+#include "game/platform/start/StartScreenFixture.h"
 
 namespace sdk::testing {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "engine/io/JsonError.h"
 #include "game/combat/EnemyTemplates.h"
-#include "game/ConfigCopies.h"
+#include "game/records/ConfigCopies.h"
 #include "game/records/LevelData.h"
 
 namespace game {

@@ -6,7 +6,7 @@
 
 #include "engine/automation/SdkActions.h"
 #include "engine/java/JavaRegistry.h"
-#include "sdk/PlatformFixture.h"
+#include "game/platform/PlatformFixture.h"
 
 namespace sdk::testing {
 namespace {

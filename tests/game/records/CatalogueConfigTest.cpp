@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/ConfigCopies.h"
+#include "game/records/ConfigCopies.h"
 
 #include "engine/io/File.h"
 #include "engine/io/Json.h"

@@ -14,7 +14,7 @@
 #include "game/platform/start/StartGameButtonPulse.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/StartScene.h"
-#include "sdk/PlatformFixture.h"
+#include "game/platform/PlatformFixture.h"
 
 namespace sdk::testing {
 

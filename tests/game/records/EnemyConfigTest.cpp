@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/ConfigCopies.h"
+#include "game/records/ConfigCopies.h"
 
 #include "engine/core/Engine.h"
 #include "engine/io/File.h"
