@@ -15,6 +15,7 @@
 #include "engine/log/Debug.h"
 #include "game/records/ConfigManager.h"
 #include "game/records/EnemyConfig.h"
+#include "game/progression/UpgradeItemModel.h"
 #include "lab/Career.h"
 #include "lab/ProgressBar.h"
 #include "lab/Report.h"

@@ -14,7 +14,7 @@ namespace {
 
 using engine::JsonContext;
 using engine::JsonReader;
-using TYPE = UpgradeItemModel::TYPE;
+using TYPE = UpgradeCategory;
 
 UpgradeItemData ReadRow(const nlohmann::json& row, const JsonContext& where) {
     using namespace ConfigRanges;

@@ -8,7 +8,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "game/records/UpgradeItemData.h"
-#include "game/progression/UpgradeItemModel.h"
+#include "game/records/UpgradeCategory.h"
 
 namespace game {
 
@@ -27,16 +27,16 @@ struct TurretConfig {
     static constexpr std::size_t kMinHpRows = 9;
     static constexpr std::size_t kMinCoinRows = 4;
     static constexpr std::size_t kMinSatelliteRows = 3;
-    static std::size_t MinRows(UpgradeItemModel::TYPE type);
+    static std::size_t MinRows(UpgradeCategory type);
 
     // The highest level a saved base level is taken at: the formulas' level sums n (n + 1) / 2
     // are 32-bit integers, and 65535 is the last level whose sum fits. Levels are not capped
     // otherwise (maxValue is a designer's note, not a ceiling).
     static constexpr std::int32_t kMaxLevel = 65535;
 
-    const std::vector<UpgradeItemData>& ArrayOf(UpgradeItemModel::TYPE type) const;
+    const std::vector<UpgradeItemData>& ArrayOf(UpgradeCategory type) const;
     // The JSON field of a category: "ATK", "HP", "COIN", "SATELLITE".
-    static const char* FieldOf(UpgradeItemModel::TYPE type);
+    static const char* FieldOf(UpgradeCategory type);
 
     // Reads and checks a document { "ATK": [rows], "HP": [...], "COIN": [...], "SATELLITE": [...] }.
     // Throws engine::JsonError naming `source`, the array, the row and the field.

@@ -16,7 +16,7 @@ namespace {
 
 using engine::JsonContext;
 using engine::JsonReader;
-using TYPE = UpgradeItemModel::TYPE;
+using TYPE = UpgradeCategory;
 
 bool HasRowNamed(const std::vector<UpgradeItemData>& rows, const std::string& name) {
     return std::any_of(rows.begin(), rows.end(), [&name](const UpgradeItemData& d) { return d.nameID == name; });

@@ -6,7 +6,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "game/records/ItemLock.h"
-#include "game/progression/UpgradeItemModel.h"
+#include "game/records/UpgradeCategory.h"
 
 namespace game {
 
@@ -20,9 +20,9 @@ struct TurretLockConfig {
     std::vector<ItemLock> RESOURCE;
     std::vector<ItemLock> ALLIES;
 
-    const std::vector<ItemLock>& ListOf(UpgradeItemModel::TYPE type) const;
+    const std::vector<ItemLock>& ListOf(UpgradeCategory type) const;
     // The JSON field of a category: "ATK", "DEFENSE", "RESOURCE", "ALLIES".
-    static const char* FieldOf(UpgradeItemModel::TYPE type);
+    static const char* FieldOf(UpgradeCategory type);
 
     // Reads and checks { "ATK": [{ "attSet": [names], "unlockPrice": n }, ...], "DEFENSE": ...,
     // "RESOURCE": ..., "ALLIES": ... } against the catalogue: every list has a set, every set

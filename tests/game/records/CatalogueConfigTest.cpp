@@ -18,6 +18,7 @@
 #include "engine/io/TempDir.h"
 #include "game/progression/Common.h"
 #include "game/records/ConfigManager.h"
+#include "game/progression/UpgradeItemModel.h"
 
 namespace game {
 namespace {
