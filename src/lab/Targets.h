@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/progression/TurretConfig.h"
+#include "game/records/TurretConfig.h"
 #include "lab/Results.h"
 #include "lab/Stats.h"
 

@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "game/progression/UpgradeItemModel.h"
+
 namespace lab {
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/progression/TurretConfig.h"
+#include "game/records/TurretConfig.h"
 #include "lab/Plan.h"
 #include "lab/Results.h"
 #include "lab/Stats.h"
