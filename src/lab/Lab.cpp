@@ -463,6 +463,12 @@ int RunCompare(const LabOptions& options, const std::string& command) {
             labels.push_back(label);
         }
         if (labels[0] == labels[1]) labels = {"A " + labels[0], "B " + labels[1]};
+        const Meta &a = sides[0].meta, &b = sides[1].meta;
+        if (a.hours != b.hours || a.seeds != b.seeds || a.firstSeed != b.firstSeed || a.untilWorld != b.untilWorld)
+            std::fprintf(stderr,
+                         "turret-defence-lab: compare: the folders played other seeds or hours (%d from %u for %g h, "
+                         "%d from %u for %g h): figures that depend on them differ for that too\n",
+                         a.seeds, a.firstSeed, a.hours, b.seeds, b.firstSeed, b.hours);
         // One experiment of both: the first folder's variants come first, the first of all is the base.
         Results both;
         both.meta = sides[0].meta;

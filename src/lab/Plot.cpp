@@ -362,14 +362,21 @@ void Figure::Legend(const std::vector<LegendEntry>& entries) {
     Impl& f = *impl_;
     cairo_t* cr = f.cr;
     if (entries.empty()) return;
-    Font(cr, kLegendText);
+    constexpr double kRow = 22.0, kSample = 38.0, kPad = 10.0;
+    const double left = f.px1 + f.width * 0.015;
+    // Rows shrink to fit a tall legend into the panel's height, the text to fit a wide one into
+    // the page.
+    const double row = std::min(kRow, (f.py0 - f.py1 + 80) / static_cast<double>(entries.size()));
+    double textSize = std::min(kLegendText, row * 0.68);
+    Font(cr, textSize);
     double widest = 0.0;
     for (const LegendEntry& e : entries) widest = std::max(widest, TextWidth(cr, e.text));
-    constexpr double kRow = 22.0, kSample = 38.0, kPad = 10.0;
-    // Rows shrink to fit a tall legend into the panel's height.
-    const double row = std::min(kRow, (f.py0 - f.py1 + 80) / static_cast<double>(entries.size()));
+    const double room = f.width - left - 4 - kPad * 3 - kSample;
+    if (widest > room && room > 0) {
+        textSize *= room / widest;
+        widest = room;
+    }
     const double w = kPad * 3 + kSample + widest, h = row * static_cast<double>(entries.size()) + kPad * 2;
-    const double left = f.px1 + f.width * 0.015;
     const double top = std::max(4.0, (f.py0 + f.py1) / 2 - h / 2);
     SetColour(cr, BACKGROUND);
     cairo_rectangle(cr, left, top, w, h);
@@ -397,7 +404,7 @@ void Figure::Legend(const std::vector<LegendEntry>& entries) {
             }
         }
         SetColour(cr, INK);
-        Font(cr, std::min(kLegendText, row * 0.68));
+        Font(cr, textSize);
         DrawText(cr, sx + kSample + kPad, y, e.text, 0.0, kLegendText);
     }
 }

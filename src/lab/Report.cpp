@@ -89,21 +89,26 @@ void DrawProgress(plot::Figure& f, const ReportInput& in, const std::vector<Seri
     for (int k = 0; k <= kSteps; ++k) x[static_cast<std::size_t>(k)] = hours * k / kSteps;
     std::vector<std::vector<double>> medians;
     for (std::size_t i = 0; i < series.size(); ++i) {
+        // Up to the end of the series' longest career: past it nothing was played.
+        double end = 0.0;
+        for (const Run* r : series[i].runs) end = std::max(end, r->EndHours());
         std::vector<double> low, mid, high;
         for (double t : x) {
+            if (t > end + 1e-9) break;
             std::vector<double> at;
             for (const Run* r : series[i].runs) at.push_back(r->BestProgressAt(t, in.worlds));
             low.push_back(Quantile(at, 0.1));
             mid.push_back(Median(at));
             high.push_back(Quantile(at, 0.9));
         }
-        f.Band(x, low, high, plot::Series(i), series.size() > 10 ? 0.08 : 0.16);
+        f.Band({x.begin(), x.begin() + static_cast<std::ptrdiff_t>(low.size())}, low, high, plot::Series(i),
+               series.size() > 10 ? 0.08 : 0.16);
         medians.push_back(std::move(mid));
     }
     for (std::size_t i = 0; i < medians.size(); ++i) {
         plot::Style s = plot::SeriesStyle(i);
         s.width = 2.5;
-        f.Line(x, medians[i], s);
+        f.Line({x.begin(), x.begin() + static_cast<std::ptrdiff_t>(medians[i].size())}, medians[i], s);
     }
     f.Legend(LegendOf(series));
 }
