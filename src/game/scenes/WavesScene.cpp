@@ -15,7 +15,7 @@
 #include "game/scenes/GameScene.h"
 #include "game/scenes/SceneParts.h"
 #include "game/waves/EnemyGenerator.h"
-#include "game/waves/LevelData.h"
+#include "game/records/LevelData.h"
 
 namespace game {
 
