@@ -358,7 +358,10 @@ void Figure::PageText(double x, double y, const std::string& text, int colour, d
     DrawText(f.cr, f.PageX(x), f.PageY(y), text, just, size);
 }
 
-void Figure::Legend(const std::vector<LegendEntry>& entries) {
+int Figure::width() const { return impl_->width; }
+int Figure::height() const { return impl_->height; }
+
+void Figure::Legend(const std::vector<LegendEntry>& entries, double centre) {
     Impl& f = *impl_;
     cairo_t* cr = f.cr;
     if (entries.empty()) return;
@@ -366,18 +369,20 @@ void Figure::Legend(const std::vector<LegendEntry>& entries) {
     const double left = f.px1 + f.width * 0.015;
     // Rows shrink to fit a tall legend into the panel's height, the text to fit a wide one into
     // the page.
-    const double row = std::min(kRow, (f.py0 - f.py1 + 80) / static_cast<double>(entries.size()));
+    const double room = centre >= 0.0 ? f.height * 0.9 : f.py0 - f.py1 + 80;
+    const double row = std::min(kRow, room / static_cast<double>(entries.size()));
     double textSize = std::min(kLegendText, row * 0.68);
     Font(cr, textSize);
     double widest = 0.0;
     for (const LegendEntry& e : entries) widest = std::max(widest, TextWidth(cr, e.text));
-    const double room = f.width - left - 4 - kPad * 3 - kSample;
-    if (widest > room && room > 0) {
-        textSize *= room / widest;
-        widest = room;
+    const double across = f.width - left - 4 - kPad * 3 - kSample;
+    if (widest > across && across > 0) {
+        textSize *= across / widest;
+        widest = across;
     }
     const double w = kPad * 3 + kSample + widest, h = row * static_cast<double>(entries.size()) + kPad * 2;
-    const double top = std::max(4.0, (f.py0 + f.py1) / 2 - h / 2);
+    const double middle = centre >= 0.0 ? f.PageY(centre) : (f.py0 + f.py1) / 2;
+    const double top = std::max(4.0, middle - h / 2);
     SetColour(cr, BACKGROUND);
     cairo_rectangle(cr, left, top, w, h);
     cairo_fill_preserve(cr);

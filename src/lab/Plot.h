@@ -64,8 +64,11 @@ public:
     // Text at page fractions, for labels outside any panel.
     void PageText(double x, double y, const std::string& text, int colour = INK, double just = 0.0,
                   double size = 12.0);
-    // A legend on the right of the current panel, outside it, centred on its height.
-    void Legend(const std::vector<LegendEntry>& entries);
+    // A legend on the right of the current panel, outside it, centred on its height (or on the
+    // page's `centre`, a fraction from the bottom, for a figure of many panels).
+    void Legend(const std::vector<LegendEntry>& entries, double centre = -1.0);
+    int width() const;
+    int height() const;
 
     // Writes stem.svg and stem.png. Returns the error, or "".
     std::string Save(const std::filesystem::path& stem) const;

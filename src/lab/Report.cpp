@@ -182,7 +182,7 @@ double IncomeEnd(const Run& r) {
 }
 
 // The per-hour income of `sources` in every bin of play time, by seed: each career counts only
-// the bins it played, the last one for the part of it that was played.
+// the bins it played in full.
 std::vector<std::vector<double>> IncomeBySeed(const Series& s, const std::vector<std::size_t>& sources,
                                               const IncomeBins& bins) {
     std::vector<std::vector<double>> rates(static_cast<std::size_t>(bins.count));
@@ -191,12 +191,10 @@ std::vector<std::vector<double>> IncomeBySeed(const Series& s, const std::vector
         for (const IncomeRow& row : r->income)
             if (const int b = row.bin / bins.per; b < bins.count)
                 for (std::size_t src : sources) sum[static_cast<std::size_t>(b)] += row.amounts[src];
+        // Whole bins only: a bin the end cuts holds what was booked in it after the cut too.
         const double end = IncomeEnd(*r);
-        for (int b = 0; b < bins.count; ++b) {
-            const double played = std::min(bins.hours, end - b * bins.hours);
-            if (played < bins.hours * 0.25) break;  // a sliver at the end would only be noise
-            rates[static_cast<std::size_t>(b)].push_back(sum[static_cast<std::size_t>(b)] / played);
-        }
+        for (int b = 0; b < bins.count && (b + 1) * bins.hours <= end + 1e-9; ++b)
+            rates[static_cast<std::size_t>(b)].push_back(sum[static_cast<std::size_t>(b)] / bins.hours);
     }
     return rates;
 }
@@ -252,9 +250,10 @@ void DrawIncome(plot::Figure& f, const ReportInput& in, const std::vector<Series
 void DrawSources(plot::Figure& f, const ReportInput& in, const std::vector<Series>& series, int rows) {
     const IncomeBins bins = IncomeBinsOf(in);
     const double width = bins.hours;
-    const double rowHeight = 0.9 / rows;
+    // Each row of panels keeps room for its title above and its tick labels below.
+    const double rowHeight = 0.92 / rows, above = 30.0 / f.height(), below = 34.0 / f.height();
     for (std::size_t i = 0; i < series.size(); ++i) {
-        const double top = 0.95 - static_cast<double>(i) * rowHeight, bottom = top - rowHeight + 0.06;
+        const double top = 0.97 - static_cast<double>(i) * rowHeight - above, bottom = top - rowHeight + above + below;
         for (int c = 0; c < 3; ++c) {
             const Currency currency = kIncomeCurrencies[c];
             const std::vector<std::size_t> sources = SourcesOf(currency);
@@ -303,16 +302,18 @@ void DrawDefeats(plot::Figure& f, const ReportInput& in, const std::vector<Serie
     const int worlds = std::max(1, in.worlds.count());
     const int cols = std::min(3, worlds);
     const int rows = (worlds + cols - 1) / cols;
-    const double width = 0.74 / cols, height = 0.88 / rows;
+    const double width = 0.74 / cols, height = 0.94 / rows;
+    const double above = 30.0 / f.height(), below = 52.0 / f.height();
     for (int w = 0; w < worlds; ++w) {
         const int waves = in.worlds.waves.empty() ? 1 : std::max(1, in.worlds.waves[static_cast<std::size_t>(w)]);
         // Lost battles at each wave, a career's mean, by series.
         std::vector<std::vector<double>> perWave(series.size(), std::vector<double>(static_cast<std::size_t>(waves) + 1));
         double most = 0.1, total = 0.0;
+        bool played = false;
         for (std::size_t i = 0; i < series.size(); ++i) {
             for (const Run* r : series[i].runs)
                 for (const BattleRecord& b : r->battles)
-                    if (b.result == BattleRecord::Result::LOST && b.world == w + 1)
+                    if (b.world == w + 1 && (played = true, b.result == BattleRecord::Result::LOST))
                         perWave[i][static_cast<std::size_t>(std::min(b.wave, waves - 1) + 1)] += 1.0;
             for (double& v : perWave[i]) {
                 v /= static_cast<double>(series[i].runs.size());
@@ -321,10 +322,11 @@ void DrawDefeats(plot::Figure& f, const ReportInput& in, const std::vector<Serie
             }
         }
         const int col = w % cols, row = w / cols;
-        const double left = 0.05 + col * width, top = 0.95 - row * height;
-        f.Axes(left, left + width - 0.03, top - height + 0.09, top - 0.04, 0.5, waves + 0.5, 0.0, most * 1.15,
+        const double left = 0.05 + col * width, top = 0.98 - row * height;
+        f.Axes(left, left + width - 0.03, top - height + below, top - above, 0.5, waves + 0.5, 0.0, most * 1.15,
                "wave it fell in", col == 0 ? "lost battles a career" : "", fmt::format("world {}", w + 1));
-        if (total == 0.0) f.Text(waves / 2.0 + 0.5, most * 0.5, "no defeats", plot::MUTED, 0.5, 12);
+        if (total == 0.0)
+            f.Text(waves / 2.0 + 0.5, most * 0.5, played ? "no defeats" : "not reached", plot::MUTED, 0.5, 12);
         const double slot = 0.84 / static_cast<double>(series.size());
         for (std::size_t i = 0; i < series.size(); ++i)
             for (int wave = 1; wave <= waves; ++wave) {
@@ -332,7 +334,7 @@ void DrawDefeats(plot::Figure& f, const ReportInput& in, const std::vector<Serie
                 f.Box(x0, x0 + slot * 0.9, 0.0, perWave[i][static_cast<std::size_t>(wave)], plot::Series(i));
             }
     }
-    f.Legend(LegendOf(series, true));
+    f.Legend(LegendOf(series, true), 0.5);
 }
 
 // ---- prices against value ----
