@@ -24,7 +24,7 @@ namespace game {
 // siblings when opened) or as a top-level layer of its own (standalone: an overlay layer with its
 // own sort order and hit tester). It is set up and hidden even while inactive: every scene load
 // scans for panels, inactive ones included (see InstallSceneScan). While open, the back key
-// closes it, and with closeOnOutsideClick a tap outside it does too.
+// closes it and does nothing else, and with closeOnOutsideClick a tap outside it closes it too.
 class AddSidebarPanel : public engine::Component {
 public:
     engine::Ref<engine::GameObject> panelRoot;  // the own scene object when empty
@@ -54,6 +54,8 @@ public:
     void OnEnable() override;
     void Start() override;
     void Update() override;
+    void OnDisable() override;
+    void OnDestroy() override;
 
     // Subscribes the scan that sets up and hides every panel of a freshly loaded scene, inactive
     // ones included; subscribing again replaces the earlier subscription.
@@ -70,6 +72,7 @@ private:
     void SetUpOwnLayer(engine::ui::Canvas* layer);
     void BindButtons();
     void ApplyInitialHide();
+    void SetOpen(bool open);
     void ShowGroup(bool visible);
     bool PointerOutside() const;
 

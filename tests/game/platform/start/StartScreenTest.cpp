@@ -243,6 +243,30 @@ TEST_F(StartScreenTest, TheBackKeyBeforeConsentQuitsAtOnceAndAfterItAsksTheGameC
     EXPECT_EQ(std::string(sdks->overlays().Top() ? sdks->overlays().Top()->Kind() : ""), "exit");
 }
 
+// The sidebar panel takes the back key while it is open: the press that closes it neither quits
+// nor asks the game center; the next press is the screen's again.
+TEST_F(StartScreenTest, TheBackKeyWithTheSidebarPanelOpenOnlyClosesThePanel) {
+    for (const bool consent : {false, true}) {
+        SCOPED_TRACE(consent ? "with consent" : "before consent");
+        if (consent) StoreConsent();
+        LaunchStart();
+        if (!consent) Tap(kClosePanel);
+        if (Shown("WarningPopup")) Tap(kPopupDisagree);
+        Tap("AddSidebarButton");
+        ASSERT_TRUE(Shown("SidebarPanel"));
+        Key(engine::KeyCode::Escape);
+        EXPECT_FALSE(Shown("SidebarPanel"));
+        EXPECT_FALSE(E().quitRequested());
+        EXPECT_EQ(sdks->overlays().Top(), nullptr) << "no exit dialog";
+
+        Key(engine::KeyCode::Escape);
+        if (consent)
+            EXPECT_EQ(std::string(sdks->overlays().Top() ? sdks->overlays().Top()->Kind() : ""), "exit");
+        else
+            EXPECT_TRUE(E().quitRequested());
+    }
+}
+
 TEST_F(StartScreenTest, BeginAfterLoginWhileNotSignedInChangesNothing) {
     StoreConsent();
     LaunchStart();
