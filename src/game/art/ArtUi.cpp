@@ -161,6 +161,13 @@ void RegisterUiArt(SpriteLibrary& lib) {
         c.Fill(Circle({64, 64}, 64), Paint::Radial({64, 64}, 64, Color(1, 1, 1, 0.9f), Color(1, 1, 1, 0)));
         return MakeSprite("ui_glow", c);
     });
+    // A spark for the effects over the interface: white, tinted by each particle, with an ink rim
+    // so that it shows on the cream cards and the bright buttons as on the dark panels.
+    Register(lib, "ui_spark", [] {
+        Canvas c(32, 32);
+        c.FillOutlined(Star({16, 16}, 4, 14.f, 5.f, -90.f), Paint::Solid(Color::White()), 2.f, kInk.WithAlpha(0.75f));
+        return MakeSprite("ui_spark", c);
+    });
     Register(lib, "ui_badge", [] {
         Canvas c(28, 28);
         c.FillOutlined(Circle({14, 14}, 10), Paint::Vertical(4, Shade(kRed, -0.2f), 24, kRedDark), 2.5f, kWhite);

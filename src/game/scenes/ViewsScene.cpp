@@ -1,6 +1,8 @@
 // The views: one full-screen panel per view on the battle scene's canvas, each built by its
 // view's own builder, held by the view manager. Later panels draw over earlier ones.
 #include "engine/automation/DumpRegistry.h"
+#include "engine/log/Debug.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -9,6 +11,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
+#include "game/core/PinToWidget.h"
 #include "game/scenes/SceneParts.h"
 #include "game/ui/SettingView.h"
 #include "game/ui/TutView.h"
@@ -25,6 +28,7 @@
 #include "game/ui/TWUpView.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UpgradeItem.h"
+#include "game/ui/widgets/WalletBar.h"
 
 namespace game {
 
@@ -45,6 +49,18 @@ View* Panel(const char* name, Transform* canvas, void (*build)(View&, Transform&
     view->canvasGroup = group;
     if (build) build(*view, *go->transform());
     return view;
+}
+
+// Gems are added at home (the idle reward, the store, the chest, the result's claim on the way
+// home): their burst plays on the home wallet's gem counter.
+void PinGemBurst(GameManager* gm, UIManager& ui) {
+    auto* pin = gm->gemsFx ? gm->gemsFx->GetComponent<PinToWidget>() : nullptr;
+    const auto* wallet = ui.homeTab ? ui.homeTab->GetComponentInChildren<widgets::WalletBar>(true) : nullptr;
+    if (!pin || !wallet || !wallet->gemTxt) {
+        engine::Debug::LogWiringError("[BuildViews] the gem burst has no gem counter to play on");
+        return;
+    }
+    pin->widget = engine::ui::RectTransform::Of(wallet->gemTxt->transform()->parent()->gameObject());
 }
 
 }  // namespace
@@ -72,6 +88,7 @@ void BuildViews(GameManager* gm) {
     ui->notiView = Panel<NotifyView>("NotifyView", canvas, BuildNotifyView);
     BuildHomeSidebar(ui, canvas);
     gm->uiManager = ui;
+    PinGemBurst(gm, *ui);
 }
 
 namespace {

@@ -11,10 +11,12 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/text/LocalizationManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/combat/FireballManager.h"
 #include "game/combat/TurretController.h"
 #include "game/core/GameManager.h"
+#include "game/core/PinToWidget.h"
 #include "game/progression/DataManager.h"
 #include "game/settings/AudioManager.h"
 #include "game/ui/FactoryView.h"
@@ -55,9 +57,12 @@ void PurchaseFeedback(GameManager& gm) {
     gm.PlayClickFx();
 }
 
-void AfterPayment(GameManager& gm) {
+// The upgrade burst plays over the row that was bought.
+void AfterPayment(GameManager& gm, engine::GameObject* row) {
     if (gm.uiManager && gm.uiManager->gameView) gm.uiManager->gameView->RefreshCurrencyText();
-    if (gm.upgradeTurretFx) gm.upgradeTurretFx->Play();
+    if (!gm.upgradeTurretFx) return;
+    PinToWidget::Place(gm.upgradeTurretFx->transform(), engine::ui::RectTransform::Of(row));
+    gm.upgradeTurretFx->Play();
 }
 
 }  // namespace
@@ -134,7 +139,7 @@ UpgradeItemModel* UpgradeItem::Pay(std::int32_t GameManager::*money, std::int32_
     }
     PurchaseFeedback(*gm);
     gm->*money = engine::SatSub(gm->*money, data->*price);
-    AfterPayment(*gm);
+    AfterPayment(*gm, gameObject());
     return &list[static_cast<std::size_t>(itemID)];
 }
 
