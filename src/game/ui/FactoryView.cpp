@@ -7,9 +7,9 @@
 #include <fmt/format.h>
 
 #include "engine/log/Debug.h"
+#include "engine/math/Numbers.h"
 #include "engine/settings/PlayerPrefs.h"
 #include "engine/ui/LayoutRebuilder.h"
-#include "game/combat/TurretController.h"
 #include "game/core/GameManager.h"
 #include "game/core/SaveKey.h"
 #include "game/records/ConfigManager.h"
@@ -140,16 +140,18 @@ void FactoryView::SetLangUpgradeText() {
 
 void FactoryView::UpdateData(Tab tab) { UpdateUpgradeRows(this->*Binding(tab).rows, Binding(tab).type); }
 
+// What the next battle starts with: the turret takes its attack and hit points from the rows when
+// a battle starts, and at home it may still hold the last battle's (bought with coin) or miss a
+// level just bought with gold.
 void FactoryView::UpdateTextInBar() {
     const GameManager* gm = GameManager::instance;
-    if (!gm) return;
-    if (const TurretController* turret = gm->turretController.get()) {
-        SetLabel(attackValueTxt, fmt::format("{}", turret->attack));
-        SetLabel(hpValueTxt, fmt::format("{}", turret->HPMax));
-    }
-    const DataManager* data = gm->dataManager.get();
-    if (data && data->turretAttackUpgradeData.size() > 2)
-        SetLabel(attackSpeedValueTxt, fmt::format("{}", static_cast<float>(data->turretAttackUpgradeData[2].currentValue)));
+    const DataManager* data = gm ? gm->dataManager.get() : nullptr;
+    if (!data) return;
+    const auto& attack = data->turretAttackUpgradeData;
+    const auto& hp = data->turretHpUpgradeData;
+    if (!attack.empty()) SetLabel(attackValueTxt, fmt::format("{}", static_cast<float>(attack[0].currentValue)));
+    if (!hp.empty()) SetLabel(hpValueTxt, fmt::format("{}", engine::RoundToInt(hp[0].currentValue)));
+    if (attack.size() > 2) SetLabel(attackSpeedValueTxt, fmt::format("{}", static_cast<float>(attack[2].currentValue)));
 }
 
 void FactoryView::ClickTab(Tab tab) {
