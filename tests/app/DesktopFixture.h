@@ -77,8 +77,8 @@ protected:
             dlopen(driver, RTLD_NOW | RTLD_NODELETE);
     }
     void SetUp() override { Open(); }
-    // The battle scene in a window, on the saved settings the data folder holds.
-    void Open() {
+    // The battle scene (or `scene`) in a window, on the saved settings the data folder holds.
+    void Open(const std::string& scene = game::kGameSceneName) {
         store = engine::SettingsStore::OpenInDir(dir.Path());
         engine::PlayerPrefs::Use(store.get());
         engine = std::make_unique<engine::Engine>();
@@ -89,14 +89,20 @@ protected:
         app = std::make_unique<desktop::DesktopApp>(*engine, options);
         ASSERT_TRUE(app->ok()) << app->error();
         game::RegisterScenes();
-        engine::SceneManager::LoadSceneNow(game::kGameSceneName);
+        engine::SceneManager::LoadSceneNow(scene);
         Frames(3);
     }
-    void TearDown() override {
+    void TearDown() override { Close(); }
+    void Close() {
         app.reset();
         engine.reset();
         engine::PlayerPrefs::Use(nullptr);
         store.reset();
+    }
+    // Back to a fresh installation: nothing saved.
+    void Uninstall() {
+        Close();
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) std::filesystem::remove_all(entry);
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) app->RunFrame();

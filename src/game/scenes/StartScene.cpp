@@ -1,5 +1,6 @@
 #include "game/scenes/StartScene.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/automation/DumpRegistry.h"
@@ -72,12 +73,11 @@ Text* Paragraph(const char* name, Transform* parent, const char* key, float size
     return text;
 }
 
-// A label with a dark copy behind it, so it reads on the bright map.
-Text* ShadowedLabel(const char* name, Transform* parent, const char* key, float size, Color color, float top,
+// A label with a dark outline, so it reads on the bright map.
+Text* OutlinedLabel(const char* name, Transform* parent, const char* key, float size, Color color, float top,
                     float height) {
-    Text* shadow = KeyLabel("Shadow", parent, key, size, Color(0.05f, 0.04f, 0.1f, 0.75f));
-    PlaceCentred(shadow->gameObject(), top + size * 0.07f, 700, height)->anchoredPosition.x += size * 0.05f;
-    Text* label = KeyLabel(name, parent, key, size, color);
+    Text* label = widgets::Outlined(KeyLabel(name, parent, key, size, color));
+    label->outlineWidth = std::max(style::kOutlineWidth, size * 0.04f);
     PlaceCentred(label->gameObject(), top, 700, height);
     return label;
 }
@@ -182,8 +182,8 @@ void BuildBackdrop(Transform* canvas) {
 
 void BuildTitle(Transform* canvas) {
     PlaceCentred(widgets::Panel("TitlePlate", canvas, "ui_header")->gameObject(), 150, 560, 150);
-    ShadowedLabel("GameTitle", canvas, "GAME_TITLE", 88, style::kTextLight, 160, 120);
-    ShadowedLabel("GameSubtitle", canvas, "GAME_SUBTITLE", style::kHeading, style::kTextGold, 300, 50);
+    OutlinedLabel("GameTitle", canvas, "GAME_TITLE", 88, style::kTextLight, 160, 120);
+    OutlinedLabel("GameSubtitle", canvas, "GAME_SUBTITLE", style::kHeading, style::kTextGold, 300, 50);
 }
 
 // The consent row: tick box, "I agree to", the two policy links.

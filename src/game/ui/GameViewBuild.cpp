@@ -59,7 +59,7 @@ void BuildHitPoints(GameView& view, Transform* panel) {
     view.turretHPSlider = ProgressBar("Bar", hp->transform(), "ui_bar_fill_red");
     PlaceIn(view.turretHPSlider->gameObject(), 36.f, 8.f, 408.f, 48.f);
     PlaceIn(Picture("Heart", hp->transform(), "icon_heart")->gameObject(), 0.f, 0.f, 64.f, 64.f);
-    view.turretHpText = Label("Value", hp->transform(), style::kBody, style::kTextLight);
+    view.turretHpText = Outlined(Label("Value", hp->transform(), style::kBody, style::kTextLight));
     PlaceIn(view.turretHpText->gameObject(), 60.f, 8.f, 384.f, 48.f);
 }
 
@@ -80,9 +80,9 @@ void BuildSpeed(GameView& view, Transform* panel) {
     static_cast<engine::ui::Image*>(speed->targetGraphic.get())->type = engine::ui::Image::Type::Sliced;
     speed->colors = style::PressColors();
     PlaceIn(speed->gameObject(), 624.f, 106.f, style::kMinTouch, style::kMinTouch + 4.f);
-    view.gameSpeedText = Label("Caption", speed->transform(), style::kSmall, style::kTextLight);
+    view.gameSpeedText = Outlined(Label("Caption", speed->transform(), style::kSmall, style::kTextLight));
     PlaceIn(view.gameSpeedText->gameObject(), 0.f, 6.f, style::kMinTouch, 30.f);
-    view.gameSpeedValueText = Label("Value", speed->transform(), style::kNumber, style::kTextLight);
+    view.gameSpeedValueText = Outlined(Label("Value", speed->transform(), style::kNumber, style::kTextLight));
     PlaceIn(view.gameSpeedValueText->gameObject(), 0.f, 34.f, style::kMinTouch, 40.f);
     speed->onClick.AddListener(&view, &GameView::ChangeGameSpeed);
 }
@@ -90,9 +90,11 @@ void BuildSpeed(GameView& view, Transform* panel) {
 void BuildWave(GameView& view, Transform* panel) {
     engine::ui::Image* banner = Panel("WaveBanner", panel, "ui_header");
     PlaceIn(banner->gameObject(), 200.f, 204.f, 320.f, 64.f);
-    view.waveTxt = Label("Caption", banner->transform(), style::kHeading, style::kTextLight, TextAnchor::MiddleRight);
+    view.waveTxt =
+        Outlined(Label("Caption", banner->transform(), style::kHeading, style::kTextLight, TextAnchor::MiddleRight));
     PlaceIn(view.waveTxt->gameObject(), 0.f, 0.f, 176.f, 58.f);
-    view.waveValueTxt = Label("Number", banner->transform(), style::kHeading, style::kTextLight, TextAnchor::MiddleLeft);
+    view.waveValueTxt =
+        Outlined(Label("Number", banner->transform(), style::kHeading, style::kTextLight, TextAnchor::MiddleLeft));
     PlaceIn(view.waveValueTxt->gameObject(), 180.f, 0.f, 130.f, 58.f);
     view.waveProgress = ProgressBar("WaveProgress", panel, "ui_bar_fill_gold");
     PlaceIn(view.waveProgress->gameObject(), 230.f, 272.f, 260.f, 24.f);
@@ -113,7 +115,7 @@ void BuildOffer(GameView& view, Transform* panel) {
     SetLangLabel(FillLabel("Text", caption->transform(), style::kSmall, style::kTextGold), "HUD_X4_COIN");
     engine::ui::Image* badge = Picture("Countdown", t, "ui_badge");
     PlaceIn(badge->gameObject(), 116.f, 0.f, 52.f, 52.f);
-    view.rwCoinDisableTimerTxt = FillLabel("Seconds", badge->transform(), style::kSmall, style::kTextLight);
+    view.rwCoinDisableTimerTxt = Outlined(FillLabel("Seconds", badge->transform(), style::kSmall, style::kTextLight));
 
     auto* button = hit->gameObject()->AddComponent<engine::ui::Button>();
     button->targetGraphic = coin;

@@ -42,7 +42,7 @@ UpgradeItem* BuildUpgradeRow(const std::string& name, engine::Transform* parent,
     PlaceIn(buy->gameObject(), width - kBuyWidth - 10.f, 6.f, kBuyWidth, style::kMinTouch);
     const char* currency = type == UpgradeItem::TYPE::FACTORY ? "icon_gold_bar" : "icon_gold";
     PlaceIn(Picture("Currency", buy->transform(), currency)->gameObject(), 16.f, 18.f, 44.f, 44.f);
-    item->priceUpdateTxt = Label("Price", buy->transform(), style::kNumber, style::kTextLight);
+    item->priceUpdateTxt = Outlined(Label("Price", buy->transform(), style::kNumber, style::kTextLight));
     PlaceIn(item->priceUpdateTxt->gameObject(), 60.f, 6.f, kBuyWidth - 70.f, 70.f);
     item->upgradeBtn = buy;
     buy->onClick.AddListener(item, &UpgradeItem::ProcessUpgradeItem);
