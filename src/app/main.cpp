@@ -26,7 +26,9 @@
 #include "engine/settings/SettingsStore.h"
 #include "engine/text/Fonts.h"
 
-#if TD_HAS_DESKTOP
+#if TD_HAS_WEB
+#include "web/WebApp.h"
+#elif TD_HAS_DESKTOP
 #include "desktop/render/OffscreenRenderer.h"
 #include "desktop/text/DesktopFontBackend.h"
 #include "desktop/window/DesktopApp.h"
@@ -62,7 +64,9 @@ engine::ScriptRunner::ScreenshotWriter HeadlessScreenshots(engine::Engine& engin
 }
 
 int RunInWindow(engine::Engine& engine, const app::CommandLine& options) {
-#if TD_HAS_DESKTOP
+#if TD_HAS_WEB
+    return web::RunInBrowser(engine, options, kProgramStart);
+#elif TD_HAS_DESKTOP
     desktop::WindowOptions window;
     if (options.frames) window.maxFrames = *options.frames;
     else if (options.screenshot) window.maxFrames = 1;

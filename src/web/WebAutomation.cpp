@@ -1,0 +1,42 @@
+// What the page's automation reads (the browser tests drive the game with real pointer events
+// and read its state here, as scripts do with `tap` and `dump` on the desktop). Nothing here
+// acts on the game.
+#include <emscripten.h>
+
+#include <string>
+
+#include "engine/automation/DumpRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/UIQuery.h"
+
+namespace {
+std::string reply;
+
+const char* Reply(engine::DumpRegistry::json value) {
+    reply = engine::DumpRegistry::Compact(value);
+    return reply.c_str();
+}
+}  // namespace
+
+extern "C" {
+
+// Where a tap on the element at PATH lands, in the logical 720 x 1280 screen (origin top-left):
+// {"x":..,"y":..}, or {"error":..} when there is no such element or something covers it.
+EMSCRIPTEN_KEEPALIVE const char* td_web_tap_point(const char* path) {
+    engine::DumpRegistry::json out = engine::DumpRegistry::json::object();
+    engine::GameObject* element = engine::FindGameObjectByPath(path);
+    if (!element) {
+        out["error"] = std::string("no object at ") + path;
+        return Reply(out);
+    }
+    const engine::ui::UIQuery::TapCheck check = engine::ui::UIQuery::CheckTap(element);
+    if (!check.ok()) out["error"] = check.error;
+    out["x"] = engine::DumpRegistry::Float(check.drawPoint.x);
+    out["y"] = engine::DumpRegistry::Float(check.drawPoint.y);
+    return Reply(out);
+}
+
+// The automation `dump` line: every field the scenes and the platform registered.
+EMSCRIPTEN_KEEPALIVE const char* td_web_dump() { return Reply(engine::DumpRegistry::Instance().Collect()); }
+
+}  // extern "C"
