@@ -48,7 +48,7 @@ function(td_web_targets)
 
   # The page's font: Noto Sans CJK SC cut down to the characters the game can show.
   set(page ${CMAKE_BINARY_DIR}/page)
-  set(font ${page}/fonts/NotoSansCJKsc-Game.otf)
+  set(font ${CMAKE_BINARY_DIR}/fonts/NotoSansCJKsc-Game.otf)
   file(GLOB_RECURSE text_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp ${CMAKE_SOURCE_DIR}/src/*.h)
   add_custom_command(OUTPUT ${font}
     COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/scripts/web/font-subset.py --out ${font}

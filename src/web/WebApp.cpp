@@ -9,7 +9,6 @@
 
 #include <SDL2/SDL.h>
 
-#include "desktop/text/DesktopFontBackend.h"
 #include "desktop/text/FontService.h"
 #include "desktop/window/KeyMap.h"
 #include "engine/app/Application.h"
@@ -18,7 +17,6 @@
 #include "engine/render/RenderHub.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/settings/PlayerPrefs.h"
-#include "engine/text/Fonts.h"
 #include "engine/ui/TextMetrics.h"
 #include "web/WebAudio.h"
 #include "web/WebSaves.h"
@@ -50,12 +48,8 @@ EM_JS(void, PageStopped, (int exitCode, const char* message), {
 
 WebApp::WebApp(engine::Engine& engine, Options options) : engine_(engine), options_(options) {
     if (options_.startedAt == std::chrono::steady_clock::time_point{}) options_.startedAt = std::chrono::steady_clock::now();
-    // The page's fonts answer the game's font queries.
-    engine::SetFontBackend(&desktop::DesktopFontBackend::Instance());
     // The first tap on the page is a tap for the game too.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    // Keys reach the game wherever the page has the focus, not only on the canvas.
-    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#window");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error_ = std::string("cannot start SDL's video: ") + SDL_GetError();
         engine::Debug::LogError("[WebApp] {}", error_);
