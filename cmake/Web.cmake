@@ -71,7 +71,8 @@ function(td_web_targets)
   target_compile_definitions(turret-defence PRIVATE TD_HAS_WEB=1)
   add_dependencies(turret-defence web-page)
   file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
-  set_property(TARGET turret-defence APPEND PROPERTY LINK_DEPENDS ${font} ${asset_files})
+  set_property(TARGET turret-defence APPEND PROPERTY LINK_DEPENDS ${font} ${asset_files}
+               ${CMAKE_SOURCE_DIR}/src/web/library.js)
   target_link_options(turret-defence PRIVATE
     -pthread -fexceptions -mtail-call
     # Threads the game starts at once (the SDKs' workers, the store's retries, the first frame's
@@ -80,9 +81,10 @@ function(td_web_targets)
     "SHELL:-s PTHREAD_POOL_SIZE=12"
     "SHELL:-s INITIAL_MEMORY=268435456" "SHELL:-s ALLOW_MEMORY_GROWTH=1" "SHELL:-s MAXIMUM_MEMORY=1073741824"
     "SHELL:-s ENVIRONMENT=web,worker"
-    "SHELL:-s EXPORTED_RUNTIME_METHODS=['FS','ENV','addRunDependency','removeRunDependency']"
-    "SHELL:-s EXPORTED_FUNCTIONS=['_main','_malloc','_free']"
+    "SHELL:-s EXPORTED_RUNTIME_METHODS=['FS','ENV','addRunDependency','removeRunDependency','ccall','UTF8ToString']"
+    "SHELL:-s EXPORTED_FUNCTIONS=['_main','_td_web_visibility','_td_web_back','_td_web_gesture','_td_web_persist_if_changed','_td_web_tap_point','_td_web_dump','_td_web_prefs']"
     -lidbfs.js
+    "SHELL:--js-library ${CMAKE_SOURCE_DIR}/src/web/library.js"
     # The assets (the balance lab's plans stay out) and the font, in the page's file system.
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/lab"

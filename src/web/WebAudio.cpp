@@ -11,6 +11,9 @@
 #include "engine/audio/HapticsBackend.h"
 #include "engine/log/Debug.h"
 
+// src/web/library.js: brings in what SDL's Web Audio backend calls.
+extern "C" void td_web_link_sdl_audio();
+
 namespace web {
 
 namespace {
@@ -34,6 +37,7 @@ desktop::MixerAudioBackend* installed = nullptr;
 
 void InstallWebAudio() {
     if (installed && &engine::AudioBackend::Current() == installed) return;
+    td_web_link_sdl_audio();
     installed = static_cast<desktop::MixerAudioBackend*>(
         engine::AudioBackend::Install(std::make_unique<desktop::MixerAudioBackend>()));
     engine::Haptics::Install(std::make_unique<VibrationHaptics>());

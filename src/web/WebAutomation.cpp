@@ -4,9 +4,12 @@
 #include <emscripten.h>
 
 #include <string>
+#include <variant>
 
 #include "engine/automation/DumpRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/settings/PlayerPrefs.h"
+#include "engine/settings/SettingsStore.h"
 #include "engine/ui/UIQuery.h"
 
 namespace {
@@ -38,5 +41,16 @@ EMSCRIPTEN_KEEPALIVE const char* td_web_tap_point(const char* path) {
 
 // The automation `dump` line: every field the scenes and the platform registered.
 EMSCRIPTEN_KEEPALIVE const char* td_web_dump() { return Reply(engine::DumpRegistry::Instance().Collect()); }
+
+// Every saved setting, as the store holds it now: {"KEY": value, ...}.
+EMSCRIPTEN_KEEPALIVE const char* td_web_prefs() {
+    engine::DumpRegistry::json out = engine::DumpRegistry::json::object();
+    for (const engine::SettingEntry& entry : engine::PlayerPrefs::Current().Entries()) {
+        if (auto* i = std::get_if<std::int32_t>(&entry.value)) out[entry.key] = *i;
+        else if (auto* f = std::get_if<float>(&entry.value)) out[entry.key] = engine::DumpRegistry::Float(*f);
+        else out[entry.key] = std::get<std::string>(entry.value);
+    }
+    return Reply(out);
+}
 
 }  // extern "C"

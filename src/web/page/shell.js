@@ -117,13 +117,9 @@
     const visibility = () => { if (Module._td_web_visibility) Module._td_web_visibility(document.hidden ? 0 : 1); };
     document.addEventListener("visibilitychange", visibility);
     addEventListener("pagehide", () => { if (Module._td_web_visibility) Module._td_web_visibility(0); });
-    // Sound may start once the player has touched the page; the audio context is resumed inside
-    // the gesture, as some browsers require.
-    const gesture = () => {
-      if (Module._td_web_gesture) Module._td_web_gesture();
-      const ctx = Module.SDL2 && Module.SDL2.audioContext;
-      if (ctx && ctx.state === "suspended") ctx.resume();
-    };
+    // Sound may start once the player has touched the page (SDL resumes its audio context at
+    // the next gesture if the browser held it back).
+    const gesture = () => { if (Module._td_web_gesture) Module._td_web_gesture(); };
     for (const type of ["pointerdown", "touchend", "keydown"]) addEventListener(type, gesture, { capture: true });
     // Writes made while no frame runs (a hidden tab) are copied too.
     setInterval(() => { if (Module._td_web_persist_if_changed) Module._td_web_persist_if_changed(); }, 1000);
