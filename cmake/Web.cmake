@@ -82,7 +82,7 @@ function(td_web_targets)
     "SHELL:-s INITIAL_MEMORY=268435456" "SHELL:-s ALLOW_MEMORY_GROWTH=1" "SHELL:-s MAXIMUM_MEMORY=1073741824"
     "SHELL:-s ENVIRONMENT=web,worker"
     "SHELL:-s EXPORTED_RUNTIME_METHODS=['FS','ENV','addRunDependency','removeRunDependency','ccall','UTF8ToString']"
-    "SHELL:-s EXPORTED_FUNCTIONS=['_main','_td_web_visibility','_td_web_back','_td_web_gesture','_td_web_persist_if_changed','_td_web_tap_point','_td_web_dump','_td_web_prefs']"
+    "SHELL:-s EXPORTED_FUNCTIONS=['_main','_td_web_visibility','_td_web_back','_td_web_gesture','_td_web_persist_if_changed','_td_web_tap_point','_td_web_widget','_td_web_dump','_td_web_prefs']"
     -lidbfs.js
     "SHELL:--js-library ${CMAKE_SOURCE_DIR}/src/web/library.js"
     # The assets (the balance lab's plans stay out) and the font, in the page's file system.

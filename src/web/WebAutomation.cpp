@@ -6,10 +6,14 @@
 #include <string>
 #include <variant>
 
+#include "desktop/text/FontService.h"
 #include "engine/automation/DumpRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/settings/PlayerPrefs.h"
 #include "engine/settings/SettingsStore.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UINode.h"
 #include "engine/ui/UIQuery.h"
 
 namespace {
@@ -18,6 +22,22 @@ std::string reply;
 const char* Reply(engine::DumpRegistry::json value) {
     reply = engine::DumpRegistry::Compact(value);
     return reply.c_str();
+}
+
+// The characters of a text its font has no glyph for (drawn as empty boxes).
+int MissingGlyphs(const engine::ui::Text& text) {
+    int missing = 0;
+    desktop::FontService& fonts = desktop::FontService::Instance();
+    const std::string& s = text.text;
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        const int length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        char32_t cp = length == 1 ? c : c & (0x3F >> (length - 1));
+        for (int k = 1; k < length && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        i += length;
+        if (cp > ' ' && !fonts.HasGlyph(text.font, cp)) ++missing;
+    }
+    return missing;
 }
 }  // namespace
 
@@ -36,6 +56,28 @@ EMSCRIPTEN_KEEPALIVE const char* td_web_tap_point(const char* path) {
     if (!check.ok()) out["error"] = check.error;
     out["x"] = engine::DumpRegistry::Float(check.drawPoint.x);
     out["y"] = engine::DumpRegistry::Float(check.drawPoint.y);
+    return Reply(out);
+}
+
+// The element at PATH: {"rect":[x,y,w,h]} in the logical screen (origin top-left), with "text",
+// its "font" and the count of its characters the font has no glyph for ("missingGlyphs") when
+// it shows one; {"error":..} when there is no such element.
+EMSCRIPTEN_KEEPALIVE const char* td_web_widget(const char* path) {
+    engine::DumpRegistry::json out = engine::DumpRegistry::json::object();
+    engine::GameObject* element = engine::FindGameObjectByPath(path);
+    if (!element) {
+        out["error"] = std::string("no object at ") + path;
+        return Reply(out);
+    }
+    if (engine::ui::RectTransform* rt = engine::ui::NodeOf(element).rect) {
+        const engine::Rect r = rt->drawRect();
+        out["rect"] = {r.x, r.y, r.width, r.height};
+    }
+    if (const engine::ui::Text* text = engine::ui::UIQuery::TextOf(element)) {
+        out["text"] = text->text;
+        out["font"] = text->font;
+        out["missingGlyphs"] = MissingGlyphs(*text);
+    }
     return Reply(out);
 }
 
