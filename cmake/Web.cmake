@@ -27,6 +27,7 @@ string(APPEND CMAKE_CXX_FLAGS " ${TD_WEB_COMPILE_FLAGS}")
 # Emscripten's libc++ names its coroutines as the Technical Specification did; compat/ maps them.
 include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/src/web/compat")
 set(THREADS_PREFER_PTHREAD_FLAG ON)
+enable_testing()  # the browser tests (below); the native test programs are not built here
 
 function(td_web_targets)
   # Ours, not the stand-ins for Emscripten's own downloaded ports that its sysroot carries.
@@ -91,13 +92,9 @@ function(td_web_targets)
     "SHELL:--preload-file ${font}@/fonts/NotoSansCJKsc-Game.otf")
 
   # ctest --preset web: the page in headless Chromium.
-  if(NOT TD_WEB_NO_BROWSER_TEST)
-    enable_testing()
-    add_test(NAME web.browser
-             COMMAND node --test --test-reporter=spec ${CMAKE_SOURCE_DIR}/tests/web/)
-    set_tests_properties(web.browser PROPERTIES
-      ENVIRONMENT "TD_WEB_PAGE=${page};TD_WEB_NODE_MODULES=${TD_WEB_PREFIX}/../node/node_modules"
-      TIMEOUT 600)
-  endif()
+  add_test(NAME web.browser COMMAND node --test --test-reporter=spec ${CMAKE_SOURCE_DIR}/tests/web/)
+  set_tests_properties(web.browser PROPERTIES
+    ENVIRONMENT "TD_WEB_PAGE=${page};TD_WEB_NODE_MODULES=${TD_WEB_PREFIX}/../node/node_modules"
+    TIMEOUT 600)
 endfunction()
 cmake_language(DEFER CALL td_web_targets)

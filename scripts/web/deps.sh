@@ -172,7 +172,21 @@ td_web_build_libraries() {
   done
 }
 
+# The browser tests' Node.js packages (tests/web/package.json: Playwright's library, which drives
+# the installed Chromium and downloads no browser), installed as the lock file says.
+td_web_node_modules() {
+  local dir="$TD_WEB_DEPS/node"
+  if [ -f "$dir/package-lock.json" ] && cmp -s "$dir/package-lock.json" "$TD_WEB_ROOT/tests/web/package-lock.json" &&
+     [ -d "$dir/node_modules" ]; then
+    return 0
+  fi
+  mkdir -p "$dir"
+  cp "$TD_WEB_ROOT/tests/web/package.json" "$TD_WEB_ROOT/tests/web/package-lock.json" "$dir/"
+  (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+}
+
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
   td_web_install_deps
   td_web_build_libraries
+  td_web_node_modules
 fi

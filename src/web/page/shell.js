@@ -28,7 +28,8 @@
     if (progress !== undefined) noticeBar.style.width = Math.round(progress * 100) + "%";
   }
 
-  // Options from the address: ?dev, ?scene=Game, ?seed=7, ?ads=off, ?frames=N, ?renderer=opengles2.
+  // Options from the address: ?dev, ?scene=Game, ?seed=7, ?ads=off, ?frames=N (the program's own
+  // options), ?renderer=opengles2 (SDL's WebGL renderer instead of the software one).
   function programArguments() {
     const q = new URLSearchParams(location.search);
     const args = ["--data-dir", SAVE_DIR];
@@ -95,6 +96,8 @@
       preRun: [() => {
         const FS = Module.FS;
         Module.ENV.TD_ASSETS_DIR = "/assets";
+        const renderer = new URLSearchParams(location.search).get("renderer");
+        if (renderer) Module.ENV.SDL_RENDER_DRIVER = renderer;
         FS.mkdir(SAVE_DIR);
         FS.mount(Module.IDBFS || FS.filesystems.IDBFS, {}, SAVE_DIR);
         Module.addRunDependency("td-saves");
