@@ -36,11 +36,11 @@ function(td_web_targets)
     find_package(${pkg} REQUIRED CONFIG)
   endforeach()
 
-  # The desktop's drawing, text and sound, without its window, its screenshot files (SDL2_image),
-  # its renderer probe and its controller rumble: the page has its own of those (src/web).
+  # The desktop's drawing, text and sound, without its window, its screenshot files (SDL2_image)
+  # and its controller rumble: the page has its own of those (src/web).
   file(GLOB_RECURSE desktop_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/desktop/*.cpp)
   list(FILTER desktop_srcs EXCLUDE REGEX
-       "/(DesktopApp|UrlOpener|RendererChoice|OffscreenRenderer|ControllerHaptics|DesktopAudio)\\.cpp$")
+       "/(DesktopApp|UrlOpener|OffscreenRenderer|ControllerHaptics|DesktopAudio)\\.cpp$")
   file(GLOB_RECURSE web_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/web/*.cpp)
   add_library(web STATIC ${web_srcs} ${desktop_srcs})
   target_include_directories(web PUBLIC ${CMAKE_SOURCE_DIR}/src)

@@ -9,6 +9,7 @@
 
 #include <SDL2/SDL.h>
 
+#include "desktop/render/RendererChoice.h"
 #include "desktop/text/FontService.h"
 #include "desktop/window/KeyMap.h"
 #include "engine/app/Application.h"
@@ -40,6 +41,23 @@ EM_JS(void, PageFirstFrame, (double msSinceStart, const char* renderer), {
     Module.tdPage.firstFrame(msSinceStart, UTF8ToString(renderer));
 });
 EM_JS(void, PageFrame, (double frames, double drawMs), { Module.tdPage.frame(frames, drawMs); });
+// The name of the browser's WebGL implementation (its unmasked renderer where the browser tells
+// it), written into `out`; 0 when the page can have no WebGL context.
+EM_JS(int, WebGlRendererName, (char* out, int size), {
+    try {
+        const canvas = document.createElement("canvas");
+        const gl = canvas.getContext("webgl2") || canvas.getContext("webgl");
+        if (!gl) return 0;
+        const info = gl.getExtension("WEBGL_debug_renderer_info");
+        const name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER));
+        const lose = gl.getExtension("WEBGL_lose_context");
+        if (lose) lose.loseContext();
+        stringToUTF8(name, out, size);
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
 EM_JS(void, PageStopped, (int exitCode, const char* message), {
     Module.tdPage.stopped(exitCode, UTF8ToString(message));
 });
@@ -65,9 +83,26 @@ WebApp::WebApp(engine::Engine& engine, Options options) : engine_(engine), optio
         engine::Debug::LogError("[WebApp] {}", error_);
         return;
     }
+    // As on the desktop: WebGL where the browser draws it on a GPU, our rasteriser where WebGL
+    // itself runs on the CPU (Chromium's SwiftShader on a machine without a GPU is several times
+    // slower than drawing the frame ourselves), unless SDL_RENDER_DRIVER names one.
     const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    const bool software = asked && *asked ? SDL_strcasecmp(asked, "software") == 0 : options_.software;
-    std::string why = asked && *asked ? std::string("SDL_RENDER_DRIVER=") + asked : "the page's default";
+    bool software = true;
+    std::string why;
+    if (asked && *asked) {
+        software = SDL_strcasecmp(asked, "software") == 0;
+        why = std::string("SDL_RENDER_DRIVER=") + asked;
+    } else {
+        char name[256] = {};
+        if (!WebGlRendererName(name, sizeof name)) {
+            why = "the browser gives the page no WebGL";
+        } else if (desktop::IsSoftwareRasterizer(name)) {
+            why = std::string("the browser's WebGL draws on the CPU (") + name + ")";
+        } else {
+            software = false;
+            why = std::string("WebGL on ") + name;
+        }
+    }
     if (software) {
         // SDL's software renderer writes into the canvas's pixels; no WebGL context is opened.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");

@@ -27,7 +27,6 @@ namespace web {
 class WebApp {
 public:
     struct Options {
-        bool software = true;  // draw with our rasteriser into the canvas (else SDL's WebGL renderer)
         long maxFrames = -1;
         std::chrono::steady_clock::time_point startedAt{};
     };

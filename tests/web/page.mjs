@@ -12,8 +12,8 @@ import { execFileSync } from "node:child_process";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const root = path.resolve(here, "..", "..");
-const pageDir = process.env.TD_WEB_PAGE || path.join(root, "build", "web", "page");
-const nodeModules = process.env.TD_WEB_NODE_MODULES || path.join(root, "build", "web-deps", "node", "node_modules");
+const pageDir = path.resolve(process.env.TD_WEB_PAGE || path.join(root, "build", "web", "page"));
+const nodeModules = path.resolve(process.env.TD_WEB_NODE_MODULES || path.join(root, "build", "web-deps", "node", "node_modules"));
 const { chromium } = createRequire(path.join(nodeModules, "/"))("playwright-core");
 
 export const LOGICAL = { width: 720, height: 1280 };
