@@ -67,7 +67,7 @@ engine::ScriptRunner::ScreenshotWriter HeadlessScreenshots(engine::Engine& engin
 
 int RunInWindow(engine::Engine& engine, const app::CommandLine& options) {
 #if TD_HAS_WEB
-    return web::RunInBrowser(engine, options, kProgramStart);
+    return web::RunInBrowser(engine, options.frames.value_or(-1), kProgramStart);
 #elif TD_HAS_DESKTOP
     desktop::WindowOptions window;
     if (options.frames) window.maxFrames = *options.frames;

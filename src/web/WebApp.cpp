@@ -312,10 +312,9 @@ void WebApp::RunForever() {
     __builtin_unreachable();
 }
 
-int RunInBrowser(engine::Engine& engine, const app::CommandLine& options,
-                 std::chrono::steady_clock::time_point startedAt) {
+int RunInBrowser(engine::Engine& engine, long maxFrames, std::chrono::steady_clock::time_point startedAt) {
     WebApp::Options o;
-    if (options.frames) o.maxFrames = *options.frames;
+    o.maxFrames = maxFrames;
     o.startedAt = startedAt;
     // Kept for as long as the page lives: the browser's loop runs it after main() has unwound.
     auto* app = new WebApp(engine, o);

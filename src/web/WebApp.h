@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "app/CommandLine.h"
 #include "desktop/render/DrawListRasterizer.h"
 #include "desktop/render/ViewTransform.h"
 #include "engine/core/Engine.h"
@@ -77,9 +76,9 @@ private:
     std::unique_ptr<engine::SpriteLibraryWorker> spriteWorker_;
 };
 
-// Runs the game in the page's canvas until the page closes. Returns only when no canvas could be
-// drawn into (1, the reason logged and shown on the page).
-int RunInBrowser(engine::Engine& engine, const app::CommandLine& options,
-                 std::chrono::steady_clock::time_point startedAt);
+// Runs the game in the page's canvas until the page closes (or `maxFrames` have run, when it is
+// not negative). Returns only when no canvas could be drawn into (1, the reason logged and shown
+// on the page).
+int RunInBrowser(engine::Engine& engine, long maxFrames, std::chrono::steady_clock::time_point startedAt);
 
 }  // namespace web
