@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fails when an #include runs from a lower layer to a higher one. The layers, lowest first:
-# engine < desktop, sdk < game < app, tools, lab; the browser layer (web) sits on desktop. The game reaches the emulated SDKs only
-# through the engine's Java bridge, so it includes neither backend.
+# engine < desktop, sdk < game < app, tools, lab, with the browser layer (web) on desktop, below
+# app. The game reaches the emulated SDKs only through the engine's Java bridge, so it includes
+# neither backend.
 set -euo pipefail
 src="${1:?usage: check-includes.sh SRC_DIR}"
 status=0
