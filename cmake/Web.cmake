@@ -91,7 +91,11 @@ function(td_web_targets)
     "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/lab"
     "SHELL:--preload-file ${font}@/fonts/NotoSansCJKsc-Game.otf")
 
-  # ctest --preset web: the page in headless Chromium.
+  # ctest --preset web: the standard library's stand-ins under node, the page in headless Chromium.
+  add_executable(web-compat-test ${CMAKE_SOURCE_DIR}/tests/web/compat/charconv_test.cpp)
+  target_link_options(web-compat-test PRIVATE -pthread "SHELL:-s ENVIRONMENT=node,worker")
+  # (Emscripten 3.1.6 would fetch its wasm with node's fetch, which takes no file paths.)
+  add_test(NAME web.compat COMMAND node --no-experimental-fetch ${CMAKE_BINARY_DIR}/web-compat-test.js)
   add_test(NAME web.browser COMMAND node --test --test-reporter=spec ${CMAKE_SOURCE_DIR}/tests/web/)
   set_tests_properties(web.browser PROPERTIES
     ENVIRONMENT "TD_WEB_PAGE=${page};TD_WEB_NODE_MODULES=${TD_WEB_PREFIX}/../node/node_modules"
