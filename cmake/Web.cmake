@@ -79,8 +79,8 @@ function(td_web_targets)
     # Threads the game starts at once (the SDKs' workers, the store's retries, the first frame's
     # helpers, the sprite worker) are ready before main(): a thread made later would wait for
     # the browser's loop, which a join on the frame thread never gives back.
-    "SHELL:-s PTHREAD_POOL_SIZE=12"
-    "SHELL:-s INITIAL_MEMORY=268435456" "SHELL:-s ALLOW_MEMORY_GROWTH=1" "SHELL:-s MAXIMUM_MEMORY=1073741824"
+    "SHELL:-s PTHREAD_POOL_SIZE=10"
+    "SHELL:-s INITIAL_MEMORY=268435456" "SHELL:-s ALLOW_MEMORY_GROWTH=1" "SHELL:-s MAXIMUM_MEMORY=536870912"
     "SHELL:-s ENVIRONMENT=web,worker"
     "SHELL:-s EXPORTED_RUNTIME_METHODS=['FS','ENV','addRunDependency','removeRunDependency','ccall','UTF8ToString']"
     "SHELL:-s EXPORTED_FUNCTIONS=['_main','_td_web_visibility','_td_web_back','_td_web_gesture','_td_web_persist_if_changed','_td_web_tap_point','_td_web_widget','_td_web_dump','_td_web_prefs']"
