@@ -121,13 +121,18 @@ describe("the game in a browser", () => {
     assertKept(await game.prefs(), savedAtQuit);
   });
 
-  test("a second tab is refused while the game is open, and says why", async () => {
-    const second = await context.newPage();
-    await second.goto(server.url);
-    await second.waitForFunction(() => window.tdStats && window.tdStats.refused === true);
-    assert.match(await second.locator("#notice").innerText(), /另一个标签页/);
-    assert.equal(await second.evaluate(() => window.Module === undefined), true, "the second tab never starts the game");
-    await second.close();
+  test("a second tab is refused while the game is open, says why, and starts once the first has closed", async () => {
+    const second = new GamePage(await context.newPage());
+    await second.page.goto(server.url);
+    await second.page.waitForFunction(() => window.tdStats && window.tdStats.refused === true);
+    assert.match(await second.page.locator("#notice").innerText(), /另一个标签页/);
+    await second.page.waitForTimeout(500);
+    assert.equal(await second.page.evaluate(() => window.Module === undefined), true,
+                 "the second tab does not start the game while the first is open");
+    await game.page.close();
+    await second.waitForFirstFrame();
+    game = second;
+    assertKept(await game.prefs(), savedAtQuit);
   });
 
   test("the browser's back gesture is the back key", async () => {
@@ -147,5 +152,32 @@ describe("the game in a browser", () => {
     await game.waitForFirstFrame();
     assertKept(await game.prefs(), savedAtQuit);
     assert.equal((await game.dump()).start.privacyPanel, false);
+  });
+
+  test("saves IndexedDB would not give are not written over by a fresh start", async () => {
+    await game.page.close();
+    // The first open of the database (the read at start) fails; later ones would work.
+    const page = await context.newPage();
+    await page.addInitScript(() => {
+      const open = indexedDB.open.bind(indexedDB);
+      let calls = 0;
+      indexedDB.open = (...args) => {
+        if (calls++ === 0) throw new DOMException("refused for the test", "UnknownError");
+        return open(...args);
+      };
+    });
+    const broken = new GamePage(page);
+    await page.goto(server.url);
+    await broken.waitForFirstFrame();
+    assert.match(await page.locator("#warning").innerText(), /进度不会保存/);
+    assert.equal((await broken.dump()).start.privacyPanel, true, "nothing was read: a fresh start");
+    await broken.tap(PRIVACY_AGREE);  // a write into this run's fresh store
+    await broken.waitFor("the consent written", async () => (await broken.prefs()).PrivacyPolicyAccepted === 1);
+    await page.evaluate(() => window.Module.tdSaves.idle());
+    await page.close();
+
+    game = await GamePage.open(context, server.url);
+    await game.waitForFirstFrame();
+    assertKept(await game.prefs(), savedAtQuit);
   });
 });

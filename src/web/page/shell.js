@@ -20,6 +20,14 @@
     frames: 0, drawMs: 0, persists: 0, persistErrors: 0, stopped: null,
   });
 
+  // A line over the game that goes away by itself.
+  function warn(text) {
+    const w = document.getElementById("warning");
+    w.textContent = text;
+    w.hidden = false;
+    setTimeout(() => { w.hidden = true; }, 8000);
+  }
+
   function show(text, small, progress) {
     notice.hidden = false;
     noticeText.textContent = text;
@@ -42,13 +50,18 @@
   // Copies of the save folder into IndexedDB: one at a time; a change made while one runs starts
   // another after it. `idle()` resolves once everything written has been copied.
   const saves = {
-    busy: false, again: false, waiters: [],
+    busy: false, again: false, waiters: [], unreadable: false,
     persist() {
+      // Saves that could not be read are not written over with this run's fresh start.
+      if (this.unreadable) return;
       if (this.busy) { this.again = true; return; }
       this.busy = true;
       Module.FS.syncfs(false, (err) => {
         this.busy = false;
-        if (err) { stats.persistErrors++; console.error("[WebSaves] cannot copy the saves to IndexedDB:", err); }
+        if (err) {
+          if (stats.persistErrors++ === 0) warn("无法保存进度。 The browser does not keep this game's progress (IndexedDB refused it).");
+          console.error("[WebSaves] cannot copy the saves to IndexedDB:", err);
+        }
         else stats.persists++;
         if (this.again) { this.again = false; this.persist(); return; }
         const waiters = this.waiters; this.waiters = [];
@@ -102,7 +115,11 @@
         FS.mount(Module.IDBFS || FS.filesystems.IDBFS, {}, SAVE_DIR);
         Module.addRunDependency("td-saves");
         FS.syncfs(true, (err) => {
-          if (err) console.error("[WebSaves] cannot read the saves from IndexedDB:", err);
+          if (err) {
+            saves.unreadable = true;
+            console.error("[WebSaves] cannot read the saves from IndexedDB; this run's progress will not be kept:", err);
+            warn("无法读取存档，本次进度不会保存。 The saved progress cannot be read; this run's progress will not be kept.");
+          }
           Module.removeRunDependency("td-saves");
         });
       }],
@@ -147,14 +164,19 @@
     start();
     return;
   }
-  navigator.locks.request(LOCK_NAME, { ifAvailable: true }, (lock) => {
-    if (!lock) {
-      stats.refused = true;
-      show("游戏已在另一个标签页中打开。", "The game is already open in another tab of this browser; " +
-           "it keeps its progress there. Close that tab, then reload this page.");
-      return undefined;
-    }
+  const holdAndStart = () => {
+    stats.refused = false;
     start();
     return new Promise(() => {});
+  };
+  navigator.locks.request(LOCK_NAME, { ifAvailable: true }, (lock) => {
+    if (lock) return holdAndStart();
+    // Refused while the other tab lives; this one starts once that tab has closed.
+    stats.refused = true;
+    show("游戏已在另一个标签页中打开。关闭那个标签页后，游戏会在这里开始。",
+         "The game is already open in another tab of this browser, which keeps its progress there. " +
+         "Close that tab and the game starts here.");
+    navigator.locks.request(LOCK_NAME, holdAndStart);
+    return undefined;
   });
 })();
