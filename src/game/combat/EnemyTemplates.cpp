@@ -35,6 +35,8 @@ constexpr float kDeathFxLifetime = 0.45f;  // seconds of game time
 constexpr float kHitFxLifetime = 0.25f;
 constexpr float kDeadHitFxLifetime = 0.5f;
 constexpr float kStunStarsAboveHead = 0.1f;  // world units between the collider's top and the stars
+constexpr float kStunStarsWidth = 0.6f;      // world units, whatever the enemy's size
+constexpr float kStunStarsSpriteWidth = 0.8f;  // the sprite's own width at scale 1
 
 // An effect from the pool: plays for a while, then goes back.
 class PooledEffect : public engine::Component {
@@ -191,6 +193,8 @@ GameObject* EnemyBase(const Kind& kind, EnemyController*& controller, engine::Sp
     GameObject* stars = engine::CreateGameObject("StunStars", go->transform());
     stars->transform()->SetLocalPosition(
         {kind.bodyOffset.x, kind.bodyOffset.y + kind.bodySize.y * 0.5f + kStunStarsAboveHead / kind.scale, 0.f});
+    const float starsScale = kStunStarsWidth / (kStunStarsSpriteWidth * kind.scale);
+    stars->transform()->SetLocalScale({starsScale, starsScale, 1.f});
     auto* spin = stars->AddComponent<Animator>();
     spin->renderer = Sprite(stars, "stun_stars_0", "Effect", 3);
     spin->defaultState = "Spin";
