@@ -49,6 +49,10 @@ constexpr int kSlowUnlockLevel = 2;
 constexpr float kEnemyShotSpeed = 0.035f;  // world units a frame
 constexpr float kStrikeDelay = 0.15f;      // from the start of the strike to the hit
 constexpr float kStrikeRecovery = 0.2f;    // from the hit to the end of the strike
+// The stun's stars: world units between the top of the body and the stars, and the stars' width
+// in the world over the template's own (which is drawn at the width of a scale 1).
+constexpr float kStunStarsAboveHead = 0.1f;
+constexpr float kStunStarsWidth = 0.75f;
 
 float RowValue(const std::vector<UpgradeItemModel>& rows, std::size_t index) {
     return index < rows.size() ? static_cast<float>(rows[index].currentValue) : 0.f;
@@ -106,7 +110,7 @@ void EnemyController::InitEnemy() {
     underHitEffect_ = false;
     stunnedUntil_ = 0.f;
     knockBackLeft_ = 0.f;
-    if (stunFx) stunFx->SetActive(false);
+    ShowStunStars(false);
 
     const Vector3 scale = transform()->localScale();
     transform()->SetLocalScale({std::fabs(scale.x), std::fabs(scale.y), 0.f});
@@ -305,7 +309,7 @@ void EnemyController::Stun(float seconds) {
     if (until <= stunnedUntil_) return;  // the stun under way lasts longer
     stunnedUntil_ = until;
     underHitEffect_ = true;
-    if (stunFx) stunFx->SetActive(true);
+    ShowStunStars(true);
     if (mAnimator) {
         mAnimator->SetBool("Attack", false);
         mAnimator->SetBool("Walk", false);
@@ -316,7 +320,27 @@ bool EnemyController::IsStunned() const { return engine::Time::time() < stunnedU
 
 void EnemyController::EndStun() {
     stunnedUntil_ = 0.f;
-    if (stunFx) stunFx->SetActive(false);
+    ShowStunStars(false);
+}
+
+engine::GameObject* EnemyController::stunStars() const { return stunStars_.get(); }
+
+// The stars stand a little above the top of the body's collider and keep one width in the world,
+// whatever the size of the enemy.
+void EnemyController::ShowStunStars(bool shown) {
+    if (!shown) {
+        if (stunStars_) stunStars_->SetActive(false);
+        return;
+    }
+    if (!stunStars_ && stunFx) {
+        stunStars_ = engine::Instantiate(*stunFx, transform());
+        const float scale = std::max(originalScaleX, 0.01f);
+        const Vector2 top = col ? Vector2{col->offset().x, col->offset().y + col->size().y * 0.5f} : Vector2::Zero();
+        stunStars_->transform()->SetLocalPosition({top.x, top.y + kStunStarsAboveHead / scale, 0.f});
+        const float starsScale = kStunStarsWidth / scale;
+        stunStars_->transform()->SetLocalScale({starsScale, starsScale, 1.f});
+    }
+    if (stunStars_) stunStars_->SetActive(true);
 }
 
 void EnemyController::KnockBack(float distance) {

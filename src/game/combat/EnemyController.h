@@ -70,7 +70,9 @@ public:
     const engine::Template* giftItem = nullptr;         // kept for the scene; drops use the game manager's
     const engine::Template* giftFLoatingTxt = nullptr;  // kept for the scene
     const engine::Template* deadHitFx = nullptr;        // where a dead hit struck, from the pool
-    engine::Ref<engine::GameObject> stunFx;             // stars over the head, shown while stunned
+    // Stars over the head while stunned: made over the enemy's body at its first stun (most
+    // enemies never carry them), shown while a stun lasts.
+    const engine::Template* stunFx = nullptr;
 
     void InitEnemy();
     void Damage(float damage);
@@ -88,6 +90,8 @@ public:
     // Dead hit: killed outright, as by any deadly blow (kill counted, coin dropped), with a mark
     // and a label of its own.
     void DeadHit();
+    // The stars over its head, once it has been stunned; null before.
+    engine::GameObject* stunStars() const;
 
     void Update() override;
 
@@ -107,12 +111,14 @@ private:
     // being pushed), so that it neither walks nor strikes this frame.
     bool HeldByHitEffects();
     void EndStun();
+    void ShowStunStars(bool shown);
 
     engine::Ref<engine::Animator> mAnimator;
     float originalScaleX = 0.f;
     std::int32_t baseKillCoin = 0;
     float leakHPTimer = 0.f;
     engine::Vector2 pathStart_{};  // where it came in: a push never takes it further back
+    engine::Ref<engine::GameObject> stunStars_;
     engine::Ref<engine::BoxCollider2D> col;
     std::shared_ptr<const EnemyConfig> enemyConfig;
 };

@@ -34,9 +34,6 @@ constexpr float kShotRadius = 0.08f;
 constexpr float kDeathFxLifetime = 0.45f;  // seconds of game time
 constexpr float kHitFxLifetime = 0.25f;
 constexpr float kDeadHitFxLifetime = 0.5f;
-constexpr float kStunStarsAboveHead = 0.1f;  // world units between the collider's top and the stars
-constexpr float kStunStarsWidth = 0.6f;      // world units, whatever the enemy's size
-constexpr float kStunStarsSpriteWidth = 0.8f;  // the sprite's own width at scale 1
 
 // An effect from the pool: plays for a while, then goes back.
 class PooledEffect : public engine::Component {
@@ -130,6 +127,19 @@ const engine::Template& DeadHitFx() {
     return fx;
 }
 
+// Stars circling over a stunned enemy's head, 0.8 units wide at scale 1; the enemy places them.
+const engine::Template& StunStars() {
+    static const engine::Template fx("StunStars", [] {
+        GameObject* go = engine::CreateGameObject("StunStars");
+        auto* spin = go->AddComponent<Animator>();
+        spin->renderer = Sprite(go, "stun_stars_0", "Effect", 3);
+        spin->defaultState = "Spin";
+        spin->AddState({.name = "Spin", .frames = Frames("stun_stars_", 4), .fps = 10.f});
+        return go;
+    });
+    return fx;
+}
+
 // Where an enemy shot struck the turret.
 const engine::Template& ShotHitFx() {
     static const engine::Template fx("EnemyShotHitFx", [] {
@@ -189,17 +199,6 @@ GameObject* EnemyBase(const Kind& kind, EnemyController*& controller, engine::Sp
     shadow->transform()->SetLocalPosition({0.f, -kind.bodySize.y * 0.5f, 0.f});
     Sprite(shadow, "unit_shadow", "Unit", -1);
     body = Sprite(engine::CreateGameObject("Body", go->transform()), "", "Unit", 0);
-    // Stars circling over the head while it is stunned; hidden until then.
-    GameObject* stars = engine::CreateGameObject("StunStars", go->transform());
-    stars->transform()->SetLocalPosition(
-        {kind.bodyOffset.x, kind.bodyOffset.y + kind.bodySize.y * 0.5f + kStunStarsAboveHead / kind.scale, 0.f});
-    const float starsScale = kStunStarsWidth / (kStunStarsSpriteWidth * kind.scale);
-    stars->transform()->SetLocalScale({starsScale, starsScale, 1.f});
-    auto* spin = stars->AddComponent<Animator>();
-    spin->renderer = Sprite(stars, "stun_stars_0", "Effect", 3);
-    spin->defaultState = "Spin";
-    spin->AddState({.name = "Spin", .frames = Frames("stun_stars_", 4), .fps = 10.f});
-    stars->SetActive(false);
 
     controller = go->AddComponent<EnemyController>();
     controller->enemyID = kind.enemyID;
@@ -207,7 +206,7 @@ GameObject* EnemyBase(const Kind& kind, EnemyController*& controller, engine::Sp
     controller->isBoss = kind.isBoss;
     controller->bloodFx = &DeathFx();
     controller->deadHitFx = &DeadHitFx();
-    controller->stunFx = stars;
+    controller->stunFx = &StunStars();
     return go;
 }
 

@@ -121,26 +121,7 @@ bool TurretProjectile::BounceFrom(EnemyController& from) {
     if (bouncesLeft_ == 0) return false;
     hit_.emplace_back(&from);
 
-    const engine::Vector3 centre = from.transform()->position();
-    std::vector<engine::Collider2D*>& nearby = NearbyBuffer();
-    int found = 0;
-    for (;;) {
-        found = engine::Physics2D::OverlapCircleNonAlloc(centre.XY(), BOUNCE_REACH, nearby,
-                                                         static_cast<int>(CombatLayers::Mask(CombatLayers::Enemy)));
-        if (found < static_cast<int>(nearby.size())) break;
-        nearby.resize(nearby.size() * 2);  // full: there may be more
-    }
-    EnemyController* next = nullptr;
-    float nearest = std::numeric_limits<float>::infinity();
-    for (int i = 0; i < found; ++i) {
-        auto* candidate = nearby[static_cast<std::size_t>(i)]->GetComponentInParent<EnemyController>();
-        if (!candidate || candidate->currentState == EnemyController::STATE::DIE || HasHit(candidate)) continue;
-        const float distance = engine::Vector2::Distance(candidate->transform()->position().XY(), centre.XY());
-        if (distance < nearest) {
-            nearest = distance;
-            next = candidate;
-        }
-    }
+    EnemyController* next = NearestNotHit(from.transform()->position().XY());
     if (!next) return false;
 
     --bouncesLeft_;
@@ -149,6 +130,35 @@ bool TurretProjectile::BounceFrom(EnemyController& from) {
     bounceTarget_ = next;
     TurnTo(next->transform()->position());
     return true;
+}
+
+// The search widens in steps: in a crowd the first, small circle already holds the nearest, and
+// a query over the whole reach would bring back hundreds. An enemy found in a circle of radius r
+// whose centre lies within r is the nearest of all: any enemy the query missed lies further.
+EnemyController* TurretProjectile::NearestNotHit(engine::Vector2 centre) const {
+    std::vector<engine::Collider2D*>& nearby = NearbyBuffer();
+    for (const float radius : {BOUNCE_REACH * 0.1f, BOUNCE_REACH * 0.4f, BOUNCE_REACH}) {
+        int found = 0;
+        for (;;) {
+            found = engine::Physics2D::OverlapCircleNonAlloc(centre, radius, nearby,
+                                                             static_cast<int>(CombatLayers::Mask(CombatLayers::Enemy)));
+            if (found < static_cast<int>(nearby.size())) break;
+            nearby.resize(nearby.size() * 2);  // full: there may be more
+        }
+        EnemyController* next = nullptr;
+        float nearest = std::numeric_limits<float>::infinity();
+        for (int i = 0; i < found; ++i) {
+            engine::Collider2D* collider = nearby[static_cast<std::size_t>(i)];
+            const float distance = engine::Vector2::Distance(collider->transform()->position().XY(), centre);
+            if (distance >= nearest) continue;  // only one nearer than the best so far is looked into
+            auto* candidate = collider->GetComponentInParent<EnemyController>();
+            if (!candidate || candidate->currentState == EnemyController::STATE::DIE || HasHit(candidate)) continue;
+            nearest = distance;
+            next = candidate;
+        }
+        if (next && (nearest <= radius || radius == BOUNCE_REACH)) return next;
+    }
+    return nullptr;
 }
 
 bool TurretProjectile::HasHit(const EnemyController* enemy) const {

@@ -51,6 +51,8 @@ private:
     // Whether the shot bounces on from `from`: on its first hit it tests the bounce chance; then,
     // while it has bounces left, it turns to the nearest enemy in reach it has not hit yet.
     bool BounceFrom(EnemyController& from);
+    // The nearest living enemy within reach of `centre` that this shot has not hit, or null.
+    EnemyController* NearestNotHit(engine::Vector2 centre) const;
     bool HasHit(const EnemyController* enemy) const;
     void TurnTo(engine::Vector3 target);
 

@@ -35,7 +35,7 @@ protected:
         return Vector3::Distance(enemy->transform()->position(), Vector3{});
     }
     static bool StarsShown(const EnemyController* enemy) {
-        return enemy->stunFx && enemy->stunFx->activeInHierarchy();
+        return enemy->stunStars() && enemy->stunStars()->activeInHierarchy();
     }
 };
 
