@@ -134,6 +134,19 @@ TEST_F(HitEffectsTest, ABounceNeedsAnEnemyInReachAndFliesStraightOnWhenItsTarget
     gm->RemoveAllEnemies();
     E().Step();
 
+    // Nearest counts from the middle: a boss whose big body reaches closer stands further off than
+    // the walker beside it.
+    first = Enemy({-3.f, 0.f, 0.f}, 100.f);
+    EnemyController* boss = Enemy({-3.f, 0.65f, 0.f}, 100.f, true, EnemyKind::Boss);
+    EnemyController* walker = Enemy({-2.45f, 0.f, 0.f}, 100.f);
+    shot = ShootAt(first, 10.f);
+    ASSERT_TRUE(StepUntil([&] { return first->HP < 100.f; }, 20));
+    EXPECT_EQ(shot->bounceTarget(), walker);
+    ASSERT_TRUE(StepUntil([&] { return walker->HP < 100.f; }, 30));
+    EXPECT_EQ(shot->bounceTarget(), boss) << "and the boss next";
+    gm->RemoveAllEnemies();
+    E().StepFrames(30);
+
     // Its target killed while it flies, the shot goes on in a straight line.
     first = Enemy({-3.f, 0.f, 0.f}, 100.f);
     EnemyController* next = Enemy({-3.f, 2.f, 0.f}, 100.f);
