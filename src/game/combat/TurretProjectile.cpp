@@ -62,6 +62,11 @@ void TurretProjectile::Initial(engine::Vector3 direction, float speed, float mAt
     hit_.clear();
 }
 
+void TurretProjectile::OnDisable() {
+    bounceTarget_ = nullptr;
+    hit_.clear();
+}
+
 // A fixed step a frame: neither the frame time nor the game speed changes how far a shot flies.
 // A bouncing shot turns to its target first; once that is gone it flies straight on.
 void TurretProjectile::Update() {

@@ -37,6 +37,8 @@ public:
 
     void Update() override;
     void OnTriggerEnter2D(engine::Collider2D* other) override;
+    // Back in the pool: lets go of the enemies it hit, so that it holds nothing of them while it waits.
+    void OnDisable() override;
 
     // The enemy a bouncing shot is flying to (null when it flies straight), and how many more
     // enemies it may still bounce to.
