@@ -168,6 +168,24 @@ void RegisterUiArt(SpriteLibrary& lib) {
         c.FillOutlined(Star({16, 16}, 4, 14.f, 5.f, -90.f), Paint::Solid(Color::White()), 2.f, kInk.WithAlpha(0.75f));
         return MakeSprite("ui_spark", c);
     });
+    // The edges of a list that scrolls, tinted with the colour behind the list: clear at the list's
+    // side, solid at its edge.
+    Register(lib, "ui_fade_down", [] {
+        Canvas c(8, 64);
+        c.Fill(Box({0, 0, 8, 64}), Paint::Vertical(0, Color(1, 1, 1, 0), 64, Color::White()));
+        return MakeSprite("ui_fade_down", c);
+    });
+    Register(lib, "ui_fade_up", [] {
+        Canvas c(8, 64);
+        c.Fill(Box({0, 0, 8, 64}), Paint::Vertical(0, Color::White(), 64, Color(1, 1, 1, 0)));
+        return MakeSprite("ui_fade_up", c);
+    });
+    // More of the list below: a chevron pointing down.
+    Register(lib, "icon_more_below", [] {
+        Canvas c(44, 28);
+        c.FillOutlined(Polygon({{4, 6}, {12, 2}, {22, 12}, {32, 2}, {40, 6}, {22, 24}}), Paint::Solid(kWhite), 2.5f, kInk);
+        return MakeSprite("icon_more_below", c);
+    });
     Register(lib, "ui_badge", [] {
         Canvas c(28, 28);
         c.FillOutlined(Circle({14, 14}, 10), Paint::Vertical(4, Shade(kRed, -0.2f), 24, kRedDark), 2.5f, kWhite);

@@ -33,6 +33,7 @@
 #include "game/settings/SupportedLanguages.h"
 #include "game/ui/widgets/DialogFrame.h"
 #include "game/ui/widgets/LangLabel.h"
+#include "game/ui/widgets/ScrollHint.h"
 #include "game/ui/widgets/Style.h"
 #include "game/ui/widgets/Widgets.h"
 
@@ -136,6 +137,7 @@ Text* ScrollingText(Transform* parent, float left, float top, float width, float
     text->lineSpacing = 1.25f;
     scroll->content = rt;
     scroll->viewport = RectTransform::Of(frame->gameObject());
+    widgets::AddScrollHint(*scroll, style::kListShade);
     return text;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
 #include "game/ui/widgets/RowStack.h"
+#include "game/ui/widgets/ScrollHint.h"
 #include "game/ui/widgets/Style.h"
 #include "game/ui/widgets/UpgradeRow.h"
 #include "game/ui/widgets/Widgets.h"
@@ -43,6 +44,7 @@ void BuildUpgradePage(const std::string& name, engine::Transform* parent, Upgrad
     scroll->viewport = viewport;
     scroll->horizontal = false;
     root = contentRect;
+    AddScrollHint(*scroll, style::kListShade);
 
     templateRow = BuildUpgradeRow("Row", content->transform(), type, icon, width);
     copy = engine::Template(name + "Row", [type, icon, width] {
