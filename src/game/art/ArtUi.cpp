@@ -92,14 +92,17 @@ void RegisterUiArt(SpriteLibrary& lib) {
         c.Stroke(RoundRect({8, 8, 64, 64}, 12), 1.5f, Color(0, 0, 0, 0.3f));
         return MakeSprite("ui_slot", c, 100, {0.5f, 0.5f}, {24, 24, 24, 24});
     });
-    Register(lib, "ui_header", [] {
+    // A dialog's ribbon: orange, and grey for a battle lost.
+    const auto header = [](std::string name, Color top, Color bottom) {
         Canvas c(128, 64);
         const Shape ribbon = RoundRect({4, 6, 120, 50}, 14);
         c.Shadow(ribbon, {0, 3}, 3, kShadow);
-        c.FillOutlined(ribbon, Paint::Vertical(6, kOrange, 56, kOrangeDark), 3, kInk);
+        c.FillOutlined(ribbon, Paint::Vertical(6, top, 56, bottom), 3, kInk);
         c.Fill(RoundRect({12, 10, 104, 14}, 7), Color(1, 1, 1, 0.3f));
-        return MakeSprite("ui_header", c, 100, {0.5f, 0.5f}, {26, 24, 26, 24});
-    });
+        return MakeSprite(std::move(name), c, 100, {0.5f, 0.5f}, {26, 24, 26, 24});
+    };
+    Register(lib, "ui_header", [header] { return header("ui_header", kOrange, kOrangeDark); });
+    Register(lib, "ui_header_gray", [header] { return header("ui_header_gray", kGray, kGrayDark); });
 
     struct ButtonColour {
         const char* name;

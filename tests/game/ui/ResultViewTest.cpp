@@ -64,6 +64,34 @@ TEST_F(ResultViewTest, ALossShowsTheWavesSavesTheBestWaveAndAddsTheBonusOnceHowe
     EXPECT_EQ(gm->currentWorld, 0) << "a loss replays the world";
 }
 
+// A won world and a lost battle are told apart at a glance: title, ribbon and picture.
+TEST_F(ResultViewTest, AWinAndALossLookDifferent) {
+    Launch();
+    const struct {
+        GAME_STATE state;
+        const char* title;
+        const char* ribbon;
+        const char* picture;
+        bool rays;
+    } cases[] = {
+        {GAME_STATE::WIN, "RESULT_WIN", "ui_header", "trophy", true},
+        {GAME_STATE::GAME_OVER, "LAB_FINISH", "ui_header_gray", "result_defeat", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        EndBattle(c.state, 2);
+        Result().ShowView();
+        Settle();
+        EXPECT_EQ(Result().finishTxt->text, engine::LocalizationManager::GetText(c.title));
+        EXPECT_EQ(Result().ribbon->sprite, c.ribbon);
+        EXPECT_EQ(Result().picture->sprite, c.picture);
+        EXPECT_EQ(Result().rays->gameObject()->activeSelf(), c.rays);
+        Result().Claim();
+        Settle();
+    }
+    EXPECT_NE(engine::LocalizationManager::GetText("RESULT_WIN"), engine::LocalizationManager::GetText("LAB_FINISH"));
+}
+
 TEST_F(ResultViewTest, TheBestWaveIsTheSavedOneUnlessTheBattleReachedAtLeastAsFar) {
     struct Case {
         int saved, reached, best;
