@@ -224,7 +224,7 @@ void GameView::GetX4GoldCB() {
 engine::Routine GameView::OfferCountdown() {
     for (int i = kOfferTicks; waitToDisable;) {
         Play(&AudioManager::tickSfx);
-        SetText(rwCoinDisableTimerTxt, std::to_string(i));
+        SetText(rwCoinDisableTimerTxt, engine::FormatPattern(LocalizationManager::GetText("VALUE_SECONDS"), i));
         // As many scaled seconds as the speed: one real second at any speed.
         co_await engine::WaitForSeconds(engine::Time::timeScale());
         if (--i <= 0) break;

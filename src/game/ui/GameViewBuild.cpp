@@ -114,7 +114,7 @@ void BuildOffer(GameView& view, Transform* panel) {
     PlaceIn(caption->gameObject(), 0.f, 144.f, 168.f, 52.f);
     SetLangLabel(FillLabel("Text", caption->transform(), style::kSmall, style::kTextGold), "HUD_X4_COIN");
     engine::ui::Image* badge = Picture("Countdown", t, "ui_badge");
-    PlaceIn(badge->gameObject(), 116.f, 0.f, 52.f, 52.f);
+    PlaceIn(badge->gameObject(), 92.f, 0.f, 76.f, 52.f);  // wide enough for "10秒"
     view.rwCoinDisableTimerTxt = Outlined(FillLabel("Seconds", badge->transform(), style::kSmall, style::kTextLight));
 
     auto* button = hit->gameObject()->AddComponent<engine::ui::Button>();

@@ -1,6 +1,7 @@
 #include "game/ui/UpgradeItem.h"
 
 #include <array>
+#include <cmath>
 
 #include <fmt/format.h>
 
@@ -9,6 +10,7 @@
 #include "engine/log/Debug.h"
 #include "engine/math/Numbers.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/text/FormatPattern.h"
 #include "engine/text/LocalizationManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -43,6 +45,35 @@ std::string GeneralText(double value) {
     return fmt::format("{:.15g}", value);
 }
 
+// How a row's value reads for a player, where the value is not what the player meets: counts of
+// whole things as they are used (rounded, halves to even), the allies' damage in hit points, the
+// allies' rest (1 / value) and the stun in seconds, rates per second.
+enum class Reads { AsItIs, Whole, HitPointsPerHit, RestInSeconds, Seconds, PerSecond, ShieldPerSecond };
+struct ValueForm {
+    std::string_view nameID;
+    Reads reads;
+};
+constexpr ValueForm kValueForms[] = {
+    {"MULTI_SHOT_TARGET", Reads::Whole},  {"BOUNCE_TARGET", Reads::Whole},
+    {"SATELLITE_COUNT", Reads::Whole},    {"HP", Reads::Whole},
+    {"COIN_PER_WAVE", Reads::Whole},      {"COIN_PER_50_KILL", Reads::Whole},
+    {"GOLD_PER_100_KILL", Reads::Whole},  {"BOSS_GOLD", Reads::Whole},
+    {"SATELLITE_DAMAGE", Reads::HitPointsPerHit},
+    {"SATELLITE_STUN_TIME", Reads::RestInSeconds},
+    {"STUN_TIME", Reads::Seconds},
+    {"ATK_SPEED", Reads::PerSecond},      {"REGEN", Reads::PerSecond},
+    {"SHIELD_CD", Reads::ShieldPerSecond},
+};
+
+Reads ReadsOf(std::string_view nameID) {
+    for (const ValueForm& form : kValueForms)
+        if (form.nameID == nameID) return form.reads;
+    return Reads::AsItIs;
+}
+
+// A time as a player reads it: tenths of a second at most.
+std::string Tenths(double seconds) { return GeneralText(std::round(seconds * 10.0) / 10.0); }
+
 void Play(const engine::Ref<engine::AudioSource>& source) {
     if (source) source->Play();
 }
@@ -75,6 +106,20 @@ bool UpgradeItem::IsPercentKey(std::string_view nameID) {
 
 std::string UpgradeItem::ValueText(std::string_view nameID, double value) {
     if (IsPercentKey(nameID)) return GeneralText(value * 100.0) + "%";
+    using engine::FormatPattern;
+    using engine::LocalizationManager;
+    switch (ReadsOf(nameID)) {
+        case Reads::AsItIs: break;
+        case Reads::Whole: return std::to_string(engine::RoundToInt(value));
+        case Reads::HitPointsPerHit: return GeneralText(value * 0.01);
+        case Reads::RestInSeconds:
+            if (!(value > 0.0)) break;
+            return FormatPattern(LocalizationManager::GetText("VALUE_SECONDS"), Tenths(1.0 / value));
+        case Reads::Seconds: return FormatPattern(LocalizationManager::GetText("VALUE_SECONDS"), Tenths(value));
+        case Reads::PerSecond: return FormatPattern(LocalizationManager::GetText("VALUE_PER_SECOND"), GeneralText(value));
+        case Reads::ShieldPerSecond:
+            return FormatPattern(LocalizationManager::GetText("VALUE_PER_SECOND"), GeneralText(value * 0.1));
+    }
     return GeneralText(value);
 }
 

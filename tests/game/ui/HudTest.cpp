@@ -235,11 +235,11 @@ TEST_F(HudTest, TheOfferCountsTenRealSecondsAtAnySpeedAndThenGoes) {
     const int ticks = audio->PlayCount("tick");
     BringOffer();
     const float threshold = View().rwCoinTimerRandomValue();
-    EXPECT_EQ(View().rwCoinDisableTimerTxt->text, "10");
+    EXPECT_EQ(View().rwCoinDisableTimerTxt->text, "10秒");
     Seconds(1.0);
-    EXPECT_EQ(View().rwCoinDisableTimerTxt->text, "9");
+    EXPECT_EQ(View().rwCoinDisableTimerTxt->text, "9秒");
     Seconds(8.0);
-    EXPECT_EQ(View().rwCoinDisableTimerTxt->text, "1");
+    EXPECT_EQ(View().rwCoinDisableTimerTxt->text, "1秒");
     EXPECT_TRUE(OfferShown());
     Seconds(1.05);
     EXPECT_FALSE(OfferShown());

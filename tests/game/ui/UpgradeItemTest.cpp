@@ -39,8 +39,8 @@ TEST(UpgradeItemText, FractionsReadAsPercentagesAndNoBinaryTailsShow) {
         {"ATK", 0.1 + 0.2, "0.3"},  // 0.30000000000000004
         {"HP", 250.0, "250"},
         {"HP", -0.0, "0"},
-        {"ATK_SPEED", 123456789.25, "123456789.25"},
-        {"HP", 1e20, "1e+20"},
+        {"ATK", 123456789.25, "123456789.25"},
+        {"ATK", 1e20, "1e+20"},
     };
     for (const auto& c : cases) EXPECT_EQ(UpgradeItem::ValueText(c.nameID, c.value), c.shown) << c.nameID << " " << c.value;
 
@@ -74,6 +74,26 @@ protected:
         return on;
     }
 };
+
+// What a row's figure means to a player, in the current language (Chinese): whole counts as they
+// are used, the allies' damage in hit points a hit, times in seconds, rates a second.
+TEST_F(UpgradeItemTest, ValuesReadAsAPlayerMeetsThem) {
+    const struct {
+        const char* nameID;
+        double value;
+        const char* shown;
+    } cases[] = {
+        {"SATELLITE_DAMAGE", 500.0, "5"},         {"SATELLITE_DAMAGE", 250.0, "2.5"},
+        {"SATELLITE_STUN_TIME", 0.5, "2秒"},     {"SATELLITE_STUN_TIME", 0.55, "1.8秒"},
+        {"SATELLITE_STUN_TIME", 0.0, "0"},        {"STUN_TIME", 1.5, "1.5秒"},
+        {"COIN_PER_50_KILL", 2.2, "2"},           {"COIN_PER_WAVE", 2.5, "2"},
+        {"COIN_PER_WAVE", 3.5, "4"},              {"MULTI_SHOT_TARGET", 2.5, "2"},
+        {"SATELLITE_COUNT", 1.0, "1"},            {"HP", 120.4, "120"},
+        {"REGEN", 1.8, "1.8/秒"},                {"SHIELD_CD", 3.0, "0.3/秒"},
+        {"ATK_SPEED", 1.08, "1.08/秒"},          {"ATK_RANGE", 51.0, "51"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(UpgradeItem::ValueText(c.nameID, c.value), c.shown) << c.nameID << " " << c.value;
+}
 
 TEST_F(UpgradeItemTest, ARowShowsTheNameInTheCurrentLanguageTheValuesAndThePriceOfItsKind) {
     UpgradeItem* inBattle = Row(UpgradeItem::TYPE::IN_GAME, Kind::ATK, 7);  // CRIT_CHANCE
