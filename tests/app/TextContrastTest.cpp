@@ -242,9 +242,19 @@ const Screen kScreens[] = {
     {"start, the warning", kStartSceneName, Fresh, [](T& t) { t.Tap("Canvas/PrivacyPolicyPanel/Panel/CloseButton"); }},
     {"start", kStartSceneName, Consented, Nothing},
     {"start, the sidebar", kStartSceneName, Consented, [](T& t) { t.Tap("Canvas/AddSidebarButton"); }},
+    {"start, the sidebar's notice", kStartSceneName, Consented,
+     [](T& t) {
+         t.Tap("Canvas/AddSidebarButton");
+         t.Tap("SidebarPanel/Panel/Body/AddToSidebarButton");
+     }},
     {"home, the first step of the tutorial", kGameSceneName, Fresh, Nothing},
     {"home", kGameSceneName, WellIntoTheGame, [](T& t) { t.Tap("Canvas/HomeView/BoostButton"); }},
     {"home, the sidebar", kGameSceneName, WellIntoTheGame, [](T& t) { t.Tap("Canvas/HomeView/AddSidebarButton"); }},
+    {"home, the sidebar's notice", kGameSceneName, WellIntoTheGame,
+     [](T& t) {
+         t.Tap("Canvas/HomeView/AddSidebarButton");
+         t.Tap("Canvas/SidebarPanel/Panel/Body/AddToSidebarButton");
+     }},
     {"turret card", kGameSceneName, WellIntoTheGame, [](T& t) { t.Tap("Canvas/HomeView/TurretButton"); }},
     {"factory, attack, the tutorial's hand", kGameSceneName,
      [](engine::SettingsStore& s) {

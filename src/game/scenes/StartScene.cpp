@@ -1,6 +1,7 @@
 #include "game/scenes/StartScene.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "engine/automation/DumpRegistry.h"
@@ -10,6 +11,7 @@
 #include "engine/text/LocalizationManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
@@ -31,6 +33,7 @@
 #include "game/settings/AudioManager.h"
 #include "game/settings/ChineseFontManager.h"
 #include "game/settings/SupportedLanguages.h"
+#include "game/ui/NotifyView.h"
 #include "game/ui/widgets/DialogFrame.h"
 #include "game/ui/widgets/LangLabel.h"
 #include "game/ui/widgets/ScrollHint.h"
@@ -343,10 +346,34 @@ void BuildLoadingPanel(StartWidgets& w) {
     w.loadingFill = fill;
 }
 
+// The screen's notice, on a layer of its own over everything (the sidebar's popup included).
+NotifyView* BuildNotice() {
+    Canvas* layer = UIFactory::CreateCanvas("NoticeLayer", AddSidebarPanel::kDefaultSortingOrder + 10);
+    GameObject* go = UIFactory::CreateObject("NotifyView", layer->transform());
+    widgets::Fill(go);
+    auto* group = go->AddComponent<engine::ui::CanvasGroup>();
+    group->SetVisible(false);
+    auto* notice = go->AddComponent<NotifyView>();
+    notice->canvasGroup = group;
+    BuildNotifyView(*notice, *go->transform());
+    return notice;
+}
+
+// The notice shows the text of `key`.
+std::function<void()> Notice(NotifyView* notice, const char* key) {
+    return [view = engine::Ref<NotifyView>(notice), key] {
+        if (!view) return;
+        if (view->contentTxt) view->contentTxt->text = engine::LocalizationManager::GetText(key);
+        view->ShowView();
+    };
+}
+
 // The sidebar invitation: its button in the top-right corner, its popup a layer of its own.
-void BuildSidebar(Transform* canvas) {
+void BuildSidebar(Transform* canvas, NotifyView* notice) {
     Button* opener = BuildSidebarButton(canvas, 600, 24);
-    BuildSidebarPanel(nullptr)->addSidebarButton = opener;
+    AddSidebarPanel* panel = BuildSidebarPanel(nullptr);
+    panel->addSidebarButton = opener;
+    panel->onActionUnavailable = Notice(notice, "NOTICE_SIDEBAR_UNAVAILABLE");
 }
 
 // Every button of the screen clicks as it is pressed (the sidebar panel plays its own).
@@ -387,7 +414,9 @@ void BuildStartScene(engine::Scene& /*scene*/) {
     BuildStartButton(w);
     w.toggleArea = BuildToggleArea(w);
     BuildFooter(w.canvas);
-    BuildSidebar(w.canvas);
+    NotifyView* notice = BuildNotice();
+    BuildSidebar(w.canvas, notice);
+    w.agreement->onSignInFailed = Notice(notice, "NOTICE_SIGN_IN_FAILED");
     BuildPrivacyPanel(w);
     BuildTermsPanel(w);
     BuildWarningPopup(w);

@@ -22,6 +22,7 @@
 #include "game/ui/SettingView.h"
 #include "game/ui/MainBoard.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/ViewAccess.h"
 #include "game/ui/widgets/LangLabel.h"
 
 namespace game {
@@ -197,12 +198,7 @@ void GameView::GetX4Gold() {
     if (!coinX4Random || !coinX4Random->activeSelf()) return;
     requestedOffer_ = offerSerial_;
     requestedBattle_ = battleSerial_;
-    AdsControl* ads = AdsControl::Instance();
-    if (!ads) {
-        engine::Debug::LogWiringError("[GameView] no reward policy (AdsControl) to ask for the four-times video");
-        return;
-    }
-    ads->ShowRewardedAd(AdsControl::REWARD_TYPE::X4_COIN);
+    AskRewardedVideo(AdsControl::REWARD_TYPE::X4_COIN);
 }
 
 void GameView::GetX4GoldCB() {

@@ -239,7 +239,9 @@ void UpgradeItem::ShowLackGoldAlert() {
         engine::Debug::LogWarning("[UpgradeItem] notiView 未绑定，无法提示金币不足");
         return;
     }
-    if (notice->contentTxt) notice->contentTxt->text = engine::LocalizationManager::GetText("ALERT_LACK_GOLD");
+    // The notice names what is short: the battle's coin on the board, gold in the factory.
+    const char* key = type == TYPE::FACTORY ? "ALERT_LACK_GOLD" : "ALERT_LACK_COIN";
+    if (notice->contentTxt) notice->contentTxt->text = engine::LocalizationManager::GetText(key);
     notice->ShowView();
 }
 

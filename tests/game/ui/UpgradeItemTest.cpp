@@ -129,7 +129,7 @@ TEST_F(UpgradeItemTest, TheBuyButtonIsGreyInEveryStateWhileThePriceIsOutOfReachA
     Tap(row->upgradeBtn->gameObject());
     EXPECT_EQ(gm->goldInGame, price - 1) << "a shortage changes nothing";
     EXPECT_EQ(Model(Kind::ATK, 0).inGameLevel, 0);
-    EXPECT_EQ(Ui().notiView->contentTxt->text, "金币不足！");
+    EXPECT_EQ(Ui().notiView->contentTxt->text, "硬币不足！") << "the board is short of the battle's coin";
     Seconds(0.25);
     EXPECT_TRUE(Shown(Ui().notiView.get()));
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/scene/Component.h"
@@ -56,7 +57,10 @@ public:
     // The first one is kept across scene loads; a later copy removes itself.
     void Awake() override;
 
-    void ShowRewardedAd(REWARD_TYPE type);
+    // What the asker hears when a video paid nothing: whether one was on screen (and closed
+    // before its end) or none could be shown.
+    using NoReward = std::function<void(bool videoShown)>;
+    void ShowRewardedAd(REWARD_TYPE type, NoReward noReward = nullptr);
     // Records a battle start, so no interstitial interrupts its first minute.
     static void MarkGameStart();
     void ShowInterstital();

@@ -237,6 +237,7 @@ void AddSidebarPanel::OnAddSidebarButtonClick() {
 void AddSidebarPanel::OnAddToSidebarButtonClick() {
     PlayClickSound("[AddSidebarPanel]");
     Debug::Log("[AddSidebarPanel] SDK 已移除，侧边栏功能暂不可用");
+    if (onActionUnavailable) onActionUnavailable();
 }
 
 void AddSidebarPanel::OnCloseSidebarButtonClick() {

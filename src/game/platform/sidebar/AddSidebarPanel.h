@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -33,9 +34,12 @@ public:
     engine::Ref<engine::ui::Button> addSidebarButton;
     engine::Ref<engine::ui::Button> addToSidebarButton;
     engine::Ref<engine::ui::Button> closeSidebarButton;
-    std::int32_t panelSortingOrder = 300;
+    static constexpr std::int32_t kDefaultSortingOrder = 300;
+    std::int32_t panelSortingOrder = kDefaultSortingOrder;
     std::string panelSortingLayerName;  // empty: the layer's sorting layer is left as it is
     bool closeOnOutsideClick = false;
+    // The sidebar action cannot be run here: the scene's notice says so, so the button answers.
+    std::function<void()> onActionUnavailable;
 
     static constexpr std::int32_t kTopmostSortingOrder = 9000;
 

@@ -9,6 +9,7 @@
 #include "engine/math/Rect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/text/LocalizationManager.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/settings/AudioManager.h"
@@ -160,6 +161,13 @@ TEST_F(StartScreenTest, AFailedOrCancelledSignInLeavesTheScreenAsItWasAndTheNext
         agreement->CheckAgreementAndStart();  // a second press while the first sign-in is out
         AnswerSignIn(answer);
         EXPECT_TRUE(log.Contains(LogLevel::Warning, kSignInFailed));
+        const auto* notice = Widget("NoticeLayer/NotifyView/Notice/Content");
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->GetComponent<engine::ui::Text>()->text, engine::LocalizationManager::GetText("NOTICE_SIGN_IN_FAILED"))
+            << "the player is told, not only the log";
+        Seconds(0.1);
+        EXPECT_GT(engine::ui::UIQuery::StateOf(notice).alpha, 0.f);
+        Seconds(1.5);
         EXPECT_EQ(Count("[PelJoint] 登录结果"), 1u) << "one sign-in, one report";
         EXPECT_FALSE(agreement->isEntering());
         EXPECT_EQ(OnDiskInt(GameStartAgreement::FIRST_LOGIN_SUCCEEDED_KEY), 0);
