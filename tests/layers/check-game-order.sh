@@ -15,6 +15,7 @@ list="${2:-$(dirname "$0")/game-backward-includes.txt}"
 # Lowest first; folders on one line are peers and include neither each other. A file of
 # platform/ itself (not of one of its parts) ranks above the parts; ui/widgets is part of ui.
 order='
+text
 art settings
 records
 progression

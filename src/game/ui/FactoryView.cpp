@@ -19,7 +19,7 @@
 #include "game/ui/UpgradeItem.h"
 #include "game/ui/UpgradeRows.h"
 #include "game/ui/ViewAccess.h"
-#include "game/ui/widgets/LangLabel.h"
+#include "game/text/LangLabel.h"
 #include "game/ui/widgets/RowStack.h"
 #include "game/ui/ViewText.h"
 
@@ -129,7 +129,7 @@ void FactoryView::InitView() {
 }
 
 void FactoryView::SetLangText() {
-    widgets::RefreshLangLabels(transform());
+    RefreshLangLabels(transform());
     SetLabelKey(factoryTxt, "TAB_FACTORY");
 }
 

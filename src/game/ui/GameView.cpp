@@ -22,7 +22,7 @@
 #include "game/ui/SettingView.h"
 #include "game/ui/MainBoard.h"
 #include "game/ui/UIManager.h"
-#include "game/ui/widgets/LangLabel.h"
+#include "game/text/LangLabel.h"
 
 namespace game {
 
@@ -106,7 +106,7 @@ void GameView::SetLangText() {
     SetText(gameSpeedText, LocalizationManager::GetText("LAB_GAME_SPEED"));
     SetText(waveTxt, LocalizationManager::GetText("LB_WAVE") + " ");
     RefreshRetriveText();
-    widgets::RefreshLangLabels(transform());
+    RefreshLangLabels(transform());
 }
 
 void GameView::SetLangUpgradeText() {

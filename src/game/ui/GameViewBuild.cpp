@@ -19,7 +19,7 @@
 #include "game/ui/MainBoard.h"
 #include "game/ui/UpgradeItem.h"
 #include "game/ui/widgets/CurrencyCounter.h"
-#include "game/ui/widgets/LangLabel.h"
+#include "game/text/LangLabel.h"
 #include "game/ui/widgets/Pulse.h"
 #include "game/ui/widgets/RowStack.h"
 #include "game/ui/widgets/Style.h"

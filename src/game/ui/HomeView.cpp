@@ -16,7 +16,7 @@
 #include "game/ui/TWUpView.h"
 #include "game/ui/ViewAccess.h"
 #include "game/ui/ViewText.h"
-#include "game/ui/widgets/LangLabel.h"
+#include "game/text/LangLabel.h"
 #include "game/ui/widgets/Pulse.h"
 
 namespace game {
@@ -98,7 +98,7 @@ void HomeView::ShowCountdown() {
 }
 
 void HomeView::SetLangText() {
-    widgets::RefreshLangLabels(transform());
+    RefreshLangLabels(transform());
     SetLabelKey(battleTxt, "HOME_BATTLE");
     if (const GameManager* gm = GameManager::instance) {
         SetLabelFormat(homeWorldTxt, "HOME_WORLD", gm->currentWorld + 1);

@@ -14,7 +14,7 @@
 #include "game/ui/BottomHomeTab.h"
 #include "game/ui/ViewAccess.h"
 #include "game/ui/ViewText.h"
-#include "game/ui/widgets/LangLabel.h"
+#include "game/text/LangLabel.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "game/ui/widgets/DialogFrame.h"
@@ -62,7 +62,7 @@ void RewardView::Start() {
 }
 
 void RewardView::SetLangText() {
-    widgets::RefreshLangLabels(transform());
+    RefreshLangLabels(transform());
     SetLabelKey(rw1Txt, "ACHIEVE_REWARD_TX");
     SetLabelKey(rw2Txt, "DAILY_GIFT_REWARD_TX");
     SetLabelKey(claimTxt, "ACHIEVE_CLAIM");
