@@ -19,7 +19,8 @@ namespace game {
 struct EnemyConfig;
 class TurretController;
 
-// An enemy of the battle: made from its template by the generator, which calls InitEnemy. It walks
+// An enemy of the battle: made from its template by the generator, which tells it its wave and
+// calls InitEnemy. It walks
 // straight at the turret, stops within its attack range and strikes at a fixed interval, in melee
 // or with a shot. The turret's defences act on its own attack value, for the rest of its life.
 class EnemyController : public engine::Component {
@@ -60,6 +61,8 @@ public:
     const engine::Template* bloodFx = nullptr;          // death effect, from the pool
     const engine::Template* giftItem = nullptr;         // kept for the scene; drops use the game manager's
     const engine::Template* giftFLoatingTxt = nullptr;  // kept for the scene
+    // The spawner's wave (from 0) the enemy comes in, set before InitEnemy: its records grow with it.
+    int wave = 0;
 
     void InitEnemy();
     void Damage(float damage);

@@ -68,7 +68,7 @@ void BottomHomeTab::SetLangText() { RefreshLangLabels(transform()); }
 
 void BuildBottomHomeTab(BottomHomeTab& view, engine::Transform& panel) {
     using namespace widgets;
-    BuildWalletBar(&panel);
+    view.walletBar = BuildWalletBar(&panel);
 
     constexpr float kTop = 1130.f;
     engine::ui::Image* strip = Panel("TabStrip", &panel, "ui_board");

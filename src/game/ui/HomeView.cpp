@@ -42,6 +42,7 @@ float HomeView::LoadClaimTimer() {
 
 void HomeView::InitView() {
     currentClaimTimer = LoadClaimTimer();
+    idleTimerLoaded_ = true;
     ShowClaim();
     if (currentClaimTimer < Common::CLAIM_TIMER) {
         SetFull(false);
@@ -150,8 +151,8 @@ void HomeView::ClaimRW() {
     // crash can never let the same reward be claimed again after a restart.
     currentClaimTimer = 0.f;
     SaveTimer();
-    gm->MoreGold(gold);
-    gm->MoreGems(gems);
+    gm->MoreGold(gold, CurrencySource::IdleClaim);
+    gm->MoreGems(gems, CurrencySource::IdleClaim);
     ShowClaim();
     SetFull(false);
     shownSecondsLeft_ = -1;

@@ -60,7 +60,7 @@ void RetriveView::Revive(bool paidWithGems) {
     HideView();
     if (auto* gameView = UiView(&UIManager::gameView)) gameView->GetRetrive();
     gm->Retrive();
-    if (paidWithGems) gm->SubGem(kReviveGems);
+    if (paidWithGems) gm->SubGem(kReviveGems, CurrencySource::Revive);
 }
 
 void RetriveView::Exit() {

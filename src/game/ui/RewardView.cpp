@@ -111,8 +111,9 @@ void RewardView::Pay(std::int32_t times) {
     // Forgotten before the payout: a crash in between can never pay the chest a second time.
     PlayerPrefs::DeleteKey(SaveKey::LuckyChest);
     PlaySfx(&AudioManager::goldRWSfx);
-    gm->MoreGold(engine::SatMul(times, bonusCoinTotal));
-    gm->MoreGems(engine::SatMul(times, bonusGemTotal));
+    const CurrencySource source = times > 1 ? CurrencySource::VideoDouble : CurrencySource::Chest;
+    gm->MoreGold(engine::SatMul(times, bonusCoinTotal), source);
+    gm->MoreGems(engine::SatMul(times, bonusGemTotal), source);
     HideView();
     if (auto* homeTab = UiView(&UIManager::homeTab)) homeTab->ChooseHome();
 }

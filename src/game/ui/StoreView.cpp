@@ -63,7 +63,7 @@ void StoreView::GetFreeGemsCB() {
         return;
     }
     PlaySfx(&AudioManager::goldRWSfx);
-    gm->MoreGems(kFreeGems);
+    gm->MoreGems(kFreeGems, CurrencySource::FreeGems);
 }
 
 void StoreView::OpenChest() {
@@ -81,7 +81,7 @@ void StoreView::OpenChest() {
     reward->InitValue(gold, gems);
     // The chest is the player's before its price is taken: a crash in between never loses gems.
     reward->KeepChest();
-    gm->SubGem(kChestPrice);
+    gm->SubGem(kChestPrice, CurrencySource::Chest);
     reward->ShowView();
     HideView();
 }

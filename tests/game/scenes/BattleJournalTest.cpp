@@ -234,7 +234,7 @@ TEST_F(BattleJournalTest, TwoBattlesReadAsTheJournalSays) {
     Run(0.6);
     Do("fall", [this] { gm->turretController->Damage(gm->turretController->HPMax * 10.f); });
     Run(1.2);
-    Do("MoreGems", [this] { gm->MoreGems(10); });
+    Do("MoreGems", [this] { gm->MoreGems(10, CurrencySource::DeveloperKey); });
     Do("RetriveByGems", [this] { Ui().retriveView->RetriveByGems(); });
     RunUntil([this] { return Ui().resultView->IsWaiting(); }, 40.0);
     Run(0.5);

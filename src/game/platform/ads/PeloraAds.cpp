@@ -13,6 +13,7 @@
 #include "engine/log/Debug.h"
 #include "engine/settings/PlayerPrefs.h"
 #include "engine/time/Time.h"
+#include "game/core/SaveKey.h"
 
 namespace game {
 
@@ -22,8 +23,6 @@ using engine::Debug;
 using engine::java::JavaClass;
 using engine::java::JavaObject;
 using engine::java::JavaProxy;
-
-constexpr const char* kPrivacyKey = "PrivacyPolicyAccepted";
 
 // The SDK's classes and interfaces.
 constexpr const char* kConfigBuilderClass = "com.pelora.ad.mediation.zuvanew.ZUVAAdSdkConfig$Builder";
@@ -127,7 +126,7 @@ bool PeloraAds::IsConfigured() {
     return !config.appId.empty() && !config.appId.starts_with("TODO") && !config.rewardedPlacementId.empty();
 }
 
-bool PeloraAds::PrivacyAccepted() { return engine::PlayerPrefs::GetInt(kPrivacyKey, 0) == 1; }
+bool PeloraAds::PrivacyAccepted() { return engine::PlayerPrefs::GetInt(SaveKey::PrivacyPolicyAccepted, 0) == 1; }
 
 bool PeloraAds::IsRewardedReady() { return IsConfigured() && PrivacyAccepted() && rewardedLoaded && rewardedAd; }
 

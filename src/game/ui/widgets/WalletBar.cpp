@@ -12,7 +12,7 @@
 
 namespace game::widgets {
 
-void WalletBar::Update() {
+void WalletBar::Refresh() {
     const GameManager* gm = GameManager::instance;
     if (!gm) return;
     const std::int32_t amounts[4] = {gm->currentGoldBar, gm->currentGold, gm->currentGem, gm->currentCrystal};
