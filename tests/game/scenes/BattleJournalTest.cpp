@@ -26,6 +26,7 @@
 #include "engine/core/Engine.h"
 #include "engine/log/LogCapture.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/text/LocalizationManager.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
@@ -51,6 +52,8 @@ const fs::path kJournal = fs::path(TD_SOURCE_DIR) / "tests" / "game" / "scenes" 
 class BattleJournalTest : public testing::UiFixture {
 protected:
     void SetUp() override {
+        // As a fresh process starts: no language chosen yet (an earlier test may have chosen one).
+        engine::LocalizationManager::Reset();
         log_ = std::make_unique<engine::LogCapture>();
         UiFixture::SetUp();
     }
