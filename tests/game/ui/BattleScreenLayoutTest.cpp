@@ -56,7 +56,7 @@ protected:
 
 TEST_F(BattleScreenLayoutTest, EveryControlIsOnTheScreenAndNoneLiesOverAnother) {
     const char* controls[] = {
-        "Canvas/GameView/CoinCounter",  "Canvas/GameView/GoldCounter",    "Canvas/GameView/GemCounter",
+        "Canvas/GameView/GoldBarCounter", "Canvas/GameView/GoldCounter",  "Canvas/GameView/GemCounter",
         "Canvas/GameView/CrystalCounter", "Canvas/GameView/SettingBtn",   "Canvas/GameView/HitPoints",
         "Canvas/GameView/Revives",      "Canvas/GameView/RefillTimer",    "Canvas/GameView/SpeedBtn",
         "Canvas/GameView/WaveBanner",   "Canvas/GameView/WaveProgress",   "Canvas/GameView/CoinX4Offer",
