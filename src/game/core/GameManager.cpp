@@ -1,8 +1,5 @@
 #include "game/core/GameManager.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
