@@ -49,6 +49,7 @@ engine::Routine BattleRewards::GenGiftIE(std::int32_t coinNum, std::int32_t gold
     ShowGift(gm_.giftItem, GiftItem::TYPE::COIN, genPos);
     ShowFloatingText(gm_.giftFLoatingTxt, "+" + std::to_string(coinNum), FloatingText::TYPE::COIN, genPos);
     gm_.wallet.Change(Currency::BattleCoin, coinNum, CurrencySource::Kill);
+    gm_.coinDroppedForKills += coinNum;
     if (goldNum > 0) {
         co_await engine::WaitForSeconds(0.5f);
         const float a = engine::Random::Range(0.f, 0.1f);
@@ -56,6 +57,7 @@ engine::Routine BattleRewards::GenGiftIE(std::int32_t coinNum, std::int32_t gold
         const engine::Vector3 goldPos = genPos + engine::Vector3(a, b, 0.f);
         ShowGift(gm_.giftItem, GiftItem::TYPE::GOLD, goldPos);
         gm_.wallet.Change(Currency::BattleCoin, goldNum, CurrencySource::Gift);
+        gm_.coinDroppedAsGifts += goldNum;
         ShowFloatingText(gm_.giftFLoatingTxt, "+" + std::to_string(goldNum), FloatingText::TYPE::GOLD, goldPos);
     }
 }
