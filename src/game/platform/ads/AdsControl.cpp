@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/settings/PlayerPrefs.h"
 #include "engine/time/Time.h"
+#include "game/core/SaveKey.h"
 #include "game/platform/ads/PeloraAds.h"
 
 namespace game {

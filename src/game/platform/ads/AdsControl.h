@@ -6,7 +6,6 @@
 
 #include "engine/scene/Component.h"
 #include "engine/ui/UIEvent.h"
-#include "game/core/SaveKey.h"
 
 namespace game {
 
