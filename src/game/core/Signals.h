@@ -1,8 +1,8 @@
 #pragma once
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <utility>
-#include <vector>
 
 namespace game {
 
@@ -19,14 +19,15 @@ public:
     void Connect(Listener listener) { listeners_.push_back(std::move(listener)); }
 
     void Raise(Args... args) const {
-        // By index and up to the count at the start: a listener may connect another meanwhile.
+        // By index and up to the count at the start: a listener may connect another meanwhile
+        // (a deque keeps the running listener where it is while it grows).
         for (std::size_t i = 0, n = listeners_.size(); i < n; ++i) listeners_[i](args...);
     }
 
     std::size_t ListenerCount() const { return listeners_.size(); }
 
 private:
-    std::vector<Listener> listeners_;
+    std::deque<Listener> listeners_;
 };
 
 }  // namespace game
