@@ -67,7 +67,7 @@ TEST_F(CurrencyChangeTest, EachActionAnnouncesTheChangesItMakesWithTheirSource) 
         std::function<void()> before;
         std::function<void()> act;
         std::vector<Announced> expected;
-        std::map<C, std::int64_t> changes;  // exact changes where the rules fix them
+        std::map<C, std::int64_t> changes = {};  // exact changes where the rules fix them
     };
     const std::vector<Case> cases = {
         {"a battle starts", [] {}, [this] { Battle(); },
@@ -175,7 +175,9 @@ TEST_F(CurrencyChangeTest, EachActionAnnouncesTheChangesItMakesWithTheirSource) 
         for (const auto& [currency, before] : was)
             EXPECT_EQ(before + sum[currency], BalanceOf(currency)) << "the changes of " << Name(currency) << " add up";
         for (const auto& [currency, change] : c.changes) EXPECT_EQ(sum[currency], change) << Name(currency);
-        if (!heard.empty()) EXPECT_EQ(heard.back().value, BalanceOf(heard.back().currency)) << "the new value";
+        if (!heard.empty()) {
+            EXPECT_EQ(heard.back().value, BalanceOf(heard.back().currency)) << "the new value";
+        }
     }
 }
 
