@@ -24,9 +24,16 @@ inline constexpr CatalogueRow MULTI_SHOT_CHANCE{UpgradeCategory::ATK, 5};
 inline constexpr CatalogueRow MULTI_SHOT_TARGET{UpgradeCategory::ATK, 6};
 inline constexpr CatalogueRow CRIT_CHANCE{UpgradeCategory::ATK, 7};
 inline constexpr CatalogueRow CRIT_PER{UpgradeCategory::ATK, 8};
+inline constexpr CatalogueRow BOUNCE_CHANCE{UpgradeCategory::ATK, 9};
+inline constexpr CatalogueRow BOUNCE_PER{UpgradeCategory::ATK, 10};
+inline constexpr CatalogueRow BOUNCE_TARGET{UpgradeCategory::ATK, 11};
 inline constexpr CatalogueRow RANGER_BONUS{UpgradeCategory::ATK, 12};        // close-range bonus
+inline constexpr CatalogueRow STUN_CHANCE{UpgradeCategory::ATK, 13};
+inline constexpr CatalogueRow STUN_TIME{UpgradeCategory::ATK, 14};
 inline constexpr CatalogueRow SLOW_CHANCE{UpgradeCategory::ATK, 15};
 inline constexpr CatalogueRow SLOW_PER{UpgradeCategory::ATK, 16};
+inline constexpr CatalogueRow KNOCK_BACK_CHANCE{UpgradeCategory::ATK, 17};
+inline constexpr CatalogueRow DEAD_HIT_CHANCE{UpgradeCategory::ATK, 18};
 // The hit-point list (the defence tab).
 inline constexpr CatalogueRow HP{UpgradeCategory::HP, 0};
 inline constexpr CatalogueRow REGEN{UpgradeCategory::HP, 1};
