@@ -71,7 +71,7 @@ void TurretController::LoadTurretConfig() {
     turretConfig = gm && gm->configManager ? gm->configManager->turretConfig : nullptr;
 
     HP = HPMax = static_cast<float>(engine::RoundToInt(Row(Rows::HP)));
-    RefreshHPSlider();
+    RefreshHPSlider(true);
 
     attack = Row(Rows::ATK);
     RegenHP = Row(Rows::REGEN);
@@ -289,7 +289,11 @@ float TurretController::DamageAt(engine::Vector3 target) {
     return attack;
 }
 
-void TurretController::RefreshHPSlider() {
+// Every frame refreshes them; only a change (or a load) is announced.
+void TurretController::RefreshHPSlider(bool loaded) {
+    if (!loaded && HP == shownHP_ && HPMax == shownHPMax_) return;
+    shownHP_ = HP;
+    shownHPMax_ = HPMax;
     if (GameManager* gm = GameManager::instance) gm->signals.turretHitPointsChanged.Raise(HP, HPMax);
 }
 

@@ -107,12 +107,16 @@ private:
     void FireAt(engine::Vector3 target, float speed, float damage, bool crit);
     // attack, with the close-range bonus when `target` is within 0.6 of the turret.
     float DamageAt(engine::Vector3 target);
-    void RefreshHPSlider();
+    // The hit points and their maximum to the battle screen (through the game manager's signal),
+    // when they changed since it was last told, or whatever they are when `loaded`.
+    void RefreshHPSlider(bool loaded = false);
     // Whether the fall numbered `fall` is still what the screen shows: the turret has not been
     // reloaded, revived or left behind (home, a new battle) since.
     bool StillFallen(std::uint64_t fall) const;
 
     float regenTimer = 0.f;
+    float shownHP_ = -1.f;
+    float shownHPMax_ = -1.f;
     float regenShieldTimer = 0.f;
     std::vector<engine::Collider2D*> overlap_ = std::vector<engine::Collider2D*>(256);
     std::uint64_t falls_ = 0;  // falls so far; the defeat routines open their view for the latest only

@@ -40,23 +40,8 @@ void DataManager::Refresh() {
     }
 }
 
-std::vector<UpgradeItemModel>& DataManager::GetList(UpgradeItemModel::TYPE type) {
-    return const_cast<std::vector<UpgradeItemModel>&>(std::as_const(*this).GetList(type));
-}
-
-const std::vector<UpgradeItemModel>& DataManager::GetList(UpgradeItemModel::TYPE type) const {
-    switch (type) {
-        case UpgradeCategory::HP: return turretHpUpgradeData;
-        case UpgradeCategory::COIN: return turretCoinUpgradeData;
-        case UpgradeCategory::SATELLITE: return turretSatelliteUpgradeData;
-        case UpgradeCategory::ATK: break;
-    }
-    return turretAttackUpgradeData;
-}
-
-double DataManager::Value(CatalogueRow row) const {
+double DataManager::Missing(CatalogueRow row) const {
     const std::vector<UpgradeItemModel>& list = GetList(row.category);
-    if (row.index < list.size()) return list[row.index].currentValue;
     if (built_ && missingReported_.emplace(row.category, row.index).second)
         engine::Debug::LogError("[DataManager] the {} list has {} rows, row {} is missing: it reads 0",
                                 TabName(row.category), list.size(), row.index);

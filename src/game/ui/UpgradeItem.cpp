@@ -93,7 +93,7 @@ void UpgradeItem::CheckEnable() {
     const UpgradeItemModel* data = currentData();
     const GameManager* gm = GameManager::instance;
     if (!upgradeBtn || !data || !gm) return;
-    const std::int32_t money = gm->wallet.Balance(type == TYPE::FACTORY ? Currency::Gold : Currency::BattleCoin);
+    const std::int32_t money = type == TYPE::FACTORY ? gm->currentGold : gm->goldInGame;
     const std::int32_t price = type == TYPE::FACTORY ? data->upgradeGold : data->upgradeCoin;
     const int affordable = money >= price ? 1 : 0;
     // Pressable either way: a press without the money shows the shortage notice.
