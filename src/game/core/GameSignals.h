@@ -28,7 +28,7 @@ struct GameSignals {
     // InitGame has set up the turret, the allies and the waves: the battle screen and its board
     // are set up for them and the settings button shows.
     Signal<> battleReady;
-    // The turret's hit points and their maximum, whenever they are loaded, hurt or raised.
+    // The turret's hit points and their maximum, when they are loaded and whenever they change.
     Signal<float, float> turretHitPointsChanged;
     // The wave number to show (from 1), and the share of the wave's enemies spawned so far.
     Signal<int> waveAdvanced;
