@@ -10,8 +10,8 @@
 #include "game/core/GameManager.h"
 #include "game/platform/gamecenter/PeloraJointSdk.h"
 #include "game/settings/AudioManager.h"
+#include "game/text/LangLabel.h"
 #include "game/ui/ViewAccess.h"
-#include "game/ui/widgets/LangLabel.h"
 
 namespace game {
 
@@ -59,7 +59,7 @@ void SettingView::SetLangText() {
     SetText(vibrationTxt, "SETTING_VIBRATE");
     SetText(rateTxt, "SETTING_REVIEW");
     SetText(quitGameTxt, "QUIT_GAME");
-    widgets::RefreshLangLabels(transform());
+    RefreshLangLabels(transform());
 }
 
 void SettingView::SetMusic() {

@@ -85,7 +85,7 @@ TEST_F(RefusalNoticeTest, EveryRefusalAnswersWithANoticeThatNamesIt) {
          [this] {
              gm->InitGame();
              gm->goldInGame = 0;
-             Ui().gameView->mainBoard->VisibleRows(game::MainBoard::Tab::Attack).front()->ProcessUpgradeItem();
+             Ui().gameView->mainBoard->VisibleRows(game::MainBoard::Tab::ATK).front()->ProcessUpgradeItem();
          }},
         {"the store short of gems", "ALERT_LACK_GEM",
          [this] {

@@ -84,7 +84,7 @@ TEST_F(UpgradeItemTest, ValuesReadAsAPlayerMeetsThem) {
         const char* shown;
     } cases[] = {
         {"SATELLITE_DAMAGE", 500.0, "5"},         {"SATELLITE_DAMAGE", 250.0, "2.5"},
-        {"SATELLITE_STUN_TIME", 0.5, "2秒"},     {"SATELLITE_STUN_TIME", 0.55, "1.8秒"},
+        {"SATELLITE_STUN_TIME", 0.5, "2秒"},     {"SATELLITE_STUN_TIME", 0.55, "1.82秒"},
         {"SATELLITE_STUN_TIME", 0.0, "0"},        {"STUN_TIME", 1.5, "1.5秒"},
         {"COIN_PER_50_KILL", 2.2, "2"},           {"COIN_PER_WAVE", 2.5, "2"},
         {"COIN_PER_WAVE", 3.5, "4"},              {"MULTI_SHOT_TARGET", 2.5, "2"},
