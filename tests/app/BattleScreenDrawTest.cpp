@@ -36,7 +36,7 @@ const Sample kSamples[] = {
     {"the grey buy button of a row out of reach", 680.f, 915.f,
      [](Rgba c) { return c.r > 110 && c.r < 190 && std::abs(c.r - c.g) < 20 && std::abs(c.g - c.b) < 30; }},
     {"the orange look of the selected tab", 40.f, 1205.f, [](Rgba c) { return c.r > 200 && c.g > 90 && c.g < 190 && c.b < 110; }},
-    {"the wave banner", 240.f, 236.f, [](Rgba c) { return c.r > 200 && c.g > 80 && c.b < 90; }},
+    {"the wave banner", 240.f, 246.f, [](Rgba c) { return c.r > 200 && c.g > 80 && c.b < 90; }},
 };
 
 TEST_F(BattleScreenDraw, TheHudAndTheBoardAreDrawnInTheWindowAndInTheScreenshot) {

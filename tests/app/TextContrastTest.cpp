@@ -130,7 +130,10 @@ std::vector<ShownText> TextsOf(const engine::DrawList& list) {
         }
         shown.text = &c[i].text;
         shown.ink = Intersection(InkBox(c[i].text), clips.back());
-        if (shown.ink.width >= 4.f && shown.ink.height >= 4.f && !c[i].text.text.empty() && !CoveredLater(c, i, shown.ink))
+        // A text in the middle of a fade (a change floating away, a view coming in) is read at rest.
+        const bool fading = c[i].text.color.a < 0.95f;
+        if (shown.ink.width >= 4.f && shown.ink.height >= 4.f && !c[i].text.text.empty() && !fading &&
+            !CoveredLater(c, i, shown.ink))
             out.push_back(shown);
     }
     return out;

@@ -137,8 +137,9 @@ GameObject* BuildGift() {
     return go;
 }
 
-// The coin burst: coins leave from around the middle of the screen (where rewards are shown),
-// swing through a common bend and end on the gold counter at the top-left corner.
+// The coin burst: pieces of gold (the gold counter's own look) leave from around the middle of the
+// screen (where rewards are shown), swing through a common bend and end on the gold counter in
+// the top-left corner.
 constexpr int kBurstCoins = 8;
 constexpr Vector3 kBurstCentre{0.f, -0.4f, 0.f};
 constexpr float kBurstRadius = 0.45f;
@@ -164,9 +165,9 @@ void BuildCoinBurst(GameManager* gm, Transform* effects) {
 
         GameObject* coinGo = SceneChild(("FlyCoin" + std::to_string(i)).c_str(), burstGo->transform());
         coinGo->transform()->SetPosition(start->transform()->position());
-        coinGo->transform()->SetLocalScale({0.9f, 0.9f, 1.f});
+        coinGo->transform()->SetLocalScale({1.1f, 1.1f, 1.f});
         auto* sprite = coinGo->AddComponent<engine::SpriteRenderer>();
-        sprite->sprite = "coin";
+        sprite->sprite = "gift_gold";
         sprite->sortingLayerName = kOverInterface;
         sprite->sortingOrder = i;
         auto* coin = coinGo->AddComponent<FlyCoin>();

@@ -32,6 +32,7 @@
 #include "game/ui/UIManager.h"
 #include "game/ui/UpgradeItem.h"
 #include "game/ui/ViewAccess.h"
+#include "game/ui/widgets/CountUp.h"
 #include "game/ui/widgets/WalletBar.h"
 
 namespace game {
@@ -181,6 +182,12 @@ void ConnectViews(GameSignals& signals, UIManager& ui) {
         const bool battle = change.currency == Currency::BattleCoin || change.currency == Currency::BattleGems;
         if (battle && result) result->RefreshEarnings();
     });
+    // Gold on its way shows its change on the gold counters at once; they count when it lands.
+    signals.currencyOnItsWay.Connect([hud, wallet](const CurrencyChange& change) {
+        if (change.currency != Currency::Gold) return;
+        if (hud) widgets::AnnounceChange(hud->goldTxt, change.change);
+        if (wallet) widgets::AnnounceChange(wallet->goldTxt, change.change);
+    });
     signals.savePoint.Connect([home] {
         // The idle seconds, once home has read them.
         if (home && home->IdleTimerLoaded()) home->SaveTimer();
@@ -209,6 +216,12 @@ namespace {
 using json = nlohmann::ordered_json;
 
 json TextOf(const engine::Ref<engine::ui::Text>& text) { return text ? json(text->text) : json(); }
+// A counter: the amount it shows once its count is over (a dump in the middle of a count reads
+// what the counter is counting to).
+json AmountOf(const engine::Ref<engine::ui::Text>& figure) {
+    const widgets::CountUp* counter = widgets::CounterOf(figure);
+    return counter ? json(std::to_string(counter->target())) : TextOf(figure);
+}
 json ValueOf(const engine::Ref<engine::ui::Slider>& bar) { return bar ? engine::DumpRegistry::Float(bar->value()) : json(); }
 
 }  // namespace
@@ -231,10 +244,10 @@ nlohmann::ordered_json DumpHud() {
             {"hpBar", ValueOf(v.turretHPSlider)},
             {"wave", TextOf(v.waveValueTxt)},
             {"waveBar", ValueOf(v.waveProgress)},
-            {"coin", TextOf(v.goldBarTxt)},
-            {"gold", TextOf(v.goldTxt)},
-            {"gem", TextOf(v.gemTxt)},
-            {"crystal", TextOf(v.crystalTxt)},
+            {"coin", AmountOf(v.goldBarTxt)},
+            {"gold", AmountOf(v.goldTxt)},
+            {"gem", AmountOf(v.gemTxt)},
+            {"crystal", AmountOf(v.crystalTxt)},
             {"speed", TextOf(v.gameSpeedValueText)},
             {"settingBtn", v.settingBtn && v.settingBtn->activeSelf()},
             {"revive", std::move(revive)},

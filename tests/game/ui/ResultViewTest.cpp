@@ -17,6 +17,7 @@
 #include "game/ui/HomeView.h"
 #include "game/ui/ResultView.h"
 #include "game/ui/ViewsFixture.h"
+#include "game/ui/widgets/CountUp.h"
 #include "game/waves/EnemyGenerator.h"
 
 namespace game {
@@ -219,7 +220,8 @@ TEST_F(ResultViewTest, AnAllysKillAfterTheEndShowsOnTheResultAndTheClaimPaysWhat
     for (int frame = 0; frame < 120 && gm->goldInGame == atTheEnd; ++frame) Frames(1);
     ASSERT_GT(gm->goldInGame, atTheEnd) << "the ally's kill paid its coin";
     EXPECT_EQ(Figure(Result().goldValueTxt), gm->goldInGame) << "shown in the frame it is credited";
-    EXPECT_EQ(Figure(Ui().gameView->goldBarTxt), gm->currentGoldBar + gm->goldInGame);
+    Seconds(widgets::CountUp::kCountSeconds);
+    EXPECT_EQ(Figure(Ui().gameView->goldBarTxt), gm->currentGoldBar + gm->goldInGame) << "the battle screen counted to it";
 
     const int bank = gm->currentGoldBar;
     const int shown = Figure(Result().goldValueTxt);
