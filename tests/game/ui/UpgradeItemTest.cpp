@@ -4,10 +4,14 @@
 #include <limits>
 #include <string>
 
+#include "engine/input/Input.h"
+#include "engine/math/Rect.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIQuery.h"
 #include "game/combat/Fireball.h"
 #include "game/combat/FireballManager.h"
 #include "game/combat/TurretController.h"
@@ -212,6 +216,30 @@ TEST_F(UpgradeItemTest, AShortageWithoutANoticeViewIsLoggedAndNothingElseHappens
     row->ProcessUpgradeItem();
     EXPECT_TRUE(log.Contains("[UpgradeItem] notiView 未绑定，无法提示金币不足"));
     EXPECT_EQ(Model(Kind::ATK, 0).inGameLevel, 0);
+}
+
+// The buy button gives under the finger about its middle and springs back when let go.
+TEST_F(UpgradeItemTest, ABuyButtonShrinksUnderTheFingerAndSpringsBack) {
+    UpgradeItem* row = Row(UpgradeItem::TYPE::IN_GAME, Kind::ATK, 0);
+    Ui().homeView->HideView();
+    Ui().gameView->ShowView();
+    Seconds(0.25);
+    engine::GameObject* button = row->upgradeBtn->gameObject();
+    const engine::Rect before = engine::ui::RectTransform::Of(button)->drawRect();
+    const auto check = engine::ui::UIQuery::CheckTap(button);
+    ASSERT_TRUE(check.ok()) << check.error;
+    engine::Input::QueuePointer(check.pointerPoint, true);
+    Seconds(0.1);
+    const engine::Rect pressed = engine::ui::RectTransform::Of(button)->drawRect();
+    EXPECT_LT(pressed.width, before.width * 0.95f) << "pressed in";
+    EXPECT_NEAR(pressed.x + pressed.width / 2.f, before.x + before.width / 2.f, 0.5f) << "about its middle";
+    EXPECT_NEAR(pressed.y + pressed.height / 2.f, before.y + before.height / 2.f, 0.5f);
+    engine::Input::QueuePointer(check.pointerPoint, false);
+    Seconds(0.3);
+    const engine::Rect after = engine::ui::RectTransform::Of(button)->drawRect();
+    EXPECT_NEAR(after.width, before.width, 0.01f) << "back to its size";
+    EXPECT_NEAR(after.x, before.x, 0.01f);
+    EXPECT_NEAR(after.y, before.y, 0.01f);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UIFactory.h"
+#include "game/ui/widgets/PressScale.h"
 #include "game/ui/widgets/Style.h"
 
 namespace game::widgets {
@@ -94,6 +95,7 @@ LabelButton BigButton(const std::string& name, Transform* parent, const std::str
     out.button = UIFactory::CreateButton(name, parent, sprite);
     static_cast<engine::ui::Image*>(out.button->targetGraphic.get())->type = engine::ui::Image::Type::Sliced;
     out.button->colors = style::PressColors();
+    out.button->gameObject()->AddComponent<PressScale>();
     out.label = Outlined(Label("Label", out.button->transform(), labelSize, style::kTextLight));
     // The face sits above the button's lip: the label centres on the face.
     RectTransform* rt = Fill(out.label->gameObject());
@@ -107,6 +109,7 @@ engine::ui::Button* IconButton(const std::string& name, Transform* parent, const
     engine::ui::Button* button = UIFactory::CreateButton(name, parent, sprite);
     static_cast<engine::ui::Image*>(button->targetGraphic.get())->type = engine::ui::Image::Type::Sliced;
     button->colors = style::PressColors();
+    button->gameObject()->AddComponent<PressScale>();
     engine::ui::Image* image = Picture("Icon", button->transform(), icon);
     RectTransform::Of(image->gameObject())->Place({0.5f, 0.5f}, {0.f, 3.f}, {iconSize, iconSize});
     return button;
