@@ -88,15 +88,15 @@ const BurstLook kUpgradeBurst{
     .gravity = -2.5f,
     .spin = 180.f,
 };
-// On the gem counter when gems arrive: cyan sparkles.
+// On the gem counter when gems arrive: white and cyan sparkles.
 const BurstLook kGemBurst{
-    .count = 18,
-    .from = Color::FromHexRGB(0xc8f6ff),
-    .to = Color::FromHexRGB(0x2fb4ff),
-    .size = {0.18f, 0.3f},
+    .count = 22,
+    .from = Color::White(),
+    .to = Color::FromHexRGB(0x5fe3ff),
+    .size = {0.22f, 0.36f},
     .speed = {1.5f, 3.f},
-    .lifetime = {0.35f, 0.6f},
-    .radius = 0.2f,
+    .lifetime = {0.5f, 0.8f},
+    .radius = 0.25f,
     .spin = 240.f,
 };
 

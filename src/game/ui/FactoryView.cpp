@@ -165,6 +165,7 @@ void FactoryView::Unlock(Tab tab) {
         return;
     }
     PlaySfx(&AudioManager::upgradeSfx);
+    gm->PlayClickFx();  // sparks where the finger is, as on a row bought
     gm->SubGold(price, CurrencySource::Unlock);
     gm->wallet.SetUnlockLevel(tab, level + 1);
     // The new set's rows, and the next offer or, after the last set, no panel.
