@@ -11,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/app/AssetsDir.h"
 #include "engine/io/JsonError.h"
 #include "engine/log/Debug.h"
 #include "game/progression/ConfigManager.h"
@@ -26,13 +27,11 @@ namespace {
 
 std::filesystem::path AssetsOf(const LabOptions& options) {
     if (!options.assets.empty()) return options.assets;
-    if (const char* env = std::getenv("TD_ASSETS_DIR"); env && *env) return env;
-    return std::filesystem::path(TD_SOURCE_DIR) / "assets";
+    return engine::FindAssetsDir().dir;
 }
 
 std::filesystem::path PlansOf(const LabOptions& options) {
-    return options.plans.empty() ? std::filesystem::path(TD_SOURCE_DIR) / "assets" / "lab" / "plans.json"
-                                 : options.plans;
+    return options.plans.empty() ? engine::FindAssetsDir().dir / "lab" / "plans.json" : options.plans;
 }
 
 std::set<std::string> RowNames(const game::TurretConfig& catalogue) {
