@@ -120,7 +120,7 @@ std::string WorkerPool::Run(const std::vector<std::vector<std::string>>& command
             Child& child = running[i];
             if (Drain(child, listener.onLine)) continue;
             const std::size_t run = child.run;
-            const std::string error = Reap(child, commands[run]);
+            std::string error = Reap(child, commands[run]);
             running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
             if (!error.empty()) {
                 StopAll(running);
