@@ -35,7 +35,7 @@ td_install_deps() {
   missing=$(td_missing_packages "$@") || return
   missing=$(echo $missing)
   [ -z "$missing" ] && return 0
-  echo "Missing Debian packages ($*): $missing"
+  echo "Missing Debian packages ($*): $missing" >&2
   local sudo=()
   if [ "$(id -u)" -ne 0 ]; then
     if command -v sudo >/dev/null 2>&1 && { sudo -n true 2>/dev/null || [ -t 0 ]; }; then
@@ -50,7 +50,7 @@ td_install_deps() {
   local log
   log="$(cd "$TD_PACKAGE_DIR/../.." && pwd)/build/apt-get.log"
   mkdir -p "$(dirname "$log")"
-  echo "apt-get installs them now (its output: $log)"
+  echo "apt-get installs them now (its output: $log)" >&2
   export DEBIAN_FRONTEND=noninteractive
   # shellcheck disable=SC2086  # the package names are words
   if ! { "${sudo[@]}" apt-get update -q && "${sudo[@]}" apt-get install -y -q --no-install-recommends $missing; } \
