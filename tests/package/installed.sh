@@ -46,8 +46,12 @@ cmake --install "$build" --prefix "$prefix" --component game >"$scratch/install.
   fail "cmake --install failed: $(tail -n 3 "$scratch/install.log")"
 files "$prefix"
 version=$(sed -n 's/^project(turret_defence VERSION \([0-9.]*\).*/\1/p' "$source/CMakeLists.txt")
-[ "$("$prefix/bin/turret-defence" --version)" = "turret-defence $version" ] ||
-  fail "--version says '$("$prefix/bin/turret-defence" --version)', not turret-defence $version"
+# Every program says the project's version.
+for program in "$prefix/bin/turret-defence" "$prefix/bin/localization-converter" "$build/turret-defence-lab"; do
+  [ -x "$program" ] || continue
+  said=$("$program" --version)
+  [ "$said" = "$(basename "$program") $version" ] || fail "$program --version says '$said', not version $version"
+done
 grep -q "<release version=\"$version\"" "$prefix/share/metainfo/$app_id.metainfo.xml" ||
   fail "the metadata's release is not version $version"
 battle "$prefix/bin/turret-defence" prefix
