@@ -48,11 +48,16 @@ fuzz() {
     return 1
   fi
   echo "fuzz_$name: ${seconds} s, ${runs:-?} inputs, ${cov:-cov: ?}, nothing found"
-  # TD_FUZZ_KEEP=1: what this run learnt joins the repository's corpus, only the inputs that
-  # reach new code (so CI's short pass starts from it).
+  # TD_FUZZ_KEEP=1: what this run learnt joins the repository's corpus (so CI's short pass starts
+  # from it): only the inputs that reach new code, and only small ones (the large ones are
+  # variations of the shipped files, which every run starts from anyway).
   if [ "${TD_FUZZ_KEEP:-0}" = 1 ]; then
-    "$target" -merge=1 "fuzz/corpus/$name" "$work" >>"$log" 2>&1 &&
+    local small
+    small=$(mktemp -d)
+    find "$work" -type f -size -4k -exec cp {} "$small" \;
+    "$target" -merge=1 "fuzz/corpus/$name" "$small" >>"$log" 2>&1 &&
       echo "fuzz_$name: fuzz/corpus/$name holds $(ls "fuzz/corpus/$name" | wc -l) inputs"
+    rm -rf "$small"
   fi
 }
 
