@@ -102,11 +102,11 @@ int RunInWindow(engine::Engine& engine, const app::CommandLine& options) {
 #endif
 }
 
-int Run(const app::CommandLine& options) {
+int Run(const app::CommandLine& options, const char* argv0) {
     engine::Application::Settings& settings = engine::Application::Configure();
     settings.headless = options.headless;
     settings.debugBuild = options.dev;
-    const engine::AssetsSearch assets = engine::FindAssetsDir();
+    const engine::AssetsSearch assets = engine::FindAssetsDir(argv0);
     if (assets.dir.empty()) {
         std::fprintf(stderr, "turret-defence: %s\n", assets.Error().c_str());
         return 1;
@@ -185,7 +185,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
-        return Run(options);
+        return Run(options, argv[0]);
     } catch (const std::exception& e) {
         engine::Debug::LogException(e);
         std::fprintf(stderr, "turret-defence: stopped by an unexpected error: %s\n", e.what());

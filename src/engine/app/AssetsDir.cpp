@@ -1,6 +1,7 @@
 #include "engine/app/AssetsDir.h"
 
 #include <cstdlib>
+#include <string_view>
 #include <system_error>
 
 namespace engine {
@@ -15,10 +16,12 @@ bool HoldsAssets(const std::filesystem::path& dir) {
     return std::filesystem::is_regular_file(dir / kMarker, ec);
 }
 
-std::filesystem::path RunningProgram() {
+std::filesystem::path RunningProgram(const char* argv0) {
     std::error_code ec;
     std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::path() : self;
+    if (!ec) return self;
+    if (argv0 && std::string_view(argv0).find('/') != std::string_view::npos) return argv0;
+    return {};
 }
 
 }  // namespace
@@ -26,6 +29,7 @@ std::filesystem::path RunningProgram() {
 std::string AssetsSearch::Error() const {
     std::string where;
     for (const std::filesystem::path& p : tried) where += "\n  " + p.string();
+    if (tried.empty()) where = "\n  nowhere: the program's own path is unknown";
     return "cannot find the game's data (a folder holding " + std::string(kMarker) + "); looked in:" + where +
            "\nSet TD_ASSETS_DIR to the game's assets folder.";
 }
@@ -43,7 +47,7 @@ AssetsSearch FindAssetsDir(const std::filesystem::path& program, const char* env
         return search;
     }
     std::error_code ec;
-    std::filesystem::path dir = std::filesystem::weakly_canonical(program.empty() ? RunningProgram() : program, ec);
+    std::filesystem::path dir = std::filesystem::weakly_canonical(program, ec);
     if (ec || dir.empty()) return search;
     dir = dir.parent_path();
     for (int level = 0; level <= kLevelsUp && !dir.empty(); ++level) {
@@ -54,6 +58,8 @@ AssetsSearch FindAssetsDir(const std::filesystem::path& program, const char* env
     return search;
 }
 
-AssetsSearch FindAssetsDir() { return FindAssetsDir({}, std::getenv("TD_ASSETS_DIR")); }
+AssetsSearch FindAssetsDir(const char* argv0) {
+    return FindAssetsDir(RunningProgram(argv0), std::getenv("TD_ASSETS_DIR"));
+}
 
 }  // namespace engine

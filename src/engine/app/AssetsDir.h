@@ -18,10 +18,11 @@ struct AssetsSearch {
     std::string Error() const;               // what to tell the user when dir is empty
 };
 
-// `program` is the running program's path (empty: /proc/self/exe); `envValue` the value of
-// TD_ASSETS_DIR (null or empty: unset).
+// `program` is the running program's path; `envValue` the value of TD_ASSETS_DIR (null or
+// empty: unset).
 AssetsSearch FindAssetsDir(const std::filesystem::path& program, const char* envValue);
-// The same for this process and its environment.
-AssetsSearch FindAssetsDir();
+// The same for this process and its environment: the program is /proc/self/exe, else `argv0`
+// when it names a path (a system without /proc).
+AssetsSearch FindAssetsDir(const char* argv0 = nullptr);
 
 }  // namespace engine
