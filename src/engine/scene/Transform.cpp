@@ -57,6 +57,8 @@ void Transform::RotateAround(Vector3 point, float degrees) {
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_ || parent == this || (parent && parent->IsChildOf(this))) return;
+    if (gameObject()->watched() || (parent_ && parent_->gameObject()->watched()) || (parent && parent->gameObject()->watched()))
+        GameObject::NoteWatchedChange();
     const Vector3 worldPos = position();
     const float worldRot = rotation();
     const Vector3 worldScale = lossyScale();
@@ -77,6 +79,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 void Transform::Detach() {
     if (!parent_) return;
+    if (gameObject()->watched() || parent_->gameObject()->watched()) GameObject::NoteWatchedChange();
     auto& siblings = parent_->children_;
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     parent_ = nullptr;
@@ -96,6 +99,7 @@ int Transform::GetSiblingIndex() const {
 
 void Transform::SetSiblingIndex(int index) {
     if (!parent_) return;
+    if (gameObject()->watched()) GameObject::NoteWatchedChange();
     auto& s = parent_->children_;
     s.erase(std::find(s.begin(), s.end(), this));
     index = std::clamp(index, 0, static_cast<int>(s.size()));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "engine/core/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -35,11 +36,7 @@ std::vector<Canvas*> RootCanvases() {
         if (top->gameObject()->IsDestroying()) continue;
         for (Transform* t = top->parent(); t && root; t = t->parent()) {
             if (t->gameObject()->IsDestroying()) root = false;
-            for (UIBehaviour* ub : NodeOf(t->gameObject()).ui)
-                if (ub->uiKinds() & UIBehaviour::kCanvas) {
-                    root = false;
-                    break;
-                }
+            if (NodeOf(t->gameObject()).allKinds & UIBehaviour::kCanvas) root = false;
         }
         if (!root) continue;
         for (Transform* t = top; t->parent(); t = t->parent()) key.push_back(t->GetSiblingIndex());
@@ -57,55 +54,340 @@ std::vector<Canvas*> RootCanvases() {
 
 // --- preparation ---
 
-struct PrepLists {
-    std::vector<RectTransform*> layoutRoots;
-    std::vector<ScrollRect*> scrolls;
+// Where one object under a root canvas stands: everything of it that places its widgets. Plain
+// floats, so that two compare bit for bit.
+struct Placement {
+    Vector2 anchorMin, anchorMax, anchoredPosition, sizeDelta, pivot;  // zero without a RectTransform
+    Vector3 localPosition, localScale;
+    float localRotation;
+};
+static_assert(sizeof(Placement) == 17 * sizeof(float));
+
+Placement PlacementOf(const Transform* t, const RectTransform* rt) {
+    Placement p{};
+    if (rt) p = {rt->anchorMin, rt->anchorMax, rt->anchoredPosition, rt->sizeDelta, rt->pivot, {}, {}, 0.f};
+    p.localPosition = t->localPosition();
+    p.localScale = t->localScale();
+    p.localRotation = t->localRotation();
+    return p;
+}
+
+// The settings of a group, a canvas and a scroll view that decide what shows and takes taps.
+struct GroupSettings {
+    float alpha;
+    bool interactable, blocksRaycasts, ignoreParentGroups;
+    bool operator==(const GroupSettings&) const = default;
+};
+GroupSettings SettingsOf(const CanvasGroup& g) { return {g.alpha, g.interactable, g.blocksRaycasts, g.ignoreParentGroups}; }
+
+struct CanvasSettings {
+    RenderMode renderMode;
+    bool overrideSorting;
+    int sortingOrder;
+    bool operator==(const CanvasSettings&) const = default;
+};
+CanvasSettings SettingsOf(const Canvas& c) { return {c.renderMode, c.overrideSorting, c.sortingOrder}; }
+
+struct ScrollSettings {
+    RectTransform* content;
+    RectTransform* viewport;
+    bool horizontal, vertical;
+    ScrollRect::MovementType movementType;
+    bool operator==(const ScrollSettings&) const = default;
+};
+ScrollSettings SettingsOf(const ScrollRect& s) {
+    return {s.content.get(), s.viewport.get(), s.horizontal, s.vertical, s.movementType};
+}
+
+// The upkeep of the UI trees (see PrepareUI). The trees' shape (which objects are active, their
+// components, the root canvases, the layout roots and scroll views) is worked out again only when
+// a watched object's hierarchy changed; a pass between such changes runs down a flat list of the
+// objects in hierarchy order and compares each with where the last pass left it.
+class Upkeep {
+public:
+    void Run();
+    const UIRevision& revision() const { return revision_; }
+    const std::vector<Canvas*>& roots() const { return roots_; }
+
+private:
+    struct Entry {
+        Transform* transform;
+        RectTransform* rect;  // null for an object without one
+        Canvas* canvas;       // a canvas on the object, or null
+        int32_t parent;       // the entry of its parent; -1 for a root canvas
+        uint32_t end;         // one past the last entry below it
+        uint32_t firstGroup;  // its canvas groups: groups_[firstGroup, firstGroup + groupCount)
+        uint32_t groupCount;
+        Placement placed;     // as the last pass left it
+    };
+    // What a pass works out for an entry on the way down: the rectangle its children sit in and
+    // whether its groups let it take taps; on the way up, whether anything at or below it may.
+    struct Frame {
+        Vector2 size, pivot;
+        bool isRect;
+        bool blocks;
+        bool tappable;
+        bool moved;
+    };
+    template <class T, class S> struct Watched {
+        T* item;
+        S settings;
+    };
+
+    void Rebuild();
+    void Collect(GameObject* go, int32_t parent, bool inLayout);
+    // Lists the groups and canvases of an object, and its scroll views when `scrolls`; tells
+    // its entry where its groups are and which canvas it has.
+    void Note(GameObject* go, const UINode& n, bool scrolls, Entry& entry);
+    // What a pass or a check found: something moved, something that may take taps moved.
+    struct Moves {
+        bool any = false;
+        bool tappable = false;
+        Moves& operator|=(const Moves& o) {
+            any |= o.any;
+            tappable |= o.tappable;
+            return *this;
+        }
+    };
+    // Brings every entry in step, parents first, and compares each with where it was.
+    Moves Pass();
+    // Whether the entry's groups (and the canvas on it) let it take taps, its parent's let it.
+    bool Blocks(const Entry& e, bool parentBlocks) const;
+    // Compares entries [from, to) with where they were.
+    Moves Recheck(uint32_t from, uint32_t to);
+
+    uint64_t builtAt_ = UINT64_MAX;  // GameObject::watchedChanges() the lists were made for
+    std::vector<Canvas*> roots_;
+    std::vector<Entry> entries_;  // hierarchy order: each root canvas, then what lies below it
+    std::vector<Frame> frames_;   // beside entries_
+    std::vector<uint32_t> layoutRoots_;
+    std::vector<Watched<ScrollRect, ScrollSettings>> scrolls_;
+    std::vector<Watched<CanvasGroup, GroupSettings>> groups_;
+    std::vector<Watched<Canvas, CanvasSettings>> canvases_;
+    UIRevision revision_;
+    uint64_t clampedAt_ = UINT64_MAX;  // the geometry the scroll views were last clamped in
 };
 
-// Brings the transforms below `go` in step and finds the layout roots and scroll views.
-void Prep(GameObject* go, Vector2 size, Vector2 pivot, bool isRect, bool inLayout, PrepLists& out) {
+Upkeep& TheUpkeep() {
+    static Upkeep upkeep;
+    return upkeep;
+}
+
+void Upkeep::Note(GameObject* go, const UINode& n, bool scrolls, Entry& entry) {
+    entry.firstGroup = static_cast<uint32_t>(groups_.size());
+    if (!(n.allKinds & (UIBehaviour::kGroup | UIBehaviour::kCanvas | UIBehaviour::kScroll))) return;
+    for (size_t i = 0; i < n.ui.size(); ++i) {
+        UIBehaviour* ub = n.ui[i];
+        const uint32_t k = n.kinds[i];
+        if (k & UIBehaviour::kGroup) {
+            auto* g = static_cast<CanvasGroup*>(ub);
+            groups_.push_back({g, SettingsOf(*g)});
+            ++entry.groupCount;
+        }
+        if (k & UIBehaviour::kCanvas) {
+            auto* c = static_cast<Canvas*>(ub);
+            canvases_.push_back({c, SettingsOf(*c)});
+            entry.canvas = c;
+        }
+        if (scrolls && (k & UIBehaviour::kScroll) && ub->enabled() && go->activeInHierarchy()) {
+            auto* sr = static_cast<ScrollRect*>(ub);
+            scrolls_.push_back({sr, SettingsOf(*sr)});
+        }
+    }
+}
+
+void Upkeep::Collect(GameObject* go, int32_t parent, bool inLayout) {
     for (Transform* child : go->transform()->children()) {
         GameObject* c = child->gameObject();
+        // Watched whether it takes part now or not: switching it on has to be seen.
+        c->Watch();
         if (!c->activeInHierarchy() || c->IsDestroying()) continue;
         const UINode& n = NodeOf(c);
-        bool controller = false;
-        for (UIBehaviour* ub : n.ui) {
-            if (!ub->enabled()) continue;
-            const uint32_t k = ub->uiKinds();
-            if (k & UIBehaviour::kLayoutController) controller = true;
-            if (k & UIBehaviour::kScroll) out.scrolls.push_back(static_cast<ScrollRect*>(ub));
-        }
-        RectTransform* rt = n.rect;
-        if (!rt) {
-            Prep(c, {}, {}, false, inLayout, out);
-            continue;
-        }
-        rt->SyncWith(size, pivot, isRect);
-        const bool root = controller && !inLayout;
-        if (root) out.layoutRoots.push_back(rt);
-        Prep(c, rt->SizeIn(size, isRect), rt->pivot, true, inLayout || root, out);
+        const bool controller = FindEnabled<UIBehaviour>(n, UIBehaviour::kLayoutController) != nullptr;
+        const auto index = static_cast<uint32_t>(entries_.size());
+        entries_.push_back({child, n.rect, nullptr, parent, 0, 0, 0, PlacementOf(child, n.rect)});
+        Note(c, n, true, entries_.back());
+        const bool layoutRoot = n.rect && controller && !inLayout;
+        if (layoutRoot) layoutRoots_.push_back(index);
+        Collect(c, static_cast<int32_t>(index), inLayout || layoutRoot);
+        entries_[index].end = static_cast<uint32_t>(entries_.size());
     }
+}
+
+void Upkeep::Rebuild() {
+    roots_ = RootCanvases();
+    entries_.clear();
+    layoutRoots_.clear();
+    scrolls_.clear();
+    groups_.clear();
+    canvases_.clear();
+    for (Canvas* root : roots_) {
+        GameObject* go = root->gameObject();
+        // What lies above a root canvas: its groups count, and a change there (switched off,
+        // moved to another scene) moves the root.
+        for (Transform* t = go->transform()->parent(); t; t = t->parent()) {
+            t->gameObject()->Watch();
+            Entry above{};
+            Note(t->gameObject(), NodeOf(t->gameObject()), false, above);
+        }
+        go->Watch();
+        RectTransform* rt = RectTransform::Of(go);
+        const UINode& n = NodeOf(go);
+        const auto index = static_cast<uint32_t>(entries_.size());
+        entries_.push_back({go->transform(), rt, root, -1, 0, 0, 0, PlacementOf(go->transform(), rt)});
+        Note(go, n, false, entries_.back());
+        const bool controller = FindEnabled<UIBehaviour>(n, UIBehaviour::kLayoutController) != nullptr;
+        if (controller) layoutRoots_.push_back(index);
+        Collect(go, static_cast<int32_t>(index), controller);
+        entries_[index].end = static_cast<uint32_t>(entries_.size());
+    }
+    frames_.resize(entries_.size());
+    builtAt_ = GameObject::watchedChanges();
+}
+
+bool Upkeep::Blocks(const Entry& e, bool parentBlocks) const {
+    bool blocks = parentBlocks;
+    if (e.canvas) {
+        // A disabled canvas hides what is below it; a layer of its own starts afresh.
+        if (!e.canvas->enabled()) return false;
+        if (e.parent >= 0 && e.canvas->overrideSorting) blocks = true;
+    }
+    for (uint32_t g = e.firstGroup; g < e.firstGroup + e.groupCount; ++g) {
+        const CanvasGroup* group = groups_[g].item;
+        if (!group->enabled()) continue;
+        blocks = group->ignoreParentGroups ? group->blocksRaycasts : blocks && group->blocksRaycasts;
+    }
+    return blocks;
+}
+
+Upkeep::Moves Upkeep::Pass() {
+    bool moved = false;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = entries_[i];
+        Frame& f = frames_[i];
+        bool parentBlocks;
+        if (e.parent < 0) {
+            e.canvas->DriveRootRect();
+            e.rect->SyncTransform();
+            f.size = e.rect->size();
+            f.pivot = e.rect->pivot;
+            f.isRect = true;
+            const Transform* above = e.transform->parent();
+            parentBlocks = !above || CanvasGroup::EffectiveBlocksRaycasts(above->gameObject());
+        } else {
+            const Frame& p = frames_[static_cast<size_t>(e.parent)];
+            if (e.rect) {
+                e.rect->SyncWith(p.size, p.pivot, p.isRect);
+                f.size = e.rect->SizeIn(p.size, p.isRect);
+                f.pivot = e.rect->pivot;
+                f.isRect = true;
+            } else {
+                f.size = f.pivot = {};
+                f.isRect = false;
+            }
+            parentBlocks = p.blocks;
+        }
+        f.blocks = Blocks(e, parentBlocks);
+        f.tappable = f.blocks;
+        const Placement now = PlacementOf(e.transform, e.rect);
+        f.moved = std::memcmp(&now, &e.placed, sizeof now) != 0;
+        if (f.moved) {
+            e.placed = now;
+            moved = true;
+        }
+    }
+    Moves moves;
+    if (!moved) return moves;
+    moves.any = true;
+    // A move counts for taps when something at or below the entry may take them (a layer of its
+    // own may, below a group that does not).
+    for (size_t i = entries_.size(); i-- > 0;) {
+        const Frame& f = frames_[i];
+        if (f.tappable && f.moved) moves.tappable = true;
+        if (f.tappable && entries_[i].parent >= 0) frames_[static_cast<size_t>(entries_[i].parent)].tappable = true;
+    }
+    return moves;
+}
+
+Upkeep::Moves Upkeep::Recheck(uint32_t from, uint32_t to) {
+    Moves moves;
+    for (uint32_t i = from; i < to; ++i) {
+        Entry& e = entries_[i];
+        const Placement now = PlacementOf(e.transform, e.rect);
+        if (std::memcmp(&now, &e.placed, sizeof now) != 0) {
+            e.placed = now;
+            moves.any = true;
+            moves.tappable |= frames_[i].tappable;
+        }
+    }
+    return moves;
+}
+
+void Upkeep::Run() {
+    Moves moves;
+    if (builtAt_ != GameObject::watchedChanges()) {
+        Rebuild();
+        // A new shape: everything may have changed.
+        moves = {true, true};
+        ++revision_.input;
+        ++revision_.alpha;
+    }
+    moves |= Pass();
+    for (uint32_t root : layoutRoots_) {
+        LayoutRebuilder::ForceRebuildLayoutImmediate(entries_[root].rect);
+        moves |= Recheck(root, entries_[root].end);
+    }
+    if (moves.any) ++revision_.geometry;
+    if (moves.tappable) ++revision_.tapGeometry;
+
+    bool scrollsChanged = false;
+    for (auto& [scroll, settings] : scrolls_) {
+        scroll->EnsureClip();
+        const ScrollSettings now = SettingsOf(*scroll);
+        if (!(now == settings)) {
+            settings = now;
+            scrollsChanged = true;
+        }
+    }
+    // Clamping what was clamped in the same geometry moves nothing.
+    if (scrollsChanged || clampedAt_ != revision_.geometry) {
+        bool clamped = false;
+        for (auto& entry : scrolls_) clamped |= entry.item->ClampContent();
+        if (clamped) {
+            ++revision_.geometry;
+            ++revision_.tapGeometry;
+        }
+        clampedAt_ = revision_.geometry;
+    }
+
+    bool input = false, alpha = false;
+    for (auto& [group, settings] : groups_) {
+        const GroupSettings now = SettingsOf(*group);
+        if (now == settings) continue;
+        alpha |= now.alpha != settings.alpha;
+        input |= now.interactable != settings.interactable || now.blocksRaycasts != settings.blocksRaycasts ||
+                 now.ignoreParentGroups != settings.ignoreParentGroups;
+        settings = now;
+    }
+    for (auto& [canvas, settings] : canvases_) {
+        const CanvasSettings now = SettingsOf(*canvas);
+        if (now == settings) continue;
+        input = true;
+        settings = now;
+    }
+    if (input) ++revision_.input;
+    if (alpha) ++revision_.alpha;
+    revision_.hierarchy = builtAt_;
 }
 
 }  // namespace
 
-void PrepareUI() {
-    PrepLists lists;
-    for (Canvas* root : RootCanvases()) {
-        root->DriveRootRect();
-        RectTransform* rt = RectTransform::Of(root->gameObject());
-        rt->SyncTransform();
-        bool controller = false;
-        for (UIBehaviour* ub : NodeOf(root->gameObject()).ui)
-            if (ub->enabled() && (ub->uiKinds() & UIBehaviour::kLayoutController)) controller = true;
-        if (controller) lists.layoutRoots.push_back(rt);
-        Prep(root->gameObject(), rt->size(), rt->pivot, true, controller, lists);
-    }
-    for (RectTransform* rt : lists.layoutRoots) LayoutRebuilder::ForceRebuildLayoutImmediate(rt);
-    for (ScrollRect* s : lists.scrolls) {
-        s->EnsureClip();
-        s->ClampContent();
-    }
+void PrepareUI() { TheUpkeep().Run(); }
+
+UIRevision CurrentUIRevision() {
+    UIRevision r = TheUpkeep().revision();
+    r.hierarchy = GameObject::watchedChanges();
+    return r;
 }
 
 // --- the frame ---
@@ -134,8 +416,9 @@ void UIFrame::Walk(GameObject* go, const WalkState& p) {
     size_t graphicCount = 0;
     const UINode& node = NodeOf(go);
     rt = node.rect;
-    for (UIBehaviour* ub : node.ui) {
-        const uint32_t k = ub->uiKinds();
+    for (size_t i = 0; i < node.ui.size(); ++i) {
+        UIBehaviour* ub = node.ui[i];
+        const uint32_t k = node.kinds[i];
         if (k & UIBehaviour::kCanvas) canvas = static_cast<Canvas*>(ub);
         if (!ub->enabled()) continue;
         if (k & UIBehaviour::kRaycaster) raycaster = true;
@@ -227,15 +510,21 @@ void UIFrame::Walk(GameObject* go, const WalkState& p) {
         item.clip = s.clip;
         item.clipped = s.clipped;
         item.alpha = s.alpha;
-        item.raycastable = g->raycastTarget && s.blocks && s.raycaster;
+        item.takesTaps = s.blocks && s.raycaster;
     }
     for (Transform* child : t->children()) Walk(child->gameObject(), s);
 }
 
+UIFrame& UIFrame::Shared() {
+    static UIFrame frame;
+    return frame;
+}
+
 void UIFrame::Build() {
     PrepareUI();
+    if (built_ && CurrentUIRevision() == builtAt_) return;
     used_ = 0;
-    for (Canvas* root : RootCanvases()) {
+    for (Canvas* root : TheUpkeep().roots()) {
         WalkState start;
         if (Transform* parent = root->transform()->parent()) {
             start.alpha = CanvasGroup::EffectiveAlpha(parent->gameObject());
@@ -251,6 +540,11 @@ void UIFrame::Build() {
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         return a->sequence < b->sequence;
     });
+    layerStart_.assign(ordered_.size() + 1, 0);
+    for (size_t i = 0; i < ordered_.size(); ++i)
+        layerStart_[i + 1] = layerStart_[i] + static_cast<int>(ordered_[i]->items.size());
+    builtAt_ = CurrentUIRevision();
+    built_ = true;
 }
 
 bool ItemContains(const UIFrame::Item& item, Vector2 p) {
@@ -261,13 +555,12 @@ bool ItemContains(const UIFrame::Item& item, Vector2 p) {
 }
 
 void UIFrame::Raycast(Vector2 screenPoint, std::vector<RaycastResult>& out) const {
-    std::vector<int> start(ordered_.size() + 1, 0);
-    for (size_t i = 0; i < ordered_.size(); ++i) start[i + 1] = start[i] + static_cast<int>(ordered_[i]->items.size());
+    const std::vector<int>& start = layerStart_;
     for (size_t li = ordered_.size(); li-- > 0;) {
         const Layer& layer = *ordered_[li];
         for (size_t ii = layer.items.size(); ii-- > 0;) {
             const Item& item = layer.items[ii];
-            if (!item.raycastable || !ItemContains(item, screenPoint)) continue;
+            if (!item.takesTaps || !item.graphic->raycastTarget || !ItemContains(item, screenPoint)) continue;
             RaycastResult& r = out.emplace_back();
             r.gameObject = item.gameObject;
             r.graphic = item.graphic;
