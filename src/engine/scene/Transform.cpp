@@ -26,7 +26,7 @@ Vector3 Transform::position() const {
     return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }
 
-void Transform::SetPosition(Vector3 p) { localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p; }
+void Transform::SetPosition(Vector3 p) { Write(localPosition_, parent_ ? parent_->InverseTransformPoint(p) : p); }
 
 float Transform::rotation() const {
     float r = 0.f;
@@ -34,7 +34,7 @@ float Transform::rotation() const {
     return r;
 }
 
-void Transform::SetRotation(float degrees) { localRotation_ = degrees - (parent_ ? parent_->rotation() : 0.f); }
+void Transform::SetRotation(float degrees) { Write(localRotation_, degrees - (parent_ ? parent_->rotation() : 0.f)); }
 
 Vector3 Transform::lossyScale() const {
     Vector3 s = localScale_;
@@ -52,7 +52,7 @@ void Transform::SetRight(Vector3 direction) {
 
 void Transform::RotateAround(Vector3 point, float degrees) {
     SetPosition(point + RotateAboutZ(position() - point, degrees));
-    localRotation_ += degrees;
+    Write(localRotation_, localRotation_ + degrees);
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -70,7 +70,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetRotation(worldRot);
         const Vector3 ps = parent ? parent->lossyScale() : Vector3::One();
         auto safeDiv = [](float a, float b) { return b == 0.f ? a : a / b; };
-        localScale_ = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
+        Write(localScale_, Vector3{safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)});
     }
     GameObject* go = gameObject();
     if (parent && parent->gameObject()->scene() != go->scene()) Engine::Current()->MoveToScene(go, parent->gameObject()->scene());

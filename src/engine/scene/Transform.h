@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -11,11 +12,16 @@ namespace engine {
 class Transform final : public Component {
 public:
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vector3 p) { Write(localPosition_, p); }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s) { Write(localScale_, s); }
     float localRotation() const { return localRotation_; }
-    void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+    void SetLocalRotation(float degrees) { Write(localRotation_, degrees); }
+
+    // Advances whenever the local position, scale or rotation takes a new value (a write of the
+    // value it has counts nothing), so that who keeps something worked out from them can tell
+    // cheaply whether it still holds.
+    uint32_t localVersion() const { return version_; }
 
     Vector3 position() const;
     void SetPosition(Vector3 p);
@@ -60,10 +66,15 @@ private:
     friend class GameObject;
     friend class Engine;
     void Detach();
+    template <class T> void Write(T& field, const T& value) {
+        version_ += !(field == value);
+        field = value;
+    }
 
     Vector3 localPosition_{};
     Vector3 localScale_{1.f, 1.f, 1.f};
     float localRotation_ = 0.f;
+    uint32_t version_ = 0;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
 };

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
+#include <bit>
 
 #include "engine/core/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -54,21 +54,34 @@ std::vector<Canvas*> RootCanvases() {
 
 // --- preparation ---
 
-// Where one object under a root canvas stands: everything of it that places its widgets. Plain
-// floats, so that two compare bit for bit.
+// Where one object under a root canvas stands: everything of it that places its widgets (its
+// transform by the transform's version). Compared bit for bit.
 struct Placement {
     Vector2 anchorMin, anchorMax, anchoredPosition, sizeDelta, pivot;  // zero without a RectTransform
-    Vector3 localPosition, localScale;
-    float localRotation;
+    uint32_t transformVersion;
 };
-static_assert(sizeof(Placement) == 17 * sizeof(float));
+
+// How many entries ahead a pass asks memory for the objects it will compare.
+constexpr size_t kPrefetchAhead = 8;
+
+uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
+uint32_t Differs(Vector2 a, Vector2 b) { return (Bits(a.x) ^ Bits(b.x)) | (Bits(a.y) ^ Bits(b.y)); }
+
+// Whether the object is where `p` says, read straight from its components: the pass compares
+// every object it keeps in every frame.
+bool StillAt(const Transform* t, const RectTransform* rt, const Placement& p) {
+    uint32_t diff = t->localVersion() ^ p.transformVersion;
+    if (rt)
+        diff |= Differs(rt->anchorMin, p.anchorMin) | Differs(rt->anchorMax, p.anchorMax) |
+                Differs(rt->anchoredPosition, p.anchoredPosition) | Differs(rt->sizeDelta, p.sizeDelta) |
+                Differs(rt->pivot, p.pivot);
+    return diff == 0;
+}
 
 Placement PlacementOf(const Transform* t, const RectTransform* rt) {
     Placement p{};
-    if (rt) p = {rt->anchorMin, rt->anchorMax, rt->anchoredPosition, rt->sizeDelta, rt->pivot, {}, {}, 0.f};
-    p.localPosition = t->localPosition();
-    p.localScale = t->localScale();
-    p.localRotation = t->localRotation();
+    if (rt) p = {rt->anchorMin, rt->anchorMax, rt->anchoredPosition, rt->sizeDelta, rt->pivot, 0};
+    p.transformVersion = t->localVersion();
     return p;
 }
 
@@ -127,11 +140,17 @@ private:
         bool isRect;
         bool blocks;
         bool tappable;
-        bool moved;
+        bool moved;    // its placement changed in this pass
+        bool changed;  // moved, or the rectangle its children sit in changed
     };
     template <class T, class S> struct Watched {
         T* item;
         S settings;
+    };
+    struct WatchedScroll {
+        ScrollRect* item;
+        ScrollSettings settings;
+        int32_t content, viewport;  // their entries, or -1
     };
 
     void Rebuild();
@@ -149,23 +168,29 @@ private:
             return *this;
         }
     };
-    // Brings every entry in step, parents first, and compares each with where it was.
-    Moves Pass();
-    // Whether the entry's groups (and the canvas on it) let it take taps, its parent's let it.
+    // Brings every entry in step, parents first, and compares each with where it was; after a
+    // rebuild every entry counts as moved.
+    Moves Pass(bool rebuilt);
+    // Whether the entry's groups (and the canvas on it) let it take taps, its parent's let it;
+    // for a root canvas, whether the groups above it do.
     bool Blocks(const Entry& e, bool parentBlocks) const;
+    static bool RootBlocks(const Entry& root);
+    // Whether the entry or one above it moved in this pass (true for no entry: not known).
+    bool ChainMoved(int32_t entry) const;
     // Compares entries [from, to) with where they were.
     Moves Recheck(uint32_t from, uint32_t to);
+    // The entry of a rectangle, or -1.
+    int32_t EntryOf(const RectTransform* rect) const;
 
     uint64_t builtAt_ = UINT64_MAX;  // GameObject::watchedChanges() the lists were made for
     std::vector<Canvas*> roots_;
     std::vector<Entry> entries_;  // hierarchy order: each root canvas, then what lies below it
     std::vector<Frame> frames_;   // beside entries_
     std::vector<uint32_t> layoutRoots_;
-    std::vector<Watched<ScrollRect, ScrollSettings>> scrolls_;
+    std::vector<WatchedScroll> scrolls_;
     std::vector<Watched<CanvasGroup, GroupSettings>> groups_;
     std::vector<Watched<Canvas, CanvasSettings>> canvases_;
     UIRevision revision_;
-    uint64_t clampedAt_ = UINT64_MAX;  // the geometry the scroll views were last clamped in
 };
 
 Upkeep& TheUpkeep() {
@@ -191,7 +216,7 @@ void Upkeep::Note(GameObject* go, const UINode& n, bool scrolls, Entry& entry) {
         }
         if (scrolls && (k & UIBehaviour::kScroll) && ub->enabled() && go->activeInHierarchy()) {
             auto* sr = static_cast<ScrollRect*>(ub);
-            scrolls_.push_back({sr, SettingsOf(*sr)});
+            scrolls_.push_back({sr, SettingsOf(*sr), -1, -1});
         }
     }
 }
@@ -241,7 +266,11 @@ void Upkeep::Rebuild() {
         Collect(go, static_cast<int32_t>(index), controller);
         entries_[index].end = static_cast<uint32_t>(entries_.size());
     }
-    frames_.resize(entries_.size());
+    frames_.assign(entries_.size(), Frame{});
+    for (WatchedScroll& w : scrolls_) {
+        w.content = EntryOf(w.settings.content);
+        w.viewport = EntryOf(w.settings.viewport ? w.settings.viewport : RectTransform::Of(w.item->gameObject()));
+    }
     builtAt_ = GameObject::watchedChanges();
 }
 
@@ -260,45 +289,49 @@ bool Upkeep::Blocks(const Entry& e, bool parentBlocks) const {
     return blocks;
 }
 
-Upkeep::Moves Upkeep::Pass() {
-    bool moved = false;
-    for (size_t i = 0; i < entries_.size(); ++i) {
+Upkeep::Moves Upkeep::Pass(bool rebuilt) {
+    Moves moves;
+    const size_t n = entries_.size();
+    for (size_t i = 0; i < n; ++i) {
+        // The objects lie wherever they were made: ask for them a few entries ahead.
+        if (i + kPrefetchAhead < n) {
+            const Entry& ahead = entries_[i + kPrefetchAhead];
+            ahead.transform->PrefetchPlacement();
+            if (ahead.rect) __builtin_prefetch(&ahead.rect->anchorMin);
+        }
         Entry& e = entries_[i];
         Frame& f = frames_[i];
-        bool parentBlocks;
-        if (e.parent < 0) {
+        const Frame* p = e.parent < 0 ? nullptr : &frames_[static_cast<size_t>(e.parent)];
+        f.blocks = Blocks(e, p ? p->blocks : RootBlocks(e));
+        f.tappable = f.blocks;
+        // As the last pass left it, in a parent as it was: bringing it in step would change nothing.
+        if (!rebuilt && p && !p->changed && StillAt(e.transform, e.rect, e.placed)) {
+            f.moved = f.changed = false;
+            continue;
+        }
+        const Frame was = f;
+        if (!p) {
             e.canvas->DriveRootRect();
             e.rect->SyncTransform();
             f.size = e.rect->size();
             f.pivot = e.rect->pivot;
             f.isRect = true;
-            const Transform* above = e.transform->parent();
-            parentBlocks = !above || CanvasGroup::EffectiveBlocksRaycasts(above->gameObject());
+        } else if (e.rect) {
+            e.rect->SyncWith(p->size, p->pivot, p->isRect);
+            f.size = e.rect->SizeIn(p->size, p->isRect);
+            f.pivot = e.rect->pivot;
+            f.isRect = true;
         } else {
-            const Frame& p = frames_[static_cast<size_t>(e.parent)];
-            if (e.rect) {
-                e.rect->SyncWith(p.size, p.pivot, p.isRect);
-                f.size = e.rect->SizeIn(p.size, p.isRect);
-                f.pivot = e.rect->pivot;
-                f.isRect = true;
-            } else {
-                f.size = f.pivot = {};
-                f.isRect = false;
-            }
-            parentBlocks = p.blocks;
+            f.size = f.pivot = {};
+            f.isRect = false;
         }
-        f.blocks = Blocks(e, parentBlocks);
-        f.tappable = f.blocks;
-        const Placement now = PlacementOf(e.transform, e.rect);
-        f.moved = std::memcmp(&now, &e.placed, sizeof now) != 0;
+        f.moved = rebuilt || !StillAt(e.transform, e.rect, e.placed);
+        f.changed = f.moved || !(f.size == was.size) || !(f.pivot == was.pivot) || f.isRect != was.isRect;
         if (f.moved) {
-            e.placed = now;
-            moved = true;
+            e.placed = PlacementOf(e.transform, e.rect);
+            moves.any = true;
         }
     }
-    Moves moves;
-    if (!moved) return moves;
-    moves.any = true;
     // A move counts for taps when something at or below the entry may take them (a layer of its
     // own may, below a group that does not).
     for (size_t i = entries_.size(); i-- > 0;) {
@@ -313,9 +346,9 @@ Upkeep::Moves Upkeep::Recheck(uint32_t from, uint32_t to) {
     Moves moves;
     for (uint32_t i = from; i < to; ++i) {
         Entry& e = entries_[i];
-        const Placement now = PlacementOf(e.transform, e.rect);
-        if (std::memcmp(&now, &e.placed, sizeof now) != 0) {
-            e.placed = now;
+        if (!StillAt(e.transform, e.rect, e.placed)) {
+            e.placed = PlacementOf(e.transform, e.rect);
+            frames_[i].moved = true;
             moves.any = true;
             moves.tappable |= frames_[i].tappable;
         }
@@ -323,16 +356,34 @@ Upkeep::Moves Upkeep::Recheck(uint32_t from, uint32_t to) {
     return moves;
 }
 
+int32_t Upkeep::EntryOf(const RectTransform* rect) const {
+    if (!rect) return -1;
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].rect == rect) return static_cast<int32_t>(i);
+    return -1;
+}
+
+bool Upkeep::RootBlocks(const Entry& root) {
+    const Transform* above = root.transform->parent();
+    return !above || CanvasGroup::EffectiveBlocksRaycasts(above->gameObject());
+}
+
+bool Upkeep::ChainMoved(int32_t entry) const {
+    if (entry < 0) return true;
+    for (int32_t i = entry; i >= 0; i = entries_[static_cast<size_t>(i)].parent)
+        if (frames_[static_cast<size_t>(i)].moved) return true;
+    return false;
+}
+
 void Upkeep::Run() {
-    Moves moves;
-    if (builtAt_ != GameObject::watchedChanges()) {
+    const bool rebuilt = builtAt_ != GameObject::watchedChanges();
+    if (rebuilt) {
         Rebuild();
         // A new shape: everything may have changed.
-        moves = {true, true};
         ++revision_.input;
         ++revision_.alpha;
     }
-    moves |= Pass();
+    Moves moves = Pass(rebuilt);
     for (uint32_t root : layoutRoots_) {
         LayoutRebuilder::ForceRebuildLayoutImmediate(entries_[root].rect);
         moves |= Recheck(root, entries_[root].end);
@@ -340,24 +391,23 @@ void Upkeep::Run() {
     if (moves.any) ++revision_.geometry;
     if (moves.tappable) ++revision_.tapGeometry;
 
-    bool scrollsChanged = false;
-    for (auto& [scroll, settings] : scrolls_) {
-        scroll->EnsureClip();
-        const ScrollSettings now = SettingsOf(*scroll);
-        if (!(now == settings)) {
-            settings = now;
-            scrollsChanged = true;
+    // Clamping what was clamped where it stands moves nothing: a scroll view clamps again when its
+    // settings, its content or its viewport (or what they sit in) changed.
+    bool clamped = false;
+    for (WatchedScroll& w : scrolls_) {
+        w.item->EnsureClip();
+        const ScrollSettings now = SettingsOf(*w.item);
+        const bool settingsChanged = !(now == w.settings);
+        if (settingsChanged) {
+            w.settings = now;
+            w.content = EntryOf(now.content);
+            w.viewport = EntryOf(now.viewport ? now.viewport : RectTransform::Of(w.item->gameObject()));
         }
+        if (rebuilt || settingsChanged || ChainMoved(w.content) || ChainMoved(w.viewport)) clamped |= w.item->ClampContent();
     }
-    // Clamping what was clamped in the same geometry moves nothing.
-    if (scrollsChanged || clampedAt_ != revision_.geometry) {
-        bool clamped = false;
-        for (auto& entry : scrolls_) clamped |= entry.item->ClampContent();
-        if (clamped) {
-            ++revision_.geometry;
-            ++revision_.tapGeometry;
-        }
-        clampedAt_ = revision_.geometry;
+    if (clamped) {
+        ++revision_.geometry;
+        ++revision_.tapGeometry;
     }
 
     bool input = false, alpha = false;
