@@ -57,30 +57,30 @@ std::vector<Canvas*> RootCanvases() {
 // Where one object under a root canvas stands: everything of it that places its widgets (its
 // transform by the transform's version). Compared bit for bit.
 struct Placement {
-    Vector2 anchorMin, anchorMax, anchoredPosition, sizeDelta, pivot;  // zero without a RectTransform
-    uint32_t transformVersion;
+    RectPlacement rect{};  // as constructed, without a RectTransform
+    uint32_t transformVersion = 0;
 };
 
 // How many entries ahead a pass asks memory for the objects it will compare.
 constexpr size_t kPrefetchAhead = 8;
 
-uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
-uint32_t Differs(Vector2 a, Vector2 b) { return (Bits(a.x) ^ Bits(b.x)) | (Bits(a.y) ^ Bits(b.y)); }
-
 // Whether the object is where `p` says, read straight from its components: the pass compares
 // every object it keeps in every frame.
 bool StillAt(const Transform* t, const RectTransform* rt, const Placement& p) {
-    uint32_t diff = t->localVersion() ^ p.transformVersion;
-    if (rt)
-        diff |= Differs(rt->anchorMin, p.anchorMin) | Differs(rt->anchorMax, p.anchorMax) |
-                Differs(rt->anchoredPosition, p.anchoredPosition) | Differs(rt->sizeDelta, p.sizeDelta) |
-                Differs(rt->pivot, p.pivot);
+    using Words = std::array<uint64_t, sizeof(RectPlacement) / sizeof(uint64_t)>;
+    static_assert(sizeof(RectPlacement) == sizeof(Words));
+    uint64_t diff = t->localVersion() ^ p.transformVersion;
+    if (rt) {
+        const Words now = std::bit_cast<Words>(rt->placement());
+        const Words was = std::bit_cast<Words>(p.rect);
+        for (size_t i = 0; i < now.size(); ++i) diff |= now[i] ^ was[i];
+    }
     return diff == 0;
 }
 
 Placement PlacementOf(const Transform* t, const RectTransform* rt) {
-    Placement p{};
-    if (rt) p = {rt->anchorMin, rt->anchorMax, rt->anchoredPosition, rt->sizeDelta, rt->pivot, 0};
+    Placement p;
+    if (rt) p.rect = rt->placement();
     p.transformVersion = t->localVersion();
     return p;
 }
