@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include <time.h>
 #include <unistd.h>
 
 #include "engine/core/Engine.h"
@@ -93,6 +94,14 @@ struct Battle {
     bool over = false;
     bool running = false;  // still on when the run ended
 };
+
+// The processor time of this thread: on a shared machine, the part of the wall time other
+// programs took is not in it.
+double ThreadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
 
 std::filesystem::path TempDataDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "bench-battle-XXXXXX").string();
@@ -222,7 +231,7 @@ int main(int argc, char** argv) {
     std::vector<Battle> battles;
     long frames = 0;
     int taps = 0;
-    double wallSeconds = 0, worstFrameUs = 0;
+    double wallSeconds = 0, cpuSeconds = 0, worstFrameUs = 0;
     {
         auto store = engine::SettingsStore::OpenInDir(dataDir);
         engine::PlayerPrefs::Use(store.get());
@@ -272,6 +281,7 @@ int main(int argc, char** argv) {
         if (!o.taps) startDirect();
         const long total = std::lround(o.seconds * 60.0);
         const auto t0 = std::chrono::steady_clock::now();
+        const double cpu0 = ThreadSeconds();
         for (long i = 0; i < total; ++i) {
             const auto f0 = std::chrono::steady_clock::now();
             e.Step();
@@ -341,6 +351,7 @@ int main(int argc, char** argv) {
             }
         }
         wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        cpuSeconds = ThreadSeconds() - cpu0;
         frames = total;
         if (!battles.empty() && !battles.back().over) {
             finish(battles.back(), false);
@@ -367,5 +378,7 @@ int main(int argc, char** argv) {
     std::printf("wall time %.3f s, %.1f us a frame (worst %.0f us), %.0f times faster than real time (target: 1,500, "
                 "0.4 s)\n",
                 wallSeconds, wallSeconds * 1e6 / static_cast<double>(frames), worstFrameUs, gameSeconds / wallSeconds);
+    std::printf("processor time %.3f s, %.1f us a frame, %.0f times faster than real time\n", cpuSeconds,
+                cpuSeconds * 1e6 / static_cast<double>(frames), gameSeconds / cpuSeconds);
     return 0;
 }
