@@ -70,7 +70,7 @@ bool ScrollRect::ClampContent() {
 void ScrollRect::EnsureClip() {
     if (!clipContent) return;
     RectTransform* v = viewRect();
-    if (v && !FindEnabled<RectMask2D>(NodeOf(v->gameObject()), kMask) && !v->gameObject()->GetComponent<RectMask2D>())
+    if (v && !FindOfType<RectMask2D>(NodeOf(v->gameObject()), kMask))
         v->gameObject()->AddComponent<RectMask2D>();
 }
 

@@ -48,6 +48,10 @@ struct UINode final : GameObject::Extension {
 // The first enabled UI component of a kind on the node, or null.
 template <class T>
 T* FindEnabled(const UINode& n, uint32_t kind);
+// The first UI component of the node that is a T, enabled or not, or null (GetComponent<T>
+// without a cast of every component): `kind` names the kinds a T has.
+template <class T>
+T* FindOfType(const UINode& n, uint32_t kind);
 
 // The node of `go`, refreshed when its component list changed. The reference stays valid until
 // a component of `go` is added or destroyed.
@@ -58,6 +62,15 @@ void ForgetNode(const GameObject* go);
 }  // namespace engine::ui
 
 #include "engine/ui/UIBehaviour.h"
+
+template <class T>
+T* engine::ui::FindOfType(const UINode& n, uint32_t kind) {
+    if (!(n.allKinds & kind)) return nullptr;
+    for (size_t i = 0; i < n.ui.size(); ++i)
+        if ((n.kinds[i] & kind))
+            if (T* t = dynamic_cast<T*>(n.ui[i])) return t;
+    return nullptr;
+}
 
 template <class T>
 T* engine::ui::FindEnabled(const UINode& n, uint32_t kind) {

@@ -54,36 +54,8 @@ std::vector<Canvas*> RootCanvases() {
 
 // --- preparation ---
 
-// Where one object under a root canvas stands: everything of it that places its widgets (its
-// transform by the transform's version). Compared bit for bit.
-struct Placement {
-    RectPlacement rect{};  // as constructed, without a RectTransform
-    uint32_t transformVersion = 0;
-};
-
 // How many entries ahead a pass asks memory for the objects it will compare.
 constexpr size_t kPrefetchAhead = 8;
-
-// Whether the object is where `p` says, read straight from its components: the pass compares
-// every object it keeps in every frame.
-bool StillAt(const Transform* t, const RectTransform* rt, const Placement& p) {
-    using Words = std::array<uint64_t, sizeof(RectPlacement) / sizeof(uint64_t)>;
-    static_assert(sizeof(RectPlacement) == sizeof(Words));
-    uint64_t diff = t->localVersion() ^ p.transformVersion;
-    if (rt) {
-        const Words now = std::bit_cast<Words>(rt->placement());
-        const Words was = std::bit_cast<Words>(p.rect);
-        for (size_t i = 0; i < now.size(); ++i) diff |= now[i] ^ was[i];
-    }
-    return diff == 0;
-}
-
-Placement PlacementOf(const Transform* t, const RectTransform* rt) {
-    Placement p;
-    if (rt) p.rect = rt->placement();
-    p.transformVersion = t->localVersion();
-    return p;
-}
 
 // The settings of a group, a canvas and a scroll view that decide what shows and takes taps.
 struct GroupSettings {
@@ -131,15 +103,23 @@ private:
         uint32_t end;         // one past the last entry below it
         uint32_t firstGroup;  // its canvas groups: groups_[firstGroup, firstGroup + groupCount)
         uint32_t groupCount;
-        Placement placed;     // as the last pass left it
     };
-    // What a pass works out for an entry on the way down: the rectangle its children sit in and
-    // whether its groups let it take taps; on the way up, whether anything at or below it may.
+    // Where an entry stood when the last pass left it: everything of it that places its widgets
+    // (the transform by its version). What a pass reads of every entry, one cache line each.
+    struct alignas(64) Placed {
+        const Transform* transform;
+        const RectTransform* rect;
+        int32_t parent;
+        uint32_t transformVersion;
+        RectPlacement placement;  // as constructed, without a RectTransform
+    };
+    // Whether the entry still stands there, read straight from its components, bit for bit.
+    static bool StillAt(const Placed& p);
+    static void Record(Placed& p);
+    // What a pass works out for an entry on the way down: the rectangle its children sit in.
     struct Frame {
         Vector2 size, pivot;
         bool isRect;
-        bool blocks;
-        bool tappable;
         bool moved;    // its placement changed in this pass
         bool changed;  // moved, or the rectangle its children sit in changed
     };
@@ -179,12 +159,16 @@ private:
     bool ChainMoved(int32_t entry) const;
     // Compares entries [from, to) with where they were.
     Moves Recheck(uint32_t from, uint32_t to);
+    // Whether an entry that moved in this pass may take taps, or has something below it that may.
+    bool TappableMoved() const;
+    bool MayTakeTaps(uint32_t entry) const;
     // The entry of a rectangle, or -1.
     int32_t EntryOf(const RectTransform* rect) const;
 
     uint64_t builtAt_ = UINT64_MAX;  // GameObject::watchedChanges() the lists were made for
     std::vector<Canvas*> roots_;
     std::vector<Entry> entries_;  // hierarchy order: each root canvas, then what lies below it
+    std::vector<Placed> placed_;  // beside entries_
     std::vector<Frame> frames_;   // beside entries_
     std::vector<uint32_t> layoutRoots_;
     std::vector<WatchedScroll> scrolls_;
@@ -230,7 +214,7 @@ void Upkeep::Collect(GameObject* go, int32_t parent, bool inLayout) {
         const UINode& n = NodeOf(c);
         const bool controller = FindEnabled<UIBehaviour>(n, UIBehaviour::kLayoutController) != nullptr;
         const auto index = static_cast<uint32_t>(entries_.size());
-        entries_.push_back({child, n.rect, nullptr, parent, 0, 0, 0, PlacementOf(child, n.rect)});
+        entries_.push_back({child, n.rect, nullptr, parent, 0, 0, 0});
         Note(c, n, true, entries_.back());
         const bool layoutRoot = n.rect && controller && !inLayout;
         if (layoutRoot) layoutRoots_.push_back(index);
@@ -259,7 +243,7 @@ void Upkeep::Rebuild() {
         RectTransform* rt = RectTransform::Of(go);
         const UINode& n = NodeOf(go);
         const auto index = static_cast<uint32_t>(entries_.size());
-        entries_.push_back({go->transform(), rt, root, -1, 0, 0, 0, PlacementOf(go->transform(), rt)});
+        entries_.push_back({go->transform(), rt, root, -1, 0, 0, 0});
         Note(go, n, false, entries_.back());
         const bool controller = FindEnabled<UIBehaviour>(n, UIBehaviour::kLayoutController) != nullptr;
         if (controller) layoutRoots_.push_back(index);
@@ -267,6 +251,11 @@ void Upkeep::Rebuild() {
         entries_[index].end = static_cast<uint32_t>(entries_.size());
     }
     frames_.assign(entries_.size(), Frame{});
+    placed_.resize(entries_.size());
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        placed_[i] = {entries_[i].transform, entries_[i].rect, entries_[i].parent, 0, {}};
+        Record(placed_[i]);
+    }
     for (WatchedScroll& w : scrolls_) {
         w.content = EntryOf(w.settings.content);
         w.viewport = EntryOf(w.settings.viewport ? w.settings.viewport : RectTransform::Of(w.item->gameObject()));
@@ -289,26 +278,42 @@ bool Upkeep::Blocks(const Entry& e, bool parentBlocks) const {
     return blocks;
 }
 
+bool Upkeep::StillAt(const Placed& p) {
+    using Words = std::array<uint64_t, sizeof(RectPlacement) / sizeof(uint64_t)>;
+    static_assert(sizeof(RectPlacement) == sizeof(Words));
+    uint64_t diff = p.transform->localVersion() ^ p.transformVersion;
+    if (p.rect) {
+        const Words now = std::bit_cast<Words>(p.rect->placement());
+        const Words was = std::bit_cast<Words>(p.placement);
+        for (size_t i = 0; i < now.size(); ++i) diff |= now[i] ^ was[i];
+    }
+    return diff == 0;
+}
+
+void Upkeep::Record(Placed& p) {
+    p.transformVersion = p.transform->localVersion();
+    if (p.rect) p.placement = p.rect->placement();
+}
+
 Upkeep::Moves Upkeep::Pass(bool rebuilt) {
     Moves moves;
     const size_t n = entries_.size();
     for (size_t i = 0; i < n; ++i) {
         // The objects lie wherever they were made: ask for them a few entries ahead.
         if (i + kPrefetchAhead < n) {
-            const Entry& ahead = entries_[i + kPrefetchAhead];
+            const Placed& ahead = placed_[i + kPrefetchAhead];
             ahead.transform->PrefetchPlacement();
-            if (ahead.rect) __builtin_prefetch(&ahead.rect->anchorMin);
+            if (ahead.rect) __builtin_prefetch(&ahead.rect->placement());
         }
-        Entry& e = entries_[i];
+        Placed& placed = placed_[i];
         Frame& f = frames_[i];
-        const Frame* p = e.parent < 0 ? nullptr : &frames_[static_cast<size_t>(e.parent)];
-        f.blocks = Blocks(e, p ? p->blocks : RootBlocks(e));
-        f.tappable = f.blocks;
+        const Frame* p = placed.parent < 0 ? nullptr : &frames_[static_cast<size_t>(placed.parent)];
         // As the last pass left it, in a parent as it was: bringing it in step would change nothing.
-        if (!rebuilt && p && !p->changed && StillAt(e.transform, e.rect, e.placed)) {
+        if (!rebuilt && p && !p->changed && StillAt(placed)) {
             f.moved = f.changed = false;
             continue;
         }
+        const Entry& e = entries_[i];
         const Frame was = f;
         if (!p) {
             e.canvas->DriveRootRect();
@@ -325,34 +330,56 @@ Upkeep::Moves Upkeep::Pass(bool rebuilt) {
             f.size = f.pivot = {};
             f.isRect = false;
         }
-        f.moved = rebuilt || !StillAt(e.transform, e.rect, e.placed);
+        f.moved = rebuilt || !StillAt(placed);
         f.changed = f.moved || !(f.size == was.size) || !(f.pivot == was.pivot) || f.isRect != was.isRect;
         if (f.moved) {
-            e.placed = PlacementOf(e.transform, e.rect);
+            Record(placed);
             moves.any = true;
         }
     }
-    // A move counts for taps when something at or below the entry may take them (a layer of its
-    // own may, below a group that does not).
-    for (size_t i = entries_.size(); i-- > 0;) {
-        const Frame& f = frames_[i];
-        if (f.tappable && f.moved) moves.tappable = true;
-        if (f.tappable && entries_[i].parent >= 0) frames_[static_cast<size_t>(entries_[i].parent)].tappable = true;
-    }
+    if (moves.any) moves.tappable = TappableMoved();
     return moves;
+}
+
+bool Upkeep::TappableMoved() const {
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (frames_[i].moved && MayTakeTaps(static_cast<uint32_t>(i))) return true;
+    return false;
+}
+
+bool Upkeep::MayTakeTaps(uint32_t entry) const {
+    // Its own groups' say, from the root down.
+    std::array<uint32_t, 64> chain;
+    size_t depth = 0;
+    for (int32_t i = static_cast<int32_t>(entry); i >= 0; i = entries_[static_cast<size_t>(i)].parent) {
+        if (depth == chain.size()) return true;  // deeper than any screen: do not guess
+        chain[depth++] = static_cast<uint32_t>(i);
+    }
+    bool blocks = RootBlocks(entries_[chain[depth - 1]]);
+    for (size_t k = depth; k-- > 0;) blocks = Blocks(entries_[chain[k]], blocks);
+    if (blocks) return true;
+    // Below it, a layer of its own or a group that ignores its parents may take taps again.
+    for (uint32_t j = entry + 1; j < entries_[entry].end; ++j) {
+        const Entry& e = entries_[j];
+        if (e.canvas && e.canvas->enabled() && e.canvas->overrideSorting) return true;
+        for (uint32_t g = e.firstGroup; g < e.firstGroup + e.groupCount; ++g) {
+            const CanvasGroup* group = groups_[g].item;
+            if (group->enabled() && group->ignoreParentGroups && group->blocksRaycasts) return true;
+        }
+    }
+    return false;
 }
 
 Upkeep::Moves Upkeep::Recheck(uint32_t from, uint32_t to) {
     Moves moves;
     for (uint32_t i = from; i < to; ++i) {
-        Entry& e = entries_[i];
-        if (!StillAt(e.transform, e.rect, e.placed)) {
-            e.placed = PlacementOf(e.transform, e.rect);
+        if (!StillAt(placed_[i])) {
+            Record(placed_[i]);
             frames_[i].moved = true;
             moves.any = true;
-            moves.tappable |= frames_[i].tappable;
         }
     }
+    if (moves.any) moves.tappable = TappableMoved();
     return moves;
 }
 
