@@ -30,6 +30,7 @@ RaycastResult EventSystem::CurrentHit(Vector2 pos, bool pointerChanged, bool& ca
     });
     cast = pointerChanged || !last_.valid || targetsChanged || !CurrentUIRevision().SameForTaps(last_.revision);
     if (!cast) return last_.hit;
+    ++casts_;
     const RaycastResult hit = RaycastTop(pos);
     const UIFrame& frame = UIFrame::Shared();
     last_.valid = true;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -45,6 +46,9 @@ public:
     void SetSelectedGameObject(GameObject* go);
 
     const PointerEventData& pointer() const { return pointer_; }
+    // The pointer casts made so far, for benchmarks and tests that check a resting pointer costs
+    // nothing.
+    uint64_t castCount() const { return casts_; }
 
 private:
     // The top-most hit now, cast again only when something under the pointer may have changed.
@@ -70,6 +74,7 @@ private:
     };
     LastCast last_;
     bool heldBefore_ = false;
+    uint64_t casts_ = 0;
     Ref<GameObject> selected_;
     bool pointerSeen_ = false;
     bool pressed_ = false;

@@ -600,6 +600,7 @@ UIFrame& UIFrame::Shared() {
 void UIFrame::Build() {
     PrepareUI();
     if (built_ && CurrentUIRevision() == builtAt_) return;
+    ++walks_;
     used_ = 0;
     for (Canvas* root : TheUpkeep().roots()) {
         WalkState start;

@@ -79,6 +79,8 @@ public:
     void Build();
     // The revision the frame was walked at.
     const UIRevision& builtAt() const { return builtAt_; }
+    // The walks made so far (for benchmarks and tests that check a UI at rest is not walked again).
+    uint64_t walkCount() const { return walks_; }
     // Layers back to front.
     const std::vector<const Layer*>& layers() const { return ordered_; }
     // Every widget taking taps at the screen point, top-most first.
@@ -97,6 +99,7 @@ private:
     std::vector<int> layerStart_;  // per layer of ordered_: the drawing place of its first item
     UIRevision builtAt_;
     bool built_ = false;
+    uint64_t walks_ = 0;
 };
 
 // Whether a point of the screen lies on the item (its rectangle and its clip).
