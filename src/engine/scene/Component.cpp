@@ -33,6 +33,12 @@ void Component::SetEnabled(bool value) {
         e->DeactivateComponent(this);
 }
 
+void Component::WantUpdates(bool wanted) {
+    noUpdate_ = !wanted;
+    if (wanted && enabledCalled_)
+        if (Engine* e = Engine::Current()) e->ListForUpdates(this);
+}
+
 bool Component::isActiveAndEnabled() const {
     return enabled_ && gameObject_ && gameObject_->activeInHierarchy();
 }
