@@ -64,6 +64,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const Vector3 worldScale = lossyScale();
     Detach();
     parent_ = parent;
+    Moved();
     if (parent) parent->children_.push_back(this);
     if (worldPositionStays) {
         SetPosition(worldPos);
@@ -83,6 +84,7 @@ void Transform::Detach() {
     auto& siblings = parent_->children_;
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     parent_ = nullptr;
+    Moved();
 }
 
 Transform* Transform::root() {

@@ -19,9 +19,26 @@ public:
     void SetLocalRotation(float degrees) { Write(localRotation_, degrees); }
 
     // Advances whenever the local position, scale or rotation takes a new value (a write of the
-    // value it has counts nothing), so that who keeps something worked out from them can tell
-    // cheaply whether it still holds.
+    // value it has counts nothing) or the parent changes, so that who keeps something worked out
+    // from them can tell cheaply whether it still holds.
     uint32_t localVersion() const { return version_; }
+
+    // Told whenever the local version advances, with the number it was given: the physics world
+    // listens to the transforms of its colliders, so that it reads only those that moved. One
+    // listener per transform.
+    class MoveListener {
+    public:
+        virtual void TransformMoved(uint32_t ticket) = 0;
+
+    protected:
+        ~MoveListener() = default;
+    };
+    void Listen(MoveListener* listener, uint32_t ticket) {
+        listener_ = listener;
+        ticket_ = ticket;
+    }
+    MoveListener* moveListener() const { return listener_; }
+    uint32_t moveTicket() const { return ticket_; }
 
     Vector3 position() const;
     void SetPosition(Vector3 p);
@@ -67,8 +84,13 @@ private:
     friend class Engine;
     void Detach();
     template <class T> void Write(T& field, const T& value) {
-        version_ += !(field == value);
+        if (field == value) return;
         field = value;
+        Moved();
+    }
+    void Moved() {
+        ++version_;
+        if (listener_) listener_->TransformMoved(ticket_);
     }
 
     Vector3 localPosition_{};
@@ -76,6 +98,8 @@ private:
     float localRotation_ = 0.f;
     uint32_t version_ = 0;
     Transform* parent_ = nullptr;
+    MoveListener* listener_ = nullptr;
+    uint32_t ticket_ = 0;
     std::vector<Transform*> children_;
 };
 
