@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <mutex>
 #include <utility>
 
@@ -50,6 +51,16 @@ bool SamePose(const SpriteRenderer::Pose& a, const SpriteRenderer::Pose& b) {
 
 // A state shows the same whatever its time: at most one frame and no motion.
 bool Timeless(const Animator::State& s, size_t frames) { return frames <= 1 && s.motions.empty(); }
+
+// One copy of every parameter name in the program, never freed: an animator keeps a pointer.
+const std::string* Interned(std::string_view name) {
+    static std::mutex mutex;
+    static std::set<std::string, std::less<>> names;
+    std::lock_guard lock(mutex);
+    auto it = names.find(name);
+    if (it == names.end()) it = names.emplace(name).first;
+    return &*it;
+}
 }  // namespace
 
 Animator::~Animator() { Registry::Remove(this, slot_); }
@@ -58,20 +69,24 @@ void Animator::AddState(State state) {
     std::stable_sort(state.events.begin(), state.events.end(),
                      [](const Event& a, const Event& b) { return a.time < b.time; });
     std::shared_ptr<const FrameList> frames = SharedFrameList(std::exchange(state.frames, {}));
+    const StateInfo info{Timeless(state, frames ? frames->size() : 0),
+                         state.events.empty() ? INFINITY : state.events.front().time};
     const auto it = std::find_if(states_.begin(), states_.end(), [&](const State& s) { return s.name == state.name; });
     if (it != states_.end()) {
         const auto index = static_cast<size_t>(it - states_.begin());
         *it = std::move(state);
         frameLists_[index] = std::move(frames);
+        stateInfo_[index] = info;
         if (static_cast<int>(index) == current_) {
             // Switched off with its state kept: the frames it plays are the new ones.
             shownFrame_ = -1;
             stale_ = true;
-            timeless_ = Timeless(*it, frameLists_[index] ? frameLists_[index]->size() : 0);
+            timeless_ = info.timeless;
         }
     } else {
         states_.push_back(std::move(state));
         frameLists_.push_back(std::move(frames));
+        stateInfo_.push_back(info);
     }
     ResolveRules();
     if (isActiveAndEnabled()) Rebind();
@@ -79,8 +94,8 @@ void Animator::AddState(State state) {
 
 void Animator::AddRule(std::string state, std::string parameter, bool value) {
     const int id = ParameterId(parameter);
-    rules_.push_back({std::move(state), -1, id, value});
-    rules_.back().stateIndex = StateIndex(rules_.back().state);
+    rules_.push_back({static_cast<int16_t>(StateIndex(state)), static_cast<int16_t>(id), value});
+    ruleStates_.push_back(std::move(state));
     const int picked = Pick();
     if (picked != current_ && isActiveAndEnabled()) Enter(picked);
 }
@@ -92,15 +107,15 @@ int Animator::StateIndex(std::string_view name) const {
 }
 
 void Animator::ResolveRules() {
-    for (Rule& r : rules_) r.stateIndex = StateIndex(r.state);
+    for (size_t i = 0; i < rules_.size(); ++i) rules_[i].state = static_cast<int16_t>(StateIndex(ruleStates_[i]));
     defaultResolved_ = defaultState;
     defaultIndex_ = StateIndex(defaultState);
 }
 
 int Animator::ParameterId(std::string_view name) {
     for (size_t i = 0; i < params_.size(); ++i)
-        if (params_[i].name == name) return static_cast<int>(i);
-    params_.push_back({std::string(name), false});
+        if (*params_[i].name == name) return static_cast<int>(i);
+    params_.push_back({Interned(name), false});
     return static_cast<int>(params_.size() - 1);
 }
 
@@ -112,14 +127,16 @@ void Animator::SetBool(int id, bool value) {
 }
 
 bool Animator::GetBool(std::string_view name) const {
-    for (const Parameter& p : params_)
-        if (p.name == name) return p.value;
+    for (size_t i = 0; i < params_.size(); ++i)
+        if (*params_[i].name == name) return params_[i].value;
     return false;
 }
 
 int Animator::Pick() {
-    for (const Rule& r : rules_)
-        if (r.stateIndex >= 0 && params_[static_cast<size_t>(r.parameter)].value == r.value) return r.stateIndex;
+    for (size_t i = 0; i < rules_.size(); ++i) {
+        const Rule& r = rules_[i];
+        if (r.state >= 0 && params_[static_cast<size_t>(r.parameter)].value == r.value) return r.state;
+    }
     // The default is a field the scene may set at any time.
     if (defaultState != defaultResolved_) {
         defaultResolved_ = defaultState;
@@ -145,10 +162,9 @@ void Animator::Enter(int state) {
     nextEventAt_ = INFINITY;
     timeless_ = true;
     if (state >= 0) {
-        const State& s = states_[static_cast<size_t>(state)];
-        const FrameList* frames = frameLists_[static_cast<size_t>(state)].get();
-        timeless_ = Timeless(s, frames ? frames->size() : 0);
-        if (!s.events.empty()) nextEventAt_ = s.events.front().time;
+        const StateInfo& info = stateInfo_[static_cast<size_t>(state)];
+        timeless_ = info.timeless;
+        nextEventAt_ = info.firstEventAt;
     }
     // A per-frame hook only while timed events are to come.
     WantUpdates(nextEventAt_ != INFINITY);
@@ -204,7 +220,7 @@ void Animator::OnDisable() {
     LetGoOfPoses();
     shownFrame_ = -1;
     if (!keepStateOnDisable) {
-        for (Parameter& p : params_) p.value = false;
+        for (size_t i = 0; i < params_.size(); ++i) params_[i].value = false;
         current_ = -1;
     }
 }

@@ -65,6 +65,44 @@ public:
     bool keepStateOnDisable = false;  // otherwise parameters are cleared when the object goes inactive
 
 private:
+    // A few in the animator itself, more on the heap: what a state change reads stays on the
+    // animator's own lines.
+    template <class T, size_t N> class Inline {
+    public:
+        size_t size() const { return size_; }
+        T& operator[](size_t i) { return i < N ? inline_[i] : more_[i - N]; }
+        const T& operator[](size_t i) const { return i < N ? inline_[i] : more_[i - N]; }
+        void push_back(const T& t) {
+            if (size_ < N)
+                inline_[size_] = t;
+            else
+                more_.push_back(t);
+            ++size_;
+        }
+
+    private:
+        std::array<T, N> inline_{};
+        std::vector<T> more_;
+        size_t size_ = 0;
+    };
+    // A parameter: its name (one copy per name in the program) and value.
+    struct Parameter {
+        const std::string* name = nullptr;
+        bool value = false;
+    };
+    // A rule, resolved: the state it picks (-1 while no state has its name), the parameter it
+    // reads and the value it wants.
+    struct Rule {
+        int16_t state = -1;
+        int16_t parameter = 0;
+        bool value = true;
+    };
+    // What entering a state needs of it.
+    struct StateInfo {
+        bool timeless = true;  // shows the same whatever its time
+        float firstEventAt = INFINITY;
+    };
+
     int current_ = -1;       // index in states_
     bool stale_ = false;     // entered or stepped since the renderers were last brought up to date
     bool timeless_ = true;   // the current state shows the same whatever its time
@@ -117,17 +155,6 @@ public:
     size_t& registrySlot() { return slot_; }
 
 private:
-    // What the states and the rules are, resolved to numbers.
-    struct Rule {
-        std::string state;
-        int stateIndex = -1;  // -1 while no state has the name
-        int parameter = 0;    // index in params_
-        bool value = true;
-    };
-    struct Parameter {
-        std::string name;
-        bool value = false;
-    };
     int Pick();
     int StateIndex(std::string_view name) const;
     void ResolveRules();
@@ -139,19 +166,21 @@ private:
     void ShowFrame(SpriteRenderer* main);
     void LetGoOfPoses();
 
+    float nextEventAt_ = INFINITY;  // state time of the next event not yet run
+    int defaultIndex_ = -1;
+    Inline<Parameter, 4> params_;
+    Inline<Rule, 4> rules_;
+    Inline<StateInfo, 4> stateInfo_;  // beside states_
     size_t slot_ = SIZE_MAX;
     size_t nextEvent_ = 0;
-    float nextEventAt_ = INFINITY;  // state time of the next event not yet run
     Ref<SpriteRenderer> ownRenderer_;
     std::vector<State> states_;  // their frame lists are moved to frameLists_
     // Per state, its sprite names: one list for all animators whose state has the same names (a
     // crowd of one kind of enemy reads one list, which stays in the cache), or null without frames.
     using FrameList = std::vector<std::string>;
     std::vector<std::shared_ptr<const FrameList>> frameLists_;
-    std::vector<Rule> rules_;
-    std::vector<Parameter> params_;
+    std::vector<std::string> ruleStates_;  // beside rules_: the names of the states they pick
     std::string defaultResolved_;  // defaultState as last resolved
-    int defaultIndex_ = -1;
     std::vector<Ref<SpriteRenderer>> posed_;  // the renderers the last Apply posed
     static inline const std::string noState_;
 };
