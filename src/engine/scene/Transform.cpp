@@ -22,12 +22,6 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     return {safeDiv(p.x, localScale_.x), safeDiv(p.y, localScale_.y), safeDiv(p.z, localScale_.z)};
 }
 
-Vector3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
-}
-
-void Transform::SetPosition(Vector3 p) { Write(localPosition_, parent_ ? parent_->InverseTransformPoint(p) : p); }
-
 float Transform::rotation() const {
     float r = 0.f;
     for (const Transform* t = this; t; t = t->parent_) r += t->localRotation_;

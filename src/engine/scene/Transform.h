@@ -40,8 +40,9 @@ public:
     MoveListener* moveListener() const { return listener_; }
     uint32_t moveTicket() const { return ticket_; }
 
-    Vector3 position() const;
-    void SetPosition(Vector3 p);
+    // Inline: a crowd reads and moves its members' positions in every frame, most of them roots.
+    Vector3 position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+    void SetPosition(Vector3 p) { Write(localPosition_, parent_ ? parent_->InverseTransformPoint(p) : p); }
     float rotation() const;
     void SetRotation(float degrees);
     Vector3 lossyScale() const;
