@@ -88,7 +88,7 @@ ScrollSettings SettingsOf(const ScrollRect& s) {
 // components, the root canvases, the layout roots and scroll views) is worked out again only when
 // a watched object's hierarchy changed; a pass between such changes runs down a flat list of the
 // objects in hierarchy order and compares each with where the last pass left it.
-class Upkeep {
+class Upkeep final : private Transform::MoveListener {
 public:
     void Run();
     const UIRevision& revision() const { return revision_; }
@@ -113,8 +113,12 @@ private:
         uint32_t transformVersion;
         RectPlacement placement;  // as constructed, without a RectTransform
     };
-    // Whether the entry still stands there, read straight from its components, bit for bit.
-    static bool StillAt(const Placed& p);
+    // Whether entry `i` still stands there, read straight from its components, bit for bit (its
+    // transform only when the transform said it moved, or says nothing).
+    bool StillAt(size_t i) const;
+    // The transforms of the entries tell the upkeep when they move (unless someone else listens).
+    void TransformMoved(uint32_t ticket) override;
+    void MarkMoved(size_t i);
     static void Record(Placed& p);
     // What a pass works out for an entry on the way down: the rectangle its children sit in.
     struct Frame {
@@ -169,6 +173,9 @@ private:
     std::vector<Canvas*> roots_;
     std::vector<Entry> entries_;  // hierarchy order: each root canvas, then what lies below it
     std::vector<Placed> placed_;  // beside entries_
+    std::vector<uint8_t> listening_;       // beside entries_: its transform tells this upkeep when it moves
+    std::vector<uint8_t> transformMoved_;  // beside entries_: ... and it did since the last pass
+    std::vector<uint32_t> moved_;          // the entries that moved in this pass
     std::vector<Frame> frames_;   // beside entries_
     std::vector<uint32_t> layoutRoots_;
     std::vector<WatchedScroll> scrolls_;
@@ -252,9 +259,16 @@ void Upkeep::Rebuild() {
     }
     frames_.assign(entries_.size(), Frame{});
     placed_.resize(entries_.size());
+    listening_.assign(entries_.size(), 0);
+    transformMoved_.assign(entries_.size(), 0);
     for (size_t i = 0; i < entries_.size(); ++i) {
-        placed_[i] = {entries_[i].transform, entries_[i].rect, entries_[i].parent, 0, {}};
+        Transform* t = entries_[i].transform;
+        placed_[i] = {t, entries_[i].rect, entries_[i].parent, 0, {}};
         Record(placed_[i]);
+        if (!t->moveListener() || t->moveListener() == this) {
+            t->Listen(this, static_cast<uint32_t>(i));
+            listening_[i] = 1;
+        }
     }
     for (WatchedScroll& w : scrolls_) {
         w.content = EntryOf(w.settings.content);
@@ -278,10 +292,16 @@ bool Upkeep::Blocks(const Entry& e, bool parentBlocks) const {
     return blocks;
 }
 
-bool Upkeep::StillAt(const Placed& p) {
+void Upkeep::TransformMoved(uint32_t ticket) {
+    // A transform that left the trees may still call; it only costs a compare.
+    if (ticket < transformMoved_.size()) transformMoved_[ticket] = 1;
+}
+
+bool Upkeep::StillAt(size_t i) const {
     using Words = std::array<uint64_t, sizeof(RectPlacement) / sizeof(uint64_t)>;
     static_assert(sizeof(RectPlacement) == sizeof(Words));
-    uint64_t diff = p.transform->localVersion() ^ p.transformVersion;
+    const Placed& p = placed_[i];
+    uint64_t diff = (listening_[i] && !transformMoved_[i]) ? 0 : p.transform->localVersion() ^ p.transformVersion;
     if (p.rect) {
         const Words now = std::bit_cast<Words>(p.rect->placement());
         const Words was = std::bit_cast<Words>(p.placement);
@@ -295,21 +315,27 @@ void Upkeep::Record(Placed& p) {
     if (p.rect) p.placement = p.rect->placement();
 }
 
+void Upkeep::MarkMoved(size_t i) {
+    frames_[i].moved = true;
+    moved_.push_back(static_cast<uint32_t>(i));
+}
+
 Upkeep::Moves Upkeep::Pass(bool rebuilt) {
     Moves moves;
+    moved_.clear();
     const size_t n = entries_.size();
     for (size_t i = 0; i < n; ++i) {
         // The objects lie wherever they were made: ask for them a few entries ahead.
         if (i + kPrefetchAhead < n) {
             const Placed& ahead = placed_[i + kPrefetchAhead];
-            ahead.transform->PrefetchPlacement();
+            if (!listening_[i + kPrefetchAhead] || transformMoved_[i + kPrefetchAhead]) ahead.transform->PrefetchPlacement();
             if (ahead.rect) __builtin_prefetch(&ahead.rect->placement());
         }
         Placed& placed = placed_[i];
         Frame& f = frames_[i];
         const Frame* p = placed.parent < 0 ? nullptr : &frames_[static_cast<size_t>(placed.parent)];
         // As the last pass left it, in a parent as it was: bringing it in step would change nothing.
-        if (!rebuilt && p && !p->changed && StillAt(placed)) {
+        if (!rebuilt && p && !p->changed && StillAt(i)) {
             f.moved = f.changed = false;
             continue;
         }
@@ -330,20 +356,23 @@ Upkeep::Moves Upkeep::Pass(bool rebuilt) {
             f.size = f.pivot = {};
             f.isRect = false;
         }
-        f.moved = rebuilt || !StillAt(placed);
-        f.changed = f.moved || !(f.size == was.size) || !(f.pivot == was.pivot) || f.isRect != was.isRect;
-        if (f.moved) {
+        const bool moved = rebuilt || !StillAt(i);
+        f.moved = false;
+        f.changed = moved || !(f.size == was.size) || !(f.pivot == was.pivot) || f.isRect != was.isRect;
+        if (moved) {
             Record(placed);
+            MarkMoved(i);
             moves.any = true;
         }
     }
+    std::fill(transformMoved_.begin(), transformMoved_.end(), uint8_t{0});
     if (moves.any) moves.tappable = TappableMoved();
     return moves;
 }
 
 bool Upkeep::TappableMoved() const {
-    for (size_t i = 0; i < entries_.size(); ++i)
-        if (frames_[i].moved && MayTakeTaps(static_cast<uint32_t>(i))) return true;
+    for (uint32_t i : moved_)
+        if (MayTakeTaps(i)) return true;
     return false;
 }
 
@@ -373,9 +402,9 @@ bool Upkeep::MayTakeTaps(uint32_t entry) const {
 Upkeep::Moves Upkeep::Recheck(uint32_t from, uint32_t to) {
     Moves moves;
     for (uint32_t i = from; i < to; ++i) {
-        if (!StillAt(placed_[i])) {
+        if (!StillAt(i)) {
             Record(placed_[i]);
-            frames_[i].moved = true;
+            MarkMoved(i);
             moves.any = true;
         }
     }
