@@ -1,8 +1,8 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <cstring>
 
 #include "engine/log/Debug.h"
 #include "engine/physics/Collider2D.h"
@@ -49,7 +49,10 @@ bool Finite(const Bounds2D& b) {
     // working the shape out again.
     static_assert(sizeof(Placement) == 5 * sizeof(float));
     static_assert(sizeof(Live) == 64, "one cache line per collider in play");
-    if (live.reshape || std::memcmp(&now, &live.placed, sizeof now) != 0) Replace(live, info, now);
+    using Words = std::array<uint32_t, 5>;
+    const Words a = std::bit_cast<Words>(now), b = std::bit_cast<Words>(live.placed);
+    const uint32_t differs = (a[0] ^ b[0]) | (a[1] ^ b[1]) | (a[2] ^ b[2]) | (a[3] ^ b[3]) | (a[4] ^ b[4]);
+    if (live.reshape || differs != 0) Replace(live, info, now);
 }
 
 // Out of line: queries mostly find nothing changed.
