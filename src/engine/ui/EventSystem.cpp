@@ -25,10 +25,11 @@ RaycastResult EventSystem::RaycastTop(Vector2 screenPoint) const {
 }
 
 RaycastResult EventSystem::CurrentHit(Vector2 pos, bool pointerChanged, bool& cast) {
-    const bool targetsChanged = std::any_of(last_.under.begin(), last_.under.end(), [](const auto& g) {
-        return g.first->raycastTarget != g.second;
-    });
-    cast = pointerChanged || !last_.valid || targetsChanged || !CurrentUIRevision().SameForTaps(last_.revision);
+    // The widgets under the pointer are read only while the hierarchy stands as it was: one that
+    // went away changed it.
+    cast = pointerChanged || !last_.valid || !CurrentUIRevision().SameForTaps(last_.revision) ||
+           std::any_of(last_.under.begin(), last_.under.end(),
+                       [](const auto& g) { return g.first->raycastTarget != g.second; });
     if (!cast) return last_.hit;
     ++casts_;
     const RaycastResult hit = RaycastTop(pos);
