@@ -33,18 +33,23 @@ bool Finite(const Bounds2D& b) {
 }  // namespace
 
 [[gnu::always_inline]] inline void PhysicsWorld::Place(Live& live, const LiveInfo& info) {
-    // The world placement in one walk up the hierarchy, with Transform's arithmetic.
-    const Transform* t = live.transform;
-    Vector3 p = t->localPosition();
-    float rotation = t->localRotation();
-    Vector3 s = t->localScale();
-    for (const Transform* a = t->parent(); a; a = a->parent()) {
-        const Vector3 as = a->localScale();
-        p = a->localPosition() + RotateAboutZ(Vector3::Scale(as, p), a->localRotation());
-        rotation += a->localRotation();
-        s = Vector3::Scale(s, as);
+    Placement now;
+    if (const ColliderPlacement* followed = info.followed) {
+        now = {followed->position, followed->rotation, followed->scale};
+    } else {
+        // The world placement in one walk up the hierarchy, with Transform's arithmetic.
+        const Transform* t = live.transform;
+        Vector3 p = t->localPosition();
+        float rotation = t->localRotation();
+        Vector3 s = t->localScale();
+        for (const Transform* a = t->parent(); a; a = a->parent()) {
+            const Vector3 as = a->localScale();
+            p = a->localPosition() + RotateAboutZ(Vector3::Scale(as, p), a->localRotation());
+            rotation += a->localRotation();
+            s = Vector3::Scale(s, as);
+        }
+        now = {{p.x, p.y}, rotation, {s.x, s.y}};
     }
-    const Placement now{{p.x, p.y}, rotation, {s.x, s.y}};
     // Bit for bit: cheaper than float compares, and a spurious difference (-0 for 0) only costs
     // working the shape out again.
     static_assert(sizeof(Placement) == 5 * sizeof(float));
@@ -123,7 +128,8 @@ bool PhysicsWorld::ShapesTouch(uint32_t a, uint32_t b) const {
 }
 
 bool PhysicsWorld::MayHaveMoved(const LiveInfo& info) const {
-    if (info.ticket == kNoTicket || moved_[info.ticket] || info.deep) return true;
+    // A placement its owner keeps is read every time: it lies in the owner's arrays.
+    if (info.followed || info.ticket == kNoTicket || moved_[info.ticket] || info.deep) return true;
     // The parents are few and shared (a pool, a holder): reading them costs little. A parent
     // given a parent of its own has a new version.
     for (size_t k = 0; k < info.parents.size() && info.parents[k]; ++k)
@@ -135,6 +141,7 @@ void PhysicsWorld::PlaceIfMoved(size_t slot) {
     Live& live = live_[slot];
     LiveInfo& info = info_[slot];
     Place(live, info);
+    if (info.followed) return;
     // Placed anew by a query: the next phase must still take its new bounds.
     if (live.boundsStale && info.ticket != kNoTicket) moved_[info.ticket] = 1;
     const Transform* p = live.transform->parent();
@@ -226,7 +233,11 @@ void PhysicsWorld::PlaceAndBin() {
     for (size_t i = 0; i < n; ++i) {
         // Only what moved is read; ask memory for it a few colliders ahead.
         if (i + kPrefetchAhead < n && MayHaveMoved(info_[i + kPrefetchAhead])) {
-            live_[i + kPrefetchAhead].transform->PrefetchPlacement();
+            const LiveInfo& ahead = info_[i + kPrefetchAhead];
+            if (ahead.followed)
+                __builtin_prefetch(ahead.followed);
+            else
+                live_[i + kPrefetchAhead].transform->PrefetchPlacement();
             __builtin_prefetch(&live_[i + kPrefetchAhead]);
         }
         const LiveInfo& info = info_[i];
@@ -383,7 +394,8 @@ int PhysicsWorld::OverlapCircle(Vector2 centre, float radius, int layerMask, std
     uint32_t* out = hits_.data();
     size_t found = 0;
     for (size_t i = 0; i < live_.size(); ++i) {
-        if (i + kPrefetchAhead < live_.size() && MayHaveMoved(info_[i + kPrefetchAhead]))
+        if (i + kPrefetchAhead < live_.size() && MayHaveMoved(info_[i + kPrefetchAhead]) &&
+            !info_[i + kPrefetchAhead].followed)
             live_[i + kPrefetchAhead].transform->PrefetchPlacement();
         if (MayHaveMoved(info_[i])) PlaceIfMoved(i);
         Live& live = live_[i];
@@ -434,8 +446,9 @@ void PhysicsWorld::Join(Collider2D* c) {
     live.cos = 1.f;
     live.reshape = true;
     live_.push_back(live);
-    info_.push_back({c, c->gameObject(), ++serials_, c->GetInstanceID(), ListenTo(c->transform()), {}, {}, true,
-                     c->offset_, c->extent_, BinOf(layer), c->kind_ == Collider2D::Kind::Circle, c->isTrigger_});
+    info_.push_back({c, c->gameObject(), ++serials_, c->GetInstanceID(), c->followed_,
+                     c->followed_ ? kNoTicket : ListenTo(c->transform()), {}, {}, true, c->offset_, c->extent_,
+                     BinOf(layer), c->kind_ == Collider2D::Kind::Circle, c->isTrigger_});
     bounds_.push_back({});
     keptIn_.push_back(kNoBin);
 }
@@ -480,6 +493,22 @@ void PhysicsWorld::Changed(Collider2D* c) {
     live_[slot].layerBit = LayerBit(layer);
     live_[slot].reshape = true;
     if (info.ticket != kNoTicket) moved_[info.ticket] = 1;
+}
+
+void PhysicsWorld::Follow(Collider2D* c) {
+    const size_t slot = c->liveSlot_;
+    if (slot == SIZE_MAX) return;
+    LiveInfo& info = info_[slot];
+    info.followed = c->followed_;
+    // Listening to the transform only while it places the collider.
+    if (info.followed) {
+        StopListening(info.ticket);
+        info.ticket = kNoTicket;
+    } else if (info.ticket == kNoTicket) {
+        info.ticket = ListenTo(c->transform());
+        info.deep = true;  // its parents are looked at again at the next placing
+    }
+    live_[slot].reshape = true;
 }
 
 void PhysicsWorld::DeliverEnters() {

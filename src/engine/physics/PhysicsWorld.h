@@ -12,6 +12,7 @@
 namespace engine {
 
 class Collider2D;
+struct ColliderPlacement;
 
 // The 2D physics of the running engine. Colliders are placed where their transforms say, never
 // simulated. Each frame's physics phase works out where every collider is, finds the pairs that
@@ -94,6 +95,7 @@ private:
         const GameObject* object;  // colliders of one object never meet
         uint64_t serial;           // which stint in play: each Join gets a new one
         int order;                 // instance id: creation order
+        const ColliderPlacement* followed;  // kept by its owner, read instead of the transform
         uint32_t ticket;           // of its transform's listening (kNoTicket: read it always)
         // Its transform's parent and grandparent when last placed, with their local versions
         // then; deeper in a hierarchy it is read always.
@@ -122,10 +124,12 @@ private:
         int orderA, orderB;
     };
 
-    // Called by colliders: coming into play, going out of it, trigger, shape or layer changed.
+    // Called by colliders: coming into play, going out of it, trigger, shape or layer changed,
+    // placed by its owner or by its transform again.
     void Join(Collider2D* c);
     void Leave(Collider2D* c);
     void Changed(Collider2D* c);
+    void Follow(Collider2D* c);
     bool Touches(size_t slot, Vector2 centre, float radius);
 
     // Works out the world shape again if the transform or the shape changed.

@@ -196,6 +196,30 @@ TEST_F(OverlapQuery, CollidersFollowEveryTransformAboveThem) {
     }
 }
 
+// A crowd that keeps its members' places in arrays of its own has their colliders read there.
+TEST_F(OverlapQuery, AColliderFollowsAPlacementItsOwnerKeeps) {
+    auto* member = Circle("Member", {0.f, 0.f}, 0.25f);
+    auto* shot = Circle("Shot", {6.f, 0.f}, 0.1f, 9);
+    engine.Step();
+    ColliderPlacement placed{{3.f, 0.f}, 0.f, {1.f, 1.f}};
+    member->FollowPlacement(&placed);
+    EXPECT_EQ(Found({3.f, 0.f}, 0.1f), Names{"Member"});
+    EXPECT_EQ(Found({0.f, 0.f}, 0.1f), Names{}) << "the transform no longer places it";
+    member->transform()->SetPosition({-3.f, 0.f, 0.f});
+    EXPECT_EQ(Found({-3.f, 0.f}, 0.1f), Names{});
+
+    // The owner moves it by its array alone; the phase meets what it walked into.
+    placed.position = {6.f, 0.f};
+    engine.Step();
+    EXPECT_EQ(Log(shot).met, (std::vector<std::string>{"Member"}));
+    placed.scale = {4.f, 4.f};  // a radius of 1
+    EXPECT_EQ(Found({6.9f, 0.f}, 0.f), Names{"Member"});
+
+    member->FollowPlacement(nullptr);
+    EXPECT_EQ(Found({-3.f, 0.f}, 0.1f), Names{"Member"}) << "its transform places it again";
+    EXPECT_EQ(Found({6.f, 0.f}, 0.1f, LayerMask::GetMask({0})), Names{});
+}
+
 }  // namespace
 
 namespace {
