@@ -166,22 +166,13 @@ private:
     engine::Vector2 at_;
 };
 
-MainBoard::Tab TabOf(TYPE type) {
-    switch (type) {
-        case TYPE::ATK: return MainBoard::Tab::Attack;
-        case TYPE::HP: return MainBoard::Tab::Defense;
-        case TYPE::COIN: return MainBoard::Tab::Resource;
-        case TYPE::SATELLITE: break;
-    }
-    return MainBoard::Tab::Allies;
-}
-
+// The board's tabs are its upgrade categories.
 const char* TabButtonPath(MainBoard::Tab tab) {
     switch (tab) {
-        case MainBoard::Tab::Attack: return "Canvas/GameView/MainBoard/AttackTab";
-        case MainBoard::Tab::Defense: return "Canvas/GameView/MainBoard/DefenseTab";
-        case MainBoard::Tab::Resource: return "Canvas/GameView/MainBoard/ResourceTab";
-        case MainBoard::Tab::Allies: break;
+        case MainBoard::Tab::ATK: return "Canvas/GameView/MainBoard/AttackTab";
+        case MainBoard::Tab::HP: return "Canvas/GameView/MainBoard/DefenseTab";
+        case MainBoard::Tab::COIN: return "Canvas/GameView/MainBoard/ResourceTab";
+        case MainBoard::Tab::SATELLITE: break;
     }
     return "Canvas/GameView/MainBoard/AlliesTab";
 }
@@ -195,7 +186,7 @@ bool Affordable(const GameManager& gm, const Purchase& p) {
 enum class Tapped { Nothing, Tab, BuyButton };
 Tapped TapPurchase(Finger& finger, GameManager& gm, const Purchase& p) {
     MainBoard& board = *gm.uiManager->gameView->mainBoard;
-    const MainBoard::Tab tab = TabOf(p.type);
+    const MainBoard::Tab tab = p.type;
     if (board.selectedTab() != tab)
         return finger.Tap(engine::FindGameObjectByPath(TabButtonPath(tab))) ? Tapped::Tab : Tapped::Nothing;
     const auto& rows = board.Rows(tab);
