@@ -41,9 +41,11 @@ public:
     const Entry& Get(const engine::DrawText& text, const FontFace& face, float scale,
                      SDL_Color color = {255, 255, 255, 255});
 
-    // Renders ahead, as Get would, the texts asked for that are not cached yet, each once: those of
-    // different fonts (face and pixel size) side by side on up to `threads` threads, this one
-    // among them; a font is only ever used by one thread at a time. The textures are made here.
+    // Renders ahead, as Get would, the texts asked for that are not cached yet, each once, side by
+    // side on up to `threads` threads, this one among them: a face's texts are dealt by size to its
+    // shared font and, while there are threads to spare, to spare fonts of the face opened for
+    // them here (and closed again at the end); a font is only ever used by one thread at a time.
+    // The textures are made here.
     struct Request {
         const engine::DrawText* text;
         const FontFace* face;
@@ -71,7 +73,8 @@ private:
     struct Job {
         const engine::DrawText* text = nullptr;
         const FontFace* face = nullptr;
-        TTF_Font* font = nullptr;
+        OpenFont* font = nullptr;
+        int pixelSize = 0;
         std::vector<engine::TextLine> lines;
         float advance = 0.f;  // output pixels
         SDL_Color color{255, 255, 255, 255};

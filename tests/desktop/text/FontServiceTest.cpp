@@ -101,6 +101,19 @@ TEST(TextMeasure, WidthGrowsWithTextAndSize) {
     EXPECT_GT(Fonts().Measure("金币", kCjk, 24.f).x, 40.f);
 }
 
+// A face holds megabytes of tables (a CJK one), so it is opened once whatever the sizes asked for,
+// and a size set again measures as it did the first time.
+TEST(TextMeasure, OneFaceServesEverySize) {
+    const auto first = Fonts().Measure("金币 12", kCjk, 24.f);
+    const size_t faces = Fonts().openFaces();
+    for (int px = 8; px <= 80; px += 3) Fonts().Measure("金币 12", kCjk, float(px));
+    for (int px = 8; px <= 80; px += 5) Fonts().Measure("Wave", kLatin, float(px));
+    EXPECT_LE(Fonts().openFaces(), faces + 1) << "the Latin face at most";
+    const auto again = Fonts().Measure("金币 12", kCjk, 24.f);
+    EXPECT_EQ(again.x, first.x);
+    EXPECT_EQ(again.y, first.y);
+}
+
 // The layout's line breaking measured with the real fonts, at 24 pixels.
 class Wrapping : public ::testing::Test {
 protected:
