@@ -708,23 +708,43 @@ void DrawListRasterizer::PrepareTexts(const engine::DrawList& list, const ViewTr
 }
 
 void DrawListRasterizer::DrawTextCommand(const engine::DrawText& t) {
+    if (!(t.scale > 0.f)) return;
     const TextCache::Entry* entry = TextFor(t);
     if (!entry) return;
     const TextCache::Entry& e = *entry;
     const SDL_Color c = ToSdl(t.color);
 
+    // A scaled text is its texture scaled, placed in its box as a texture of that size would be.
+    const bool scaled = t.scale != 1.f;
+    const float w = static_cast<float>(e.width) * t.scale, h = static_cast<float>(e.height) * t.scale;
     const SDL_Rect box = ToPixelRect(view_, t.rect);
-    int x = box.x, y = box.y;
-    if (t.align == engine::TextAlign::Center) x += (box.w - e.width) / 2;
-    else if (t.align == engine::TextAlign::Right) x += box.w - e.width;
-    if (t.valign == engine::TextVAlign::Middle) y += (box.h - e.height) / 2;
-    else if (t.valign == engine::TextVAlign::Bottom) y += box.h - e.height;
+    float x = static_cast<float>(box.x), y = static_cast<float>(box.y);
+    if (!scaled) {
+        // Whole pixels, as the layout placed the text: a copy pixel for pixel.
+        if (t.align == engine::TextAlign::Center) x += static_cast<float>((box.w - e.width) / 2);
+        else if (t.align == engine::TextAlign::Right) x += static_cast<float>(box.w - e.width);
+        if (t.valign == engine::TextVAlign::Middle) y += static_cast<float>((box.h - e.height) / 2);
+        else if (t.valign == engine::TextVAlign::Bottom) y += static_cast<float>(box.h - e.height);
+    } else {
+        if (t.align == engine::TextAlign::Center) x += (static_cast<float>(box.w) - w) / 2.f;
+        else if (t.align == engine::TextAlign::Right) x += static_cast<float>(box.w) - w;
+        if (t.valign == engine::TextVAlign::Middle) y += (static_cast<float>(box.h) - h) / 2.f;
+        else if (t.valign == engine::TextVAlign::Bottom) y += static_cast<float>(box.h) - h;
+    }
 
     if (!texts_.tintOnRender()) {
         SDL_SetTextureColorMod(e.texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(e.texture, c.a);
     }
-    const SDL_FRect dst{float(x), float(y), float(e.width), float(e.height)};
+    // Scaled smoothly, else copied pixel for pixel. A copy reads the mode when SDL carries it out:
+    // the copies queued before a change go first.
+    const SDL_ScaleMode wanted = scaled ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+    SDL_ScaleMode mode = wanted;
+    if (SDL_GetTextureScaleMode(e.texture, &mode) == 0 && mode != wanted) {
+        SDL_RenderFlush(renderer_);
+        SDL_SetTextureScaleMode(e.texture, wanted);
+    }
+    const SDL_FRect dst{x, y, w, h};
     if (std::fabs(std::fmod(t.rotation, 360.f)) > 1e-4f) {
         // Turned about the layout box's centre; SDL counts degrees clockwise.
         const SDL_FPoint centre{box.x + box.w / 2.f - x, box.y + box.h / 2.f - y};

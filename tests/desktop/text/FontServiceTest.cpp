@@ -327,6 +327,29 @@ TEST_F(TextRendering, SameTextIsRenderedOnceUntilItChanges) {
     EXPECT_EQ(cache().renders(), 3u) << "another size is another texture";
 }
 
+// A label shrinking away (a floating number) is rendered once at its size and its texture scaled
+// about its anchor, frame after frame.
+TEST_F(TextRendering, AScaledTextIsItsTextureScaledAboutItsAnchor) {
+    auto inkAt = [&](float scale) {
+        engine::DrawText t = Label("HHHH", engine::Color::Green());
+        t.rect = {360, 640, 0, 0};  // a point, as world labels have
+        t.scale = scale;
+        engine::DrawList list;
+        list.Add(t);
+        offscreen.Render(list, engine::Color::Black());
+        return FindInk(offscreen);
+    };
+    const Ink whole = inkAt(1.f);
+    for (float scale = 0.95f; scale > 0.1f; scale -= 0.05f) inkAt(scale);
+    EXPECT_EQ(cache().renders(), 1u) << "one texture for every scale";
+    const Ink half = inkAt(0.5f);
+    EXPECT_NEAR(half.right - half.left, (whole.right - whole.left) / 2, 3);
+    EXPECT_NEAR(half.bottom - half.top, (whole.bottom - whole.top) / 2, 3);
+    EXPECT_NEAR((half.left + half.right) / 2, (whole.left + whole.right) / 2, 2) << "centred where it was";
+    EXPECT_NEAR((half.top + half.bottom) / 2, (whole.top + whole.bottom) / 2, 2);
+    EXPECT_EQ(inkAt(0.f).right, -1) << "scaled to nothing, nothing shows";
+}
+
 TEST_F(TextRendering, ColourIsRenderedInWhereTintingIsSlowAndTintedElsewhere) {
     const struct {
         bool baking;
