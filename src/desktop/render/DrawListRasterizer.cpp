@@ -606,10 +606,14 @@ bool DrawListRasterizer::Bake(const engine::DrawSprite& s, const SpriteSource& s
     if (quarter) local.dest = {0.f, 0.f, (across ? th : tw) / view_.scale, (across ? tw : th) / view_.scale};
     local.pivot = {0.5f, 0.5f};
     local.rotation = key.rotation / 100.f;
+    // The sprite's box centred on the texture's centre, which it is turned about: a box turned by
+    // a quarter (taller than wide, say) is placed by the sides it has before the turn.
+    const float boxW = quarter ? static_cast<float>(across ? th : tw) : key.width;
+    const float boxH = quarter ? static_cast<float>(across ? tw : th) : key.height;
     ViewTransform at;
     at.scale = view_.scale;
-    at.offsetX = quarter ? 0.f : tw / 2.f - key.width / 2.f;
-    at.offsetY = quarter ? 0.f : th / 2.f - key.height / 2.f;
+    at.offsetX = (static_cast<float>(tw) - boxW) / 2.f;
+    at.offsetY = (static_cast<float>(th) - boxH) / 2.f;
 
     SDL_SetRenderTarget(renderer_, tex);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);

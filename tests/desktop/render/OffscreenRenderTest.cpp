@@ -440,6 +440,47 @@ TEST_F(OffscreenRender, BakedSpritesLookLikeDirectlyDrawnOnes) {
     EXPECT_LT(differing, 600) << "of the " << 720 * 600 << " pixels compared";
 }
 
+// A sprite taller than it is wide (a turret's barrel) turned by quarters is baked into a texture of
+// the turned shape: it must fill that texture, centred, as the sprite drawn without a bake does,
+// in the window's way of drawing (bakes composited into the surface) and through SDL's copies.
+TEST_F(OffscreenRender, ANarrowSpriteTurnedByQuartersIsBakedWholeAndInPlace) {
+    engine::Sprite barrel;
+    barrel.name = "test.barrel";
+    barrel.image = Image(16, 40);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 16; ++x) barrel.image.Set(x, y, y < 10 ? kRed : x < 8 ? kGreen : kWhite);
+    library.Add(barrel);
+
+    for (const float rotation : {0.f, 90.f, 180.f, 270.f, -90.f}) {
+        for (const bool direct : {true, false}) {
+            SCOPED_TRACE(std::to_string(rotation) + (direct ? " composited" : " through SDL"));
+            DrawList list;
+            list.Add(Rectangle({0, 0, 720, 1280}, Color(0.1f, 0.1f, 0.3f, 1.f)));
+            DrawSprite s = SpriteAt("test.barrel", {300, 500, 48, 120});
+            s.rotation = rotation;
+            s.pivot = {0.5f, 0.7f};  // turned about a point below its centre, as a turret's head is
+            list.Add(s);
+
+            desktop::OffscreenRenderer unbaked(720, 1280, desktop::FontService::Instance(), library);
+            unbaked.rasterizer().SetBaking(false);
+            unbaked.Render(list);
+            desktop::OffscreenRenderer baked(720, 1280, desktop::FontService::Instance(), library);
+            if (!direct) baked.rasterizer().SetDirectTarget(nullptr);
+            for (int i = 0; i < 3; ++i) baked.Render(list);
+            ASSERT_EQ(baked.rasterizer().bakedCount(), 1u);
+
+            const Image a = unbaked.ToImage(), b = baked.ToImage();
+            const Pixel background = a.At(0, 0);
+            int drawn = 0;
+            for (int y = 0; y < b.height; ++y)
+                for (int x = 0; x < b.width; ++x) drawn += !(b.At(x, y) == background);
+            EXPECT_NEAR(drawn, 48 * 120, 2 * (48 + 120)) << "as many pixels as the sprite's box";
+            std::string first;
+            EXPECT_LE(DifferingPixels(a, b, &first), 4 * (48 + 120)) << "only along the edges; the first at " << first;
+        }
+    }
+}
+
 // Baked sprites composited into the surface here land exactly as SDL's own copies and blends put
 // them: opaque, translucent, clear and tinted texels, clipped, at the screen's edges.
 TEST_F(OffscreenRender, BakesCompositedDirectlyEqualSdlsCopiesPixelForPixel) {
