@@ -26,7 +26,8 @@ namespace desktop {
 // surface): sprites with rotation, tint, alpha, 9-slicing and fill amounts (horizontal and
 // vertical clip the sprite; radial draws a triangle fan), plain rectangles, texts through the
 // text cache, and nested clip rectangles. Everything outside the logical screen's viewport stays
-// untouched, so the bars of a letterboxed window keep their colour.
+// untouched, so the bars of a letterboxed window keep their colour. The bakes of software
+// rendering are in SpriteBakes.cpp, the placement both share in RasterGeometry.h.
 class DrawListRasterizer {
 public:
     DrawListRasterizer(SDL_Renderer* renderer, FontService& fonts,
