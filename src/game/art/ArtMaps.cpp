@@ -217,11 +217,12 @@ Sprite Void() {
 }  // namespace
 
 void RegisterMapArt(SpriteLibrary& lib) {
-    lib.Register("map_world_0", Meadow);
-    lib.Register("map_world_1", Desert);
-    lib.Register("map_world_2", Tundra);
-    lib.Register("map_world_3", Volcano);
-    lib.Register("map_world_4", Void);
+    // One backdrop is shown at a time: each is drawn when its world is, never ahead.
+    lib.RegisterOnDemand("map_world_0", Meadow);
+    lib.RegisterOnDemand("map_world_1", Desert);
+    lib.RegisterOnDemand("map_world_2", Tundra);
+    lib.RegisterOnDemand("map_world_3", Volcano);
+    lib.RegisterOnDemand("map_world_4", Void);
 }
 
 }  // namespace game::art
