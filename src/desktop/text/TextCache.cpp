@@ -23,6 +23,20 @@ void TextCache::Clear() {
     for (auto& [key, e] : entries_)
         if (e.texture) SDL_DestroyTexture(e.texture);
     entries_.clear();
+    bytes_ = 0;
+}
+
+TextCache::Entries::iterator TextCache::Add(std::string key, const Entry& entry) {
+    auto [it, added] = entries_.emplace(std::move(key), entry);
+    if (added) bytes_ += entry.bytes();
+    it->second.lastUsed = frame_;
+    return it;
+}
+
+TextCache::Entries::iterator TextCache::Drop(Entries::iterator it) {
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    bytes_ -= it->second.bytes();
+    return entries_.erase(it);
 }
 
 namespace {
@@ -68,7 +82,7 @@ const TextCache::Entry& TextCache::Get(const engine::DrawText& t, const FontFace
             SDL_Surface* surface = RenderSurface(job, error);
             made = MakeEntry(job, surface, error);
         }
-        it = entries_.emplace(key, made).first;
+        it = Add(key, made);
     }
     it->second.lastUsed = frame_;
     return it->second;
@@ -171,8 +185,7 @@ void TextCache::Prepare(const std::vector<Request>& requests, float scale, unsig
     for (std::thread& t : helpers) t.join();
     if (formatKeeper) SDL_FreeSurface(formatKeeper);
 
-    for (size_t i = 0; i < jobs.size(); ++i)
-        entries_.emplace(std::move(keys[i]), MakeEntry(jobs[i], surfaces[i], errors[i])).first->second.lastUsed = frame_;
+    for (size_t i = 0; i < jobs.size(); ++i) Add(std::move(keys[i]), MakeEntry(jobs[i], surfaces[i], errors[i]));
     spares.clear();  // here, on the frame thread, after every thread is done with them
 }
 
@@ -289,12 +302,16 @@ TextCache::Entry TextCache::MakeEntry(const Job& job, SDL_Surface* surface, cons
 }
 
 void TextCache::EndFrame() {
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        if (frame_ - it->second.lastUsed >= keepFrames) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = entries_.erase(it);
-        } else {
-            ++it;
+    for (auto it = entries_.begin(); it != entries_.end();)
+        it = frame_ - it->second.lastUsed >= keepFrames ? Drop(it) : std::next(it);
+    if (bytes_ > budgetBytes) {
+        std::vector<std::pair<uint64_t, Entries::iterator>> old;
+        for (auto it = entries_.begin(); it != entries_.end(); ++it)
+            if (it->second.lastUsed < frame_ && it->second.texture) old.emplace_back(it->second.lastUsed, it);
+        std::sort(old.begin(), old.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& [used, it] : old) {
+            if (bytes_ <= budgetBytes) break;
+            Drop(it);
         }
     }
     ++frame_;

@@ -23,13 +23,15 @@ namespace desktop {
 // advance times the scale. By default a text is rendered in white and tinted when drawn, so a
 // colour or fade animation does not render it again; where tinting is slow (software rendering)
 // it is rendered in its colour instead, which then joins the key. Entries not drawn for
-// `keepFrames` frames are dropped at the end of a frame.
+// `keepFrames` frames are dropped at the end of a frame, and while the textures take more than
+// `budgetBytes`, the least recently drawn of those not drawn in the frame go too.
 class TextCache {
 public:
     struct Entry {
         SDL_Texture* texture = nullptr;  // null for an empty text
         int width = 0, height = 0;       // pixels
         uint64_t lastUsed = 0;
+        size_t bytes() const { return texture ? static_cast<size_t>(width) * height * 4 : 0; }
     };
 
     TextCache(SDL_Renderer* renderer, FontService& fonts);
@@ -57,7 +59,8 @@ public:
     void SetTintOnRender(bool on) { tintOnRender_ = on; }
     bool tintOnRender() const { return tintOnRender_; }
 
-    // Ends a frame: drops what was not used for keepFrames frames.
+    // Ends a frame: drops what was not used for keepFrames frames, then the least recently used
+    // while over the budget.
     void EndFrame();
     void Clear();
 
@@ -65,7 +68,9 @@ public:
     // How many times a text was rendered through SDL2_ttf (cache misses).
     uint64_t renders() const { return renders_; }
     uint64_t frame() const { return frame_; }
+    size_t bytes() const { return bytes_; }
     uint64_t keepFrames = 120;
+    size_t budgetBytes = SIZE_MAX;
 
 private:
     // What rendering a text takes, gathered on the frame thread (fonts are opened and measured
@@ -91,8 +96,13 @@ private:
     std::string key_;  // reused for every lookup
     SDL_Renderer* renderer_;
     FontService& fonts_;
-    std::unordered_map<std::string, Entry> entries_;
+    using Entries = std::unordered_map<std::string, Entry>;
+    Entries::iterator Drop(Entries::iterator it);
+    Entries::iterator Add(std::string key, const Entry& entry);
+
+    Entries entries_;
     uint64_t frame_ = 0;
+    size_t bytes_ = 0;
     uint64_t renders_ = 0;
     bool tintOnRender_ = false;
 };

@@ -376,6 +376,23 @@ TEST_F(TextRendering, ColourIsRenderedInWhereTintingIsSlowAndTintedElsewhere) {
     }
 }
 
+TEST_F(TextRendering, TextsTakeAtMostTheirBudgetBeyondWhatAFrameDraws) {
+    engine::DrawList kept;
+    kept.Add(Label("Gold 100"));
+    offscreen.Render(kept);
+    const size_t one = cache().bytes();
+    ASSERT_GT(one, 0u);
+    cache().budgetBytes = 3 * one;
+    for (int i = 0; i < 20; ++i) {
+        engine::DrawList list;
+        list.Add(Label("Gold 100"));
+        list.Add(Label("Wave " + std::to_string(10 + i)));  // a new number each frame, as a counter's
+        offscreen.Render(list);
+        EXPECT_LE(cache().bytes(), 3 * one + one / 2) << i;
+    }
+    EXPECT_LE(cache().renders(), 21u) << "the text drawn every frame is never rendered again";
+}
+
 TEST_F(TextRendering, TextsNoLongerDrawnAreDropped) {
     cache().keepFrames = 3;
     engine::DrawList list;
