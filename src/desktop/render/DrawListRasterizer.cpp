@@ -91,6 +91,7 @@ void DrawListRasterizer::Render(const engine::DrawList& list, const ViewTransfor
     SDL_RenderSetClipRect(renderer_, nullptr);
     texts_.EndFrame();
     EndBakeFrame();
+    textures_.EndFrame();
     fonts_.ReleaseFilePages();
 }
 
@@ -203,13 +204,10 @@ void DrawListRasterizer::DrawSpriteCommand(const engine::DrawSprite& s) {
         src.opaque = e.opaque;
         src.uniform = e.uniform;
         src.argb = e.argb;
-        if (e.sprite) {
-            src.border = e.sprite->border;
-            // Borders are in texels of an enlarged texture; their size on screen stays the same.
-            src.border.left *= e.scale, src.border.right *= e.scale, src.border.top *= e.scale,
-                src.border.bottom *= e.scale;
-            src.sliceScale /= static_cast<float>(e.scale);
-        }
+        // Borders are in texels of an enlarged texture; their size on screen stays the same.
+        src.border = e.border;
+        src.border.left *= e.scale, src.border.right *= e.scale, src.border.top *= e.scale, src.border.bottom *= e.scale;
+        src.sliceScale /= static_cast<float>(e.scale);
     }
     if (bake_ && src.texture && DrawBaked(s, src)) return;
     const SDL_Color color = ToSdl(s.color);

@@ -122,10 +122,17 @@ private:
         int width = 0, height = 0;
         float centreX = 0, centreY = 0;  // where the sprite's centre is in the texture
         uint64_t lastUsed = 0;
+        uint64_t retryAfter = 0;  // a bake the budget had no room for is not made again before
         size_t bytes = 0;
         bool opaque = false;  // every pixel drawn and opaque: copied without blending
         std::vector<CoverPiece> pieces;  // drawn piece by piece (see CoverPieces), unless empty
-        std::vector<uint32_t> texels;    // ARGB, when composited directly (the texture is then null)
+        // When composited directly (the texture is then null), ARGB: the texels of the whole bake,
+        // row by row; or, when it is drawn in pieces, those of each piece, one piece after the
+        // other (from `offsets`, rows the piece's width apart); or, for a bake each of whose rows
+        // is of one colour (a gradient from top to bottom), one texel a row (`rows`).
+        std::vector<uint32_t> texels;
+        std::vector<size_t> offsets;
+        bool rows = false;
     };
     static bool Made(const Baked& b) { return b.texture || !b.texels.empty(); }
     void Composite(const Baked& b, const SDL_Rect& dst);
@@ -136,12 +143,34 @@ private:
     static constexpr uint64_t kBakeKeepFrames = 60;
     static constexpr long kCoverMinPixels = 96 * 96;  // smaller bakes are copied whole
     static constexpr size_t kCoverMaxPieces = 64;
+    static constexpr int kCoverTile = 16;
+    // A bake composited directly is read back a band of this many rows at a time (a multiple of
+    // the tile), so that making one takes little more memory than its texture and what it keeps.
+    static constexpr int kBakeBandRows = 64;
+    // The tiles of `rows` rows of an ARGB image, one kind each (empty, opaque or mixed), appended
+    // to `kinds` a band of tiles after another; the pieces that cover the tiles shown.
+    static void AddTileKinds(const uint32_t* argb, int width, int rows, int tile, std::vector<uint8_t>& kinds);
+    static std::vector<CoverPiece> PiecesOf(const std::vector<uint8_t>& kinds, int width, int height, int tile);
 
     void DrawSpriteCommand(const engine::DrawSprite& s);
     void DrawSpriteDirect(const engine::DrawSprite& s, const SpriteSource& src, const ViewTransform& view,
                           SDL_Color color, SDL_BlendMode blend);
     bool DrawBaked(const engine::DrawSprite& s, const SpriteSource& src);
+    // What drawing a bake takes: its size and the sprite drawn into it, about the bake's centre.
+    struct BakePlan {
+        int width = 0, height = 0;
+        engine::DrawSprite local;
+        ViewTransform at;
+        bool opaque = false;
+    };
+    bool PlanBake(const engine::DrawSprite& s, const SpriteSource& src, const BakeKey& key, BakePlan& plan) const;
+    // Makes the bake: into a texture of its own, or its texels when composited directly.
     bool Bake(const engine::DrawSprite& s, const SpriteSource& src, const BakeKey& key, Baked& out);
+    bool BakeTexture(const SpriteSource& src, const BakePlan& plan, Baked& out);
+    bool BakeTexels(const SpriteSource& src, const BakePlan& plan, Baked& out);
+    // Drops the least recently drawn bakes not drawn this frame until `bytes` more fit the
+    // budget; false when they do not.
+    bool MakeRoom(size_t bytes);
     void EndBakeFrame();
     void DropBake(Baked& b);
     void DrawTextCommand(const engine::DrawText& t);

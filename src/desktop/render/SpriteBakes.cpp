@@ -85,7 +85,17 @@ bool DrawListRasterizer::DrawBaked(const engine::DrawSprite& s, const SpriteSour
         if (directTarget_ && !direct_) return false;  // no surface this frame: drawn the slow way
         const bool drawnLastFrame = b.lastUsed + 1 == frame_;
         b.lastUsed = frame_;
-        if (!drawnLastFrame || !Bake(s, src, key, b)) return false;
+        if (!drawnLastFrame || frame_ < b.retryAfter || !Bake(s, src, key, b)) return false;
+        // Kept only within the budget, making room from the bakes not drawn this frame; else the
+        // sprite is drawn from its texture, and not baked again for a while.
+        if (!MakeRoom(b.bytes)) {
+            if (b.texture) SDL_DestroyTexture(b.texture);
+            b = Baked{};
+            b.lastUsed = frame_;
+            b.retryAfter = frame_ + kBakeKeepFrames;
+            return false;
+        }
+        bakedBytes_ += b.bytes;
     }
     b.lastUsed = frame_;
     const SDL_Rect dst = placed(b.centreX, b.centreY, b.width, b.height);
@@ -131,24 +141,41 @@ void DrawListRasterizer::DrawIntoSurface(Draw&& draw) {
 
 void DrawListRasterizer::Composite(const Baked& b, const SDL_Rect& dst) {
     DrawIntoSurface([&](uint8_t* pixels, int pitch, const SDL_Rect& clip) {
-        auto draw = [&](const SDL_Rect& part, bool opaque) {
+        auto into = [&](int x, int y) { return reinterpret_cast<uint32_t*>(pixels + static_cast<size_t>(y) * pitch) + x; };
+        if (b.rows) {
+            SDL_Rect shown;
+            if (!SDL_IntersectRect(&dst, &clip, &shown)) return;
+            for (int row = 0; row < shown.h; ++row) {
+                const uint32_t argb = b.texels[static_cast<size_t>(shown.y - dst.y + row)];
+                if (argb >> 24 == 255) {
+                    std::fill_n(into(shown.x, shown.y + row), shown.w, argb);
+                } else if (argb >> 24 != 0) {
+                    fillRow_.assign(static_cast<size_t>(shown.w), argb);
+                    BlendRow(fillRow_.data(), into(shown.x, shown.y + row), shown.w);
+                }
+            }
+            return;
+        }
+        // A part of the bake, its texels from `texels` on, `stride` apart.
+        auto draw = [&](const SDL_Rect& part, bool opaque, const uint32_t* texels, int stride) {
             const SDL_Rect to{dst.x + part.x, dst.y + part.y, part.w, part.h};
             SDL_Rect shown;
             if (!SDL_IntersectRect(&to, &clip, &shown)) return;
-            const int sx = part.x + (shown.x - to.x), sy = part.y + (shown.y - to.y);
+            const int sx = shown.x - to.x, sy = shown.y - to.y;
             for (int row = 0; row < shown.h; ++row) {
-                const uint32_t* from = b.texels.data() + static_cast<size_t>(sy + row) * b.width + sx;
-                auto* into = reinterpret_cast<uint32_t*>(pixels + static_cast<size_t>(shown.y + row) * pitch) + shown.x;
+                const uint32_t* from = texels + static_cast<size_t>(sy + row) * stride + sx;
                 if (opaque)
-                    std::memcpy(into, from, static_cast<size_t>(shown.w) * 4);
+                    std::memcpy(into(shown.x, shown.y + row), from, static_cast<size_t>(shown.w) * 4);
                 else
-                    BlendRow(from, into, shown.w);
+                    BlendRow(from, into(shown.x, shown.y + row), shown.w);
             }
         };
-        if (b.pieces.empty())
-            draw({0, 0, b.width, b.height}, b.opaque);
-        else
-            for (const CoverPiece& piece : b.pieces) draw(piece.rect, piece.opaque);
+        if (b.pieces.empty()) {
+            draw({0, 0, b.width, b.height}, b.opaque, b.texels.data(), b.width);
+        } else {
+            for (size_t i = 0; i < b.pieces.size(); ++i)
+                draw(b.pieces[i].rect, b.pieces[i].opaque, b.texels.data() + b.offsets[i], b.pieces[i].rect.w);
+        }
     });
 }
 
@@ -169,23 +196,13 @@ void DrawListRasterizer::FillDirect(const SDL_Rect& dst, uint32_t argb) {
     });
 }
 
-std::vector<DrawListRasterizer::CoverPiece> DrawListRasterizer::CoverPieces(const uint32_t* argb, int width, int height,
-                                                                            int tile) {
-    std::vector<CoverPiece> pieces;
-    if (width <= 0 || height <= 0 || tile <= 0) return pieces;
-    enum Kind : uint8_t { Empty, Solid, Mixed };
-    // One band of tiles: its runs of one kind, as [x0, x1) and kind.
-    struct Run {
-        int x0, x1;
-        Kind kind;
-        bool operator==(const Run&) const = default;
-    };
-    std::vector<Run> previous, runs;
-    std::vector<size_t> open;  // per run of the previous band, its piece (or SIZE_MAX for an empty run)
-    size_t blendedPixels = 0;
-    for (int y0 = 0; y0 < height; y0 += tile) {
-        const int y1 = std::min(height, y0 + tile);
-        runs.clear();
+namespace {
+enum TileKind : uint8_t { kEmpty, kSolid, kMixed };
+}  // namespace
+
+void DrawListRasterizer::AddTileKinds(const uint32_t* argb, int width, int rows, int tile, std::vector<uint8_t>& kinds) {
+    for (int y0 = 0; y0 < rows; y0 += tile) {
+        const int y1 = std::min(rows, y0 + tile);
         for (int x0 = 0; x0 < width; x0 += tile) {
             const int x1 = std::min(width, x0 + tile);
             bool anyShown = false, allOpaque = true;
@@ -195,7 +212,39 @@ std::vector<DrawListRasterizer::CoverPiece> DrawListRasterizer::CoverPieces(cons
                     anyShown |= a != 0;
                     allOpaque &= a == 255;
                 }
-            const Kind kind = allOpaque ? Solid : anyShown ? Mixed : Empty;
+            kinds.push_back(allOpaque ? kSolid : anyShown ? kMixed : kEmpty);
+        }
+    }
+}
+
+std::vector<DrawListRasterizer::CoverPiece> DrawListRasterizer::CoverPieces(const uint32_t* argb, int width, int height,
+                                                                            int tile) {
+    if (width <= 0 || height <= 0 || tile <= 0) return {};
+    std::vector<uint8_t> kinds;
+    AddTileKinds(argb, width, height, tile, kinds);
+    return PiecesOf(kinds, width, height, tile);
+}
+
+std::vector<DrawListRasterizer::CoverPiece> DrawListRasterizer::PiecesOf(const std::vector<uint8_t>& kinds, int width,
+                                                                         int height, int tile) {
+    std::vector<CoverPiece> pieces;
+    if (width <= 0 || height <= 0 || tile <= 0) return pieces;
+    const size_t across = static_cast<size_t>((width + tile - 1) / tile);
+    // One band of tiles: its runs of one kind, as [x0, x1) and kind.
+    struct Run {
+        int x0, x1;
+        uint8_t kind;
+        bool operator==(const Run&) const = default;
+    };
+    std::vector<Run> previous, runs;
+    std::vector<size_t> open;  // per run of the previous band, its piece (or SIZE_MAX for an empty run)
+    size_t blendedPixels = 0;
+    for (int y0 = 0, band = 0; y0 < height; y0 += tile, ++band) {
+        const int y1 = std::min(height, y0 + tile);
+        runs.clear();
+        for (size_t t = 0; t < across; ++t) {
+            const int x0 = static_cast<int>(t) * tile, x1 = std::min(width, x0 + tile);
+            const uint8_t kind = kinds[static_cast<size_t>(band) * across + t];
             if (!runs.empty() && runs.back().kind == kind)
                 runs.back().x1 = x1;
             else
@@ -208,12 +257,12 @@ std::vector<DrawListRasterizer::CoverPiece> DrawListRasterizer::CoverPieces(cons
         } else {
             open.clear();
             for (const Run& r : runs) {
-                if (r.kind == Empty) {
+                if (r.kind == kEmpty) {
                     open.push_back(SIZE_MAX);
                     continue;
                 }
                 open.push_back(pieces.size());
-                pieces.push_back({{r.x0, y0, r.x1 - r.x0, y1 - y0}, r.kind == Solid});
+                pieces.push_back({{r.x0, y0, r.x1 - r.x0, y1 - y0}, r.kind == kSolid});
             }
             previous = runs;
         }
@@ -225,10 +274,10 @@ std::vector<DrawListRasterizer::CoverPiece> DrawListRasterizer::CoverPieces(cons
     return pieces;
 }
 
-bool DrawListRasterizer::Bake(const engine::DrawSprite& s, const SpriteSource& src, const BakeKey& key, Baked& out) {
+bool DrawListRasterizer::PlanBake(const engine::DrawSprite& s, const SpriteSource& src, const BakeKey& key,
+                                  BakePlan& plan) const {
     const CosSin cs = BakedCosSin(key.rotation);
     const float c = std::fabs(cs.c), sn = std::fabs(cs.s);
-    const bool turned = key.rotation != 0;
     const bool quarter = key.rotation % 9000 == 0;
     // A turned sprite needs its bounding box, with a pixel to spare on each side for filtering;
     // one turned by quarters fills its box as an unturned one does.
@@ -238,89 +287,164 @@ bool DrawListRasterizer::Bake(const engine::DrawSprite& s, const SpriteSource& s
     const int th = !quarter ? static_cast<int>(std::ceil(key.width * sn + key.height * c)) + 2
                             : static_cast<int>(std::lround(across ? key.width : key.height));
     if (tw <= 0 || th <= 0 || tw > 4096 || th > 4096) return false;
-    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, tw, th);
-    if (!tex) return false;
+    plan.width = tw;
+    plan.height = th;
 
-    // Draw it tinted and unblended, centred in the texture, turned about its own centre. Turned
-    // by quarters (or not at all) it is stretched to the whole pixels of the texture, under half
-    // a pixel, so that no texel of the box is left undrawn.
-    engine::DrawSprite local = s;
-    local.dest = {0.f, 0.f, std::fabs(s.dest.width), std::fabs(s.dest.height)};
-    if (quarter) local.dest = {0.f, 0.f, (across ? th : tw) / view_.scale, (across ? tw : th) / view_.scale};
-    local.pivot = {0.5f, 0.5f};
-    local.rotation = key.rotation / 100.f;
-    // The sprite's box centred on the texture's centre, which it is turned about: a box turned by
-    // a quarter (taller than wide, say) is placed by the sides it has before the turn.
+    // Drawn tinted and unblended, centred in the bake, turned about its own centre. Turned by
+    // quarters (or not at all) it is stretched to the whole pixels of the bake, under half a
+    // pixel, so that no texel of the box is left undrawn.
+    plan.local = s;
+    plan.local.dest = {0.f, 0.f, std::fabs(s.dest.width), std::fabs(s.dest.height)};
+    if (quarter) plan.local.dest = {0.f, 0.f, (across ? th : tw) / view_.scale, (across ? tw : th) / view_.scale};
+    plan.local.pivot = {0.5f, 0.5f};
+    plan.local.rotation = key.rotation / 100.f;
+    // The sprite's box centred on the bake's centre, which it is turned about: a box turned by a
+    // quarter (taller than wide, say) is placed by the sides it has before the turn.
     const float boxW = quarter ? static_cast<float>(across ? th : tw) : key.width;
     const float boxH = quarter ? static_cast<float>(across ? tw : th) : key.height;
-    ViewTransform at;
-    at.scale = view_.scale;
-    at.offsetX = (static_cast<float>(tw) - boxW) / 2.f;
-    at.offsetY = (static_cast<float>(th) - boxH) / 2.f;
+    plan.at = ViewTransform{};
+    plan.at.scale = view_.scale;
+    plan.at.offsetX = (static_cast<float>(tw) - boxW) / 2.f;
+    plan.at.offsetY = (static_cast<float>(th) - boxH) / 2.f;
+    // Opaque when every pixel of the box is drawn from opaque texels at full alpha: a quarter
+    // turn, no partial fill, no slicing (its pieces may leave gaps in a texture too small for them).
+    plan.opaque = src.opaque && (key.color & 0xFF) == 0xFF && quarter && key.fillAmount >= 1.f && !key.sliced;
+    return true;
+}
 
+bool DrawListRasterizer::Bake(const engine::DrawSprite& s, const SpriteSource& src, const BakeKey& key, Baked& out) {
+    BakePlan plan;
+    if (!PlanBake(s, src, key, plan)) return false;
+    out.pieces.clear();
+    out.texels.clear();
+    out.offsets.clear();
+    out.rows = false;
+    out.opaque = plan.opaque;
+    const bool made = direct_ ? BakeTexels(src, plan, out) : BakeTexture(src, plan, out);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    ApplyClip();
+    if (!made) return false;
+    out.width = plan.width;
+    out.height = plan.height;
+    out.centreX = key.rotation != 0 ? plan.width / 2.f : key.width / 2.f;
+    out.centreY = key.rotation != 0 ? plan.height / 2.f : key.height / 2.f;
+    return true;
+}
+
+bool DrawListRasterizer::BakeTexture(const SpriteSource& src, const BakePlan& plan, Baked& out) {
+    const int tw = plan.width, th = plan.height;
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, tw, th);
+    if (!tex) return false;
     SDL_SetRenderTarget(renderer_, tex);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 0);
     SDL_RenderClear(renderer_);
-    DrawSpriteDirect(local, src, at, ToSdl(s.color), SDL_BLENDMODE_NONE);
-
-    // Opaque when every pixel of the box was drawn from opaque texels at full alpha: a quarter
-    // turn, no partial fill, no slicing (its pieces may leave gaps in a texture too small for them).
-    out.opaque = src.opaque && (key.color & 0xFF) == 0xFF && quarter && key.fillAmount >= 1.f && !key.sliced;
-    out.pieces.clear();
-    out.texels.clear();
-    if (direct_ || (!out.opaque && static_cast<long>(tw) * th >= kCoverMinPixels)) {
+    DrawSpriteDirect(plan.local, src, plan.at, ToSdl(plan.local.color), SDL_BLENDMODE_NONE);
+    if (!out.opaque && static_cast<long>(tw) * th >= kCoverMinPixels) {
         // Panels, cards and rings are mostly opaque inside or mostly empty: blending costs several
         // times a copy per pixel, and most of a large sprite needs neither.
         std::vector<uint32_t> texels(static_cast<size_t>(tw) * th);
-        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, texels.data(), tw * 4) == 0) {
-            if (!out.opaque) out.pieces = CoverPieces(texels.data(), tw, th);
-            if (direct_) out.texels = std::move(texels);
-        } else if (direct_) {
-            SDL_SetRenderTarget(renderer_, nullptr);
-            ApplyClip();
-            SDL_DestroyTexture(tex);
-            return false;
+        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, texels.data(), tw * 4) == 0)
+            out.pieces = CoverPieces(texels.data(), tw, th, kCoverTile);
+    }
+    SDL_SetTextureBlendMode(tex, out.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+    out.texture = tex;
+    out.bytes = static_cast<size_t>(tw) * th * 4;
+    return true;
+}
+
+// Drawn into a texture as BakeTexture draws it, then read back a band at a time: a first pass
+// finds what the bake needs to keep (a colour a row, the pieces that are not empty, or all of it),
+// a second one reads just that. A bake of one band is read once.
+bool DrawListRasterizer::BakeTexels(const SpriteSource& src, const BakePlan& plan, Baked& out) {
+    const int tw = plan.width, th = plan.height;
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, tw, th);
+    if (!tex) return false;
+    SDL_SetRenderTarget(renderer_, tex);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 0);
+    SDL_RenderClear(renderer_);
+    DrawSpriteDirect(plan.local, src, plan.at, ToSdl(plan.local.color), SDL_BLENDMODE_NONE);
+    // Reads a rectangle of the bake into `into`, its rows `pitch` texels apart.
+    auto read = [&](const SDL_Rect& r, uint32_t* into, int pitch) {
+        return SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_ARGB8888, into, pitch * 4) == 0;
+    };
+
+    const int bandRows = std::min(th, kBakeBandRows);
+    std::vector<uint32_t> band(static_cast<size_t>(tw) * bandRows);
+    bool rowsOfOneColour = true;
+    std::vector<uint32_t> column;
+    std::vector<uint8_t> kinds;
+    bool ok = true;
+    for (int y0 = 0; y0 < th && ok; y0 += bandRows) {
+        const int rows = std::min(bandRows, th - y0);
+        if (!(ok = read({0, y0, tw, rows}, band.data(), tw))) break;
+        for (int y = 0; y < rows && rowsOfOneColour; ++y) {
+            const uint32_t* row = band.data() + static_cast<size_t>(y) * tw;
+            rowsOfOneColour = std::all_of(row, row + tw, [first = row[0]](uint32_t t) { return t == first; });
+            column.push_back(row[0]);
+        }
+        if (!out.opaque) AddTileKinds(band.data(), tw, rows, kCoverTile, kinds);
+        // An opaque bake that is not a gradient is kept whole: nothing more to find.
+        if (out.opaque && !rowsOfOneColour) break;
+    }
+    if (ok && rowsOfOneColour && static_cast<int>(column.size()) == th) {
+        out.rows = true;
+        out.texels = std::move(column);
+    } else if (ok) {
+        if (!out.opaque) out.pieces = PiecesOf(kinds, tw, th, kCoverTile);
+        if (out.pieces.empty() && th == bandRows) {
+            out.texels = std::move(band);  // the one band read is the bake
+        } else if (out.pieces.empty()) {
+            out.texels.resize(static_cast<size_t>(tw) * th);
+            ok = read({0, 0, tw, th}, out.texels.data(), tw);
+        } else {
+            size_t kept = 0;
+            for (const CoverPiece& p : out.pieces) {
+                out.offsets.push_back(kept);
+                kept += static_cast<size_t>(p.rect.w) * p.rect.h;
+            }
+            out.texels.resize(kept);
+            for (size_t i = 0; i < out.pieces.size() && ok; ++i)
+                ok = read(out.pieces[i].rect, out.texels.data() + out.offsets[i], out.pieces[i].rect.w);
         }
     }
-    SDL_SetRenderTarget(renderer_, nullptr);
-    ApplyClip();
-    if (!out.texels.empty()) {
-        SDL_DestroyTexture(tex);
-        tex = nullptr;
+    SDL_DestroyTexture(tex);
+    if (!ok) {
+        out.texels.clear();
+        out.pieces.clear();
+        out.offsets.clear();
+        out.rows = false;
+        return false;
     }
+    out.bytes = out.texels.size() * 4 + out.pieces.size() * (sizeof(CoverPiece) + sizeof(size_t));
+    return true;
+}
 
-    if (tex) {
-        SDL_SetTextureBlendMode(tex, out.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+bool DrawListRasterizer::MakeRoom(size_t bytes) {
+    while (bakedBytes_ + bytes > bakeBudgetBytes) {
+        auto oldest = bakes_.end();
+        for (auto it = bakes_.begin(); it != bakes_.end(); ++it)
+            if (Made(it->second) && it->second.lastUsed < frame_ &&
+                (oldest == bakes_.end() || it->second.lastUsed < oldest->second.lastUsed))
+                oldest = it;
+        if (oldest == bakes_.end()) return false;
+        DropBake(oldest->second);
+        bakes_.erase(oldest);
     }
-    out.texture = tex;
-    out.width = tw;
-    out.height = th;
-    out.centreX = turned ? tw / 2.f : key.width / 2.f;
-    out.centreY = turned ? th / 2.f : key.height / 2.f;
-    out.bytes = static_cast<size_t>(tw) * th * 4;
-    bakedBytes_ += out.bytes;
     return true;
 }
 
 void DrawListRasterizer::EndBakeFrame() {
-    // Bakes not drawn for a while go, and the oldest go first when they take too much memory.
+    // Bakes not drawn for a while go (the budget is kept as bakes are made).
     for (auto it = bakes_.begin(); it != bakes_.end();) {
-        if (frame_ - it->second.lastUsed > kBakeKeepFrames) {
+        if (frame_ - it->second.lastUsed > kBakeKeepFrames && frame_ >= it->second.retryAfter) {
             DropBake(it->second);
             it = bakes_.erase(it);
         } else {
             ++it;
         }
-    }
-    while (bakedBytes_ > bakeBudgetBytes) {
-        auto oldest = bakes_.end();
-        for (auto it = bakes_.begin(); it != bakes_.end(); ++it)
-            if (Made(it->second) && (oldest == bakes_.end() || it->second.lastUsed < oldest->second.lastUsed)) oldest = it;
-        if (oldest == bakes_.end()) break;
-        DropBake(oldest->second);
-        bakes_.erase(oldest);
     }
     ++frame_;
 }
@@ -333,7 +457,7 @@ size_t DrawListRasterizer::bakedCount() const {
 
 void DrawListRasterizer::DropBake(Baked& b) {
     if (b.texture) SDL_DestroyTexture(b.texture);
-    bakedBytes_ -= b.bytes;
+    if (Made(b)) bakedBytes_ -= b.bytes;
     b = Baked{};
 }
 

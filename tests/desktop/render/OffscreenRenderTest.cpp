@@ -518,6 +518,86 @@ TEST_F(OffscreenRender, BakesCompositedDirectlyEqualSdlsCopiesPixelForPixel) {
     EXPECT_EQ(DifferingPixels(bySdl.ToImage(), offscreen.ToImage()), 0);
 }
 
+// A bake composited directly keeps only what it draws: a colour a row for a gradient from top to
+// bottom (a sky), the pieces that are not empty for a sparse one (stars over the sky), and shows
+// the same pixels as SDL's copies of a whole bake.
+TEST_F(OffscreenRender, BakesKeepOnlyWhatTheyDrawAndShowTheSame) {
+    engine::Sprite sky;
+    sky.name = "test.sky";
+    sky.image = Image(16, 128);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 16; ++x) sky.image.Set(x, y, {uint8_t(20 + y), 40, uint8_t(200 - y), 255});
+    library.Add(sky);
+    engine::Sprite stars;
+    stars.name = "test.stars";
+    stars.image = Image(256, 256);
+    for (const auto& [x, y] : {std::pair{20, 30}, {160, 60}, {40, 120}, {200, 200}})
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) stars.image.Set(x + dx, y + dy, {255, 255, 255, 160});
+    library.Add(stars);
+
+    DrawList list;
+    DrawSprite whole = SpriteAt("test.sky", {0, 0, 720, 1280});
+    list.Add(whole);
+    DrawSprite veil = SpriteAt("test.sky", {0, 900, 720, 300});
+    veil.color = Color(1.f, 1.f, 1.f, 0.5f);  // translucent rows blend
+    list.Add(veil);
+    list.Add(SpriteAt("test.stars", {0, 0, 720, 1280}));
+
+    desktop::OffscreenRenderer bySdl(720, 1280, desktop::FontService::Instance(), library);
+    bySdl.rasterizer().SetDirectTarget(nullptr);
+    for (int i = 0; i < 3; ++i) {
+        bySdl.Render(list, Color::Black());
+        Draw(list);
+    }
+    ASSERT_EQ(offscreen.rasterizer().bakedCount(), 3u);
+    std::string first;
+    EXPECT_EQ(DifferingPixels(bySdl.ToImage(), offscreen.ToImage(), &first), 0) << "the first at " << first;
+    const size_t screen = 720u * 1280u * 4u;
+    EXPECT_LT(offscreen.rasterizer().bakedBytes(), screen / 8)
+        << "three screens of bakes kept in an eighth of one: two gradients and four stars";
+}
+
+// Bakes take at most their budget: a bake with no room is made by dropping those not drawn in the
+// frame, the least recently drawn first, or not made (its sprite is drawn from its texture).
+TEST_F(OffscreenRender, BakesStayWithinTheirBudget) {
+    DrawList first, second;
+    for (int i = 0; i < 3; ++i) {
+        // Three sizes: three bakes (a bake is the same for every position).
+        DrawSprite s = SpriteAt("test.quadrants", {20.f + 230.f * i, 100, 200.f - 4.f * i, 200});
+        s.color = Color(1.f, 1.f, 1.f, 0.9f);  // tinted: baked
+        first.Add(s);
+        s.dest.y = 700;
+        s.color = Color(0.9f, 1.f, 1.f, 1.f);
+        second.Add(s);
+    }
+    desktop::OffscreenRenderer unbaked(720, 1280, desktop::FontService::Instance(), library);
+    unbaked.rasterizer().SetBaking(false);
+    unbaked.Render(first);
+    const Image expected = unbaked.ToImage();
+
+    const size_t one = 200u * 200u * 4u;
+    offscreen.rasterizer().bakeBudgetBytes = 2 * one + one / 2;
+    for (int i = 0; i < 4; ++i) {
+        Draw(first);
+        EXPECT_LE(offscreen.rasterizer().bakedBytes(), offscreen.rasterizer().bakeBudgetBytes);
+    }
+    EXPECT_EQ(offscreen.rasterizer().bakedCount(), 2u) << "the third has no room while the others are drawn";
+    const Image drawn = offscreen.ToImage();
+    int differing = 0;
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 720; ++x) {
+            const Pixel a = expected.At(x, y), b = drawn.At(x, y);
+            differing += std::abs(a.r - b.r) > 8 || std::abs(a.g - b.g) > 8 || std::abs(a.b - b.b) > 8;
+        }
+    EXPECT_LT(differing, 3 * 4 * 200) << "the one without a bake drawn all the same; only edges may differ";
+    for (int i = 0; i < 4; ++i) {
+        Draw(second);
+        EXPECT_LE(offscreen.rasterizer().bakedBytes(), offscreen.rasterizer().bakeBudgetBytes);
+    }
+    EXPECT_EQ(offscreen.rasterizer().bakedCount(), 2u) << "the first list's bakes made room for the second's";
+}
+
 // A sprite of one colour (the veils behind dialogs, flat panels) is filled straight into the
 // surface from its first frame on, with the pixels its bake would give, and takes no memory.
 TEST_F(OffscreenRender, ASpriteOfOneColourIsFilledFromTheFirstFrameAsItsBakeWouldDrawIt) {
