@@ -47,6 +47,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/log/Debug.h"
+#include "engine/render/SpriteLibrary.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
@@ -115,7 +116,10 @@ struct Result {
     long frames = 0;
     double drawMedianMs = 0, drawP95Ms = 0, seconds = 0;
     std::string failure;  // a step that found nothing to tap in the short run
+    std::string caches;   // what the window's caches hold at the end
 };
+
+std::string Kb(size_t bytes) { return std::to_string((bytes + 512) / 1024) + " kB"; }
 
 // A player at the window: looks at the screen, taps what it wants when it can be tapped, plays
 // whole frames in between.
@@ -379,6 +383,13 @@ int Session(Size size, double minutes, bool shortRun, const std::string& csv) {
             result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
             result.endKb = StatusKb("VmRSS");
             result.hwmKb = StatusKb("VmHWM");
+            desktop::DrawListRasterizer& r = *app.rasterizer();
+            const engine::SpriteLibrary& library = engine::SpriteLibrary::Shared();
+            result.caches = "faces " + std::to_string(desktop::FontService::Instance().openFaces()) + ", texts " +
+                            std::to_string(r.textCache().size()) + " (" + Kb(r.textCache().bytes()) + "), sprite textures " +
+                            std::to_string(r.spriteTextures().size()) + " (" + Kb(r.spriteTextures().bytes()) + "), bakes " +
+                            std::to_string(r.bakedCount()) + " (" + Kb(r.bakedBytes()) + "), sprites made " +
+                            std::to_string(library.builtCount()) + " (" + Kb(library.madeBytes()) + ")";
             if (shortRun && result.battles == 0 && result.failure.empty()) result.failure = "no battle was started";
         }
         engine::PlayerPrefs::Use(nullptr);
@@ -398,6 +409,7 @@ int Session(Size size, double minutes, bool shortRun, const std::string& csv) {
                 result.endKb, result.hwmKb, result.battles, result.taps, result.missed, result.videos, result.frames,
                 result.drawMedianMs, result.drawP95Ms, result.seconds);
     std::printf("worlds %s\n", result.worlds.c_str());
+    std::printf("caches %s\n", result.caches.c_str());
     if (!result.failure.empty()) {
         std::printf("failure %s\n", result.failure.c_str());
         return 1;
@@ -446,7 +458,8 @@ void Finish(Child& c) {
     waitpid(c.pid, &c.status, 0);
 }
 
-std::map<std::string, std::string> Fields(const std::string& text, std::string& worlds, std::string& failure) {
+std::map<std::string, std::string> Fields(const std::string& text, std::string& worlds, std::string& failure,
+                                          std::string& caches) {
     std::map<std::string, std::string> f;
     size_t pos = 0;
     while (pos < text.size()) {
@@ -455,6 +468,7 @@ std::map<std::string, std::string> Fields(const std::string& text, std::string& 
         pos = end + 1;
         if (line.rfind("worlds ", 0) == 0) worlds = line.substr(7);
         if (line.rfind("failure ", 0) == 0) failure = line.substr(8);
+        if (line.rfind("caches ", 0) == 0) caches = line.substr(7);
         if (line.rfind("result ", 0) != 0) continue;
         size_t at = 7;
         while (at < line.size()) {
@@ -470,8 +484,8 @@ std::map<std::string, std::string> Fields(const std::string& text, std::string& 
 int Report(std::vector<Child>& children) {
     int code = 0;
     for (Child& c : children) {
-        std::string worlds, failure;
-        auto f = Fields(c.text, worlds, failure);
+        std::string worlds, failure, caches;
+        auto f = Fields(c.text, worlds, failure, caches);
         const bool ok = WIFEXITED(c.status) && WEXITSTATUS(c.status) == 0 && f.count("hwm_kb");
         std::printf("%s window, %s:\n", c.size.text().c_str(), ok ? "played" : "FAILED");
         if (!failure.empty()) std::printf("  %s\n", failure.c_str());
@@ -497,6 +511,7 @@ int Report(std::vector<Child>& children) {
                     Mb(kb("hwm_kb")), target);
         std::printf("  draw and present a frame                  %6s ms median, %s ms p95\n", f["draw_median_ms"].c_str(),
                     f["draw_p95_ms"].c_str());
+        if (!caches.empty()) std::printf("  at the end: %s\n", caches.c_str());
         if (!ok) code = 1;
     }
     return code;
