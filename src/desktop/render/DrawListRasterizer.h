@@ -112,6 +112,10 @@ private:
         bool fromEnd = false, flip = false, sliced = false;
         float sliceScale = 1.f;
         uint32_t color = 0xFFFFFFFF;  // RGBA: the tint is baked in as well
+        // The part of the bake kept, in its pixels: all of it when `keptW` is 0, else the part
+        // that shows on the screen of a large bake that is mostly off it (a backdrop's mirrored
+        // copy above the map), which then holds for that place only.
+        int32_t keptX = 0, keptY = 0, keptW = 0, keptH = 0;
         friend bool operator==(const BakeKey&, const BakeKey&) = default;
     };
     struct BakeKeyHash {
@@ -123,6 +127,7 @@ private:
         float centreX = 0, centreY = 0;  // where the sprite's centre is in the texture
         uint64_t lastUsed = 0;
         uint64_t retryAfter = 0;  // a bake the budget had no room for is not made again before
+        SDL_Rect kept{0, 0, 0, 0};  // the part kept (pieces and texels are placed in it)
         size_t bytes = 0;
         bool opaque = false;  // every pixel drawn and opaque: copied without blending
         std::vector<CoverPiece> pieces;  // drawn piece by piece (see CoverPieces), unless empty
@@ -156,6 +161,8 @@ private:
     void DrawSpriteDirect(const engine::DrawSprite& s, const SpriteSource& src, const ViewTransform& view,
                           SDL_Color color, SDL_BlendMode blend);
     bool DrawBaked(const engine::DrawSprite& s, const SpriteSource& src);
+    // The size of a bake in pixels: its sprite's box, turned.
+    static bool BakeSize(const BakeKey& key, int& width, int& height);
     // What drawing a bake takes: its size and the sprite drawn into it, about the bake's centre.
     struct BakePlan {
         int width = 0, height = 0;

@@ -22,6 +22,8 @@ size_t DrawListRasterizer::BakeKeyHash::operator()(const BakeKey& k) const {
     mix((uint64_t(uint32_t(k.rotation)) << 32) | bits(k.fillAmount));
     mix((uint64_t(bits(k.sliceScale)) << 32) | (uint64_t(k.fill) << 8) | (k.fromEnd << 2) | (k.flip << 1) | k.sliced);
     mix(k.color);
+    mix((uint64_t(uint32_t(k.keptX)) << 32) | uint32_t(k.keptY));
+    mix((uint64_t(uint32_t(k.keptW)) << 32) | uint32_t(k.keptH));
     return h;
 }
 
@@ -73,6 +75,22 @@ bool DrawListRasterizer::DrawBaked(const engine::DrawSprite& s, const SpriteSour
                           static_cast<int>(std::lround(key.height))),
                    argb);
         return true;
+    }
+
+    // A large bake mostly off the screen keeps only what shows, at this place.
+    if (int tw = 0, th = 0; direct_ && BakeSize(key, tw, th)) {
+        const SDL_Rect& screen = clips_.front();
+        const long area = static_cast<long>(tw) * th;
+        if (area * 4 >= static_cast<long>(screen.w) * screen.h) {
+            const SDL_Rect whole = placed(key.rotation != 0 ? tw / 2.f : key.width / 2.f,
+                                          key.rotation != 0 ? th / 2.f : key.height / 2.f, tw, th);
+            SDL_Rect shown{0, 0, 0, 0};
+            if (!SDL_IntersectRect(&whole, &screen, &shown)) return true;  // none of it shows
+            if (static_cast<long>(shown.w) * shown.h * 10 < area * 6) {
+                key.keptX = shown.x - whole.x, key.keptY = shown.y - whole.y;
+                key.keptW = shown.w, key.keptH = shown.h;
+            }
+        }
     }
 
     auto it = bakes_.find(key);
@@ -139,7 +157,9 @@ void DrawListRasterizer::DrawIntoSurface(Draw&& draw) {
     if (lock) SDL_UnlockSurface(direct_);
 }
 
-void DrawListRasterizer::Composite(const Baked& b, const SDL_Rect& dst) {
+void DrawListRasterizer::Composite(const Baked& b, const SDL_Rect& whole) {
+    // Texels and pieces are placed in the part kept.
+    const SDL_Rect dst{whole.x + b.kept.x, whole.y + b.kept.y, b.kept.w, b.kept.h};
     DrawIntoSurface([&](uint8_t* pixels, int pitch, const SDL_Rect& clip) {
         auto into = [&](int x, int y) { return reinterpret_cast<uint32_t*>(pixels + static_cast<size_t>(y) * pitch) + x; };
         if (b.rows) {
@@ -171,7 +191,7 @@ void DrawListRasterizer::Composite(const Baked& b, const SDL_Rect& dst) {
             }
         };
         if (b.pieces.empty()) {
-            draw({0, 0, b.width, b.height}, b.opaque, b.texels.data(), b.width);
+            draw({0, 0, dst.w, dst.h}, b.opaque, b.texels.data(), dst.w);
         } else {
             for (size_t i = 0; i < b.pieces.size(); ++i)
                 draw(b.pieces[i].rect, b.pieces[i].opaque, b.texels.data() + b.offsets[i], b.pieces[i].rect.w);
@@ -274,19 +294,26 @@ std::vector<DrawListRasterizer::CoverPiece> DrawListRasterizer::PiecesOf(const s
     return pieces;
 }
 
-bool DrawListRasterizer::PlanBake(const engine::DrawSprite& s, const SpriteSource& src, const BakeKey& key,
-                                  BakePlan& plan) const {
+bool DrawListRasterizer::BakeSize(const BakeKey& key, int& width, int& height) {
     const CosSin cs = BakedCosSin(key.rotation);
     const float c = std::fabs(cs.c), sn = std::fabs(cs.s);
     const bool quarter = key.rotation % 9000 == 0;
     // A turned sprite needs its bounding box, with a pixel to spare on each side for filtering;
     // one turned by quarters fills its box as an unturned one does.
     const bool across = quarter && (key.rotation / 9000) % 2 == 1;
-    const int tw = !quarter ? static_cast<int>(std::ceil(key.width * c + key.height * sn)) + 2
-                            : static_cast<int>(std::lround(across ? key.height : key.width));
-    const int th = !quarter ? static_cast<int>(std::ceil(key.width * sn + key.height * c)) + 2
-                            : static_cast<int>(std::lround(across ? key.width : key.height));
-    if (tw <= 0 || th <= 0 || tw > 4096 || th > 4096) return false;
+    width = !quarter ? static_cast<int>(std::ceil(key.width * c + key.height * sn)) + 2
+                     : static_cast<int>(std::lround(across ? key.height : key.width));
+    height = !quarter ? static_cast<int>(std::ceil(key.width * sn + key.height * c)) + 2
+                      : static_cast<int>(std::lround(across ? key.width : key.height));
+    return width > 0 && height > 0 && width <= 4096 && height <= 4096;
+}
+
+bool DrawListRasterizer::PlanBake(const engine::DrawSprite& s, const SpriteSource& src, const BakeKey& key,
+                                  BakePlan& plan) const {
+    int tw = 0, th = 0;
+    if (!BakeSize(key, tw, th)) return false;
+    const bool quarter = key.rotation % 9000 == 0;
+    const bool across = quarter && (key.rotation / 9000) % 2 == 1;
     plan.width = tw;
     plan.height = th;
 
@@ -320,6 +347,7 @@ bool DrawListRasterizer::Bake(const engine::DrawSprite& s, const SpriteSource& s
     out.offsets.clear();
     out.rows = false;
     out.opaque = plan.opaque;
+    out.kept = key.keptW > 0 ? SDL_Rect{key.keptX, key.keptY, key.keptW, key.keptH} : SDL_Rect{0, 0, plan.width, plan.height};
     const bool made = direct_ ? BakeTexels(src, plan, out) : BakeTexture(src, plan, out);
     SDL_SetRenderTarget(renderer_, nullptr);
     ApplyClip();
@@ -358,18 +386,21 @@ bool DrawListRasterizer::BakeTexture(const SpriteSource& src, const BakePlan& pl
 // finds what the bake needs to keep (a colour a row, the pieces that are not empty, or all of it),
 // a second one reads just that. A bake of one band is read once.
 bool DrawListRasterizer::BakeTexels(const SpriteSource& src, const BakePlan& plan, Baked& out) {
-    const int tw = plan.width, th = plan.height;
-    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, tw, th);
+    SDL_Texture* tex =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, plan.width, plan.height);
     if (!tex) return false;
     SDL_SetRenderTarget(renderer_, tex);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 0);
     SDL_RenderClear(renderer_);
     DrawSpriteDirect(plan.local, src, plan.at, ToSdl(plan.local.color), SDL_BLENDMODE_NONE);
-    // Reads a rectangle of the bake into `into`, its rows `pitch` texels apart.
+    // Reads a rectangle of the part kept into `into`, its rows `pitch` texels apart.
+    const SDL_Rect kept = out.kept;
     auto read = [&](const SDL_Rect& r, uint32_t* into, int pitch) {
-        return SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_ARGB8888, into, pitch * 4) == 0;
+        const SDL_Rect at{kept.x + r.x, kept.y + r.y, r.w, r.h};
+        return SDL_RenderReadPixels(renderer_, &at, SDL_PIXELFORMAT_ARGB8888, into, pitch * 4) == 0;
     };
+    const int tw = kept.w, th = kept.h;
 
     const int bandRows = std::min(th, kBakeBandRows);
     std::vector<uint32_t> band(static_cast<size_t>(tw) * bandRows);

@@ -223,8 +223,8 @@ void DesktopApp::UpdateView() {
 void DesktopApp::SetBudgets() {
     if (!rasterizer_) return;
     const size_t screen = static_cast<size_t>(std::max(outputW_, 1)) * static_cast<size_t>(std::max(outputH_, 1)) * 4;
-    rasterizer_->bakeBudgetBytes = screen * kBakeScreens;
-    rasterizer_->textCache().budgetBytes = screen / kTextScreensPart;
+    rasterizer_->bakeBudgetBytes = static_cast<size_t>(static_cast<double>(screen) * kBakeScreens);
+    rasterizer_->textCache().budgetBytes = static_cast<size_t>(static_cast<double>(screen) * kTextScreens);
     rasterizer_->spriteTextures().budgetBytes = kSpriteTextureBytes;
     engine::SpriteLibrary::Shared().budgetBytes = kSpriteImageBytes;
 }

@@ -52,8 +52,8 @@ class DesktopApp {
 public:
     // The caches' budgets: bakes and texts in screens of the window's pixels, sprite textures and
     // the sprite library's images in bytes.
-    static constexpr size_t kBakeScreens = 2;
-    static constexpr size_t kTextScreensPart = 2;  // half a screen of texts
+    static constexpr double kBakeScreens = 2.5;
+    static constexpr double kTextScreens = 0.5;
     static constexpr size_t kSpriteTextureBytes = size_t(6) << 20;
     static constexpr size_t kSpriteImageBytes = size_t(8) << 20;
 

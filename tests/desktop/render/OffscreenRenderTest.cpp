@@ -725,8 +725,11 @@ TEST_F(OffscreenRender, AnOpaqueBackdropCoversTheScreenWithoutSeams) {
     for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{800, 600}, std::pair{541, 963}}) {
         desktop::OffscreenRenderer r(w, h, desktop::FontService::Instance(), library);
         for (int frame = 0; frame < 3; ++frame) r.Render(list, Color::Magenta());
-        EXPECT_EQ(r.rasterizer().bakedCount(), 2u) << "the map, and one bake for both copies";
+        // The copies are mostly off the screen: each keeps the part that shows, at its place.
+        EXPECT_EQ(r.rasterizer().bakedCount(), 3u) << "the map, and a bake of each copy's part on the screen";
         const desktop::ViewTransform view = desktop::ViewTransform::Letterbox(w, h);
+        const size_t whole = static_cast<size_t>(734 * view.scale) * static_cast<size_t>(840 * view.scale) * 4;
+        EXPECT_LT(r.rasterizer().bakedBytes(), 2 * whole) << "less than the map and one whole copy";
         const int x0 = static_cast<int>(std::ceil(view.offsetX)), x1 = static_cast<int>(view.offsetX + 720 * view.scale);
         int wrong = 0;
         std::string first;
