@@ -2,7 +2,7 @@
 // resident memory sampled every second. Run it where there is a display, or under Xvfb:
 //
 //   xvfb-run -a -s "-screen 0 1080x1920x24" build/release/bench/bench_window_memory
-//       [--minutes M] [--size WxH]... [--csv PREFIX] [--short]
+//       [--minutes M] [--size WxH]... [--csv PREFIX] [--shots PREFIX] [--short]
 //
 // Each window size (540 x 960 and 720 x 1280 unless --size is given) plays in a process of its own,
 // all of them side by side, for M minutes (60 by default) of real time: the battle scene with the
@@ -18,10 +18,13 @@
 // what was played, and the frames' draw time. Targets: at most 60 MB at 540 x 960 and 80 MB at
 // 720 x 1280, high-water mark included; no growth after the first battle beyond 5%.
 // --csv PREFIX writes each session's samples to PREFIX-WxH.csv (seconds, resident kB, phase).
+// --shots PREFIX saves what the window shows, as PNG files PREFIX-WxH-STEP.png: each screen of the
+// first home visit and a battle frame each half minute of its first battle.
 // --short plays a session of 40 seconds (a home visit and the start of a battle) and fails when a
 // step finds nothing to tap: a smoke run, which SDL's offscreen video driver can also host
 // (SDL_VIDEODRIVER=offscreen), without a display.
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -125,7 +128,8 @@ std::string Kb(size_t bytes) { return std::to_string((bytes + 512) / 1024) + " k
 // whole frames in between.
 class Player {
 public:
-    Player(desktop::DesktopApp& app, bool shortRun) : app_(app), short_(shortRun) {}
+    Player(desktop::DesktopApp& app, bool shortRun, std::string shots)
+        : app_(app), short_(shortRun), shots_(std::move(shots)) {}
 
     // Plays until `seconds` of real time have passed; `sample` runs after every frame.
     void Play(double seconds, const std::function<void(bool firstBattleOver)>& sample) {
@@ -244,7 +248,16 @@ private:
         Home();
     }
 
+    // What the window shows now, from its surface, when pictures were asked for.
+    void Shot(const std::string& step) {
+        if (shots_.empty()) return;
+        SDL_Surface* surface = SDL_GetWindowSurface(app_.window());
+        if (surface && IMG_SavePNG(surface, (shots_ + "-" + step + ".png").c_str()) != 0)
+            std::fprintf(stderr, "bench_window_memory: cannot save %s: %s\n", step.c_str(), IMG_GetError());
+    }
+
     void Battle() {
+        if (result_.battles == 1 && boardStep_ % 30 == 2) Shot("battle-" + std::to_string(boardStep_ / 30));
         static const std::vector<std::string> kPages = {"Attack", "Defense", "Resource", "Allies"};
         const std::string board = "Canvas/GameView/MainBoard/";
         const std::string& page = kPages[(boardStep_ / 3) % kPages.size()];
@@ -263,6 +276,8 @@ private:
 
     void Home() {
         // One visit: the factory, the store, home, then the battle button.
+        if (result_.battles == 0 && (homeStep_ == 1 || homeStep_ == 5 || homeStep_ == 9))
+            Shot(homeStep_ == 1 ? "factory" : homeStep_ == 5 ? "store" : "home");
         switch (homeStep_++) {
             case 0: Tap("Canvas/BottomHomeTab/FactoryTab"); break;
             case 1: {
@@ -303,6 +318,7 @@ private:
 
     desktop::DesktopApp& app_;
     bool short_;
+    std::string shots_;
     std::function<void(bool)> sample_;
     Result result_;
     std::vector<double> draw_;
@@ -311,7 +327,7 @@ private:
 };
 
 // One session in this process; prints its Result line.
-int Session(Size size, double minutes, bool shortRun, const std::string& csv) {
+int Session(Size size, double minutes, bool shortRun, const std::string& csv, const std::string& shots) {
     engine::Debug::SetStderrEnabled(false);
     if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);  // the mixer opens as on a machine with sound
     const fs::path data = TempDir();
@@ -348,7 +364,7 @@ int Session(Size size, double minutes, bool shortRun, const std::string& csv) {
             std::fprintf(stderr, "bench_window_memory: %s\n", app.error().c_str());
             code = 1;
         } else {
-            Player player(app, shortRun);
+            Player player(app, shortRun, shots.empty() ? shots : shots + "-" + size.text());
             const auto start = Clock::now();
             auto last = start - std::chrono::seconds(1);
             bool firstFrame = true;
@@ -523,22 +539,24 @@ int main(int argc, char** argv) {
     double minutes = 60;
     bool shortRun = false, child = false;
     std::vector<Size> sizes;
-    std::string csv;
+    std::string csv, shots;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         Size s;
         if (a == "--minutes" && i + 1 < argc) minutes = std::clamp(std::atof(argv[++i]), 0.1, 24 * 60.0);
         else if (a == "--size" && i + 1 < argc && ParseSize(argv[i + 1], s)) sizes.push_back(s), ++i;
         else if (a == "--csv" && i + 1 < argc) csv = argv[++i];
+        else if (a == "--shots" && i + 1 < argc) shots = argv[++i];
         else if (a == "--short") shortRun = true;
         else if (a == "--child") child = true;
         else {
-            std::fprintf(stderr, "usage: bench_window_memory [--minutes M] [--size WxH]... [--csv PREFIX] [--short]\n");
+            std::fprintf(stderr, "usage: bench_window_memory [--minutes M] [--size WxH]... [--csv PREFIX] [--shots PREFIX] "
+                                 "[--short]\n");
             return 2;
         }
     }
     if (sizes.empty()) sizes = {{540, 960}, {720, 1280}};
-    if (child) return Session(sizes.front(), minutes, shortRun, csv);
+    if (child) return Session(sizes.front(), minutes, shortRun, csv, shots);
 
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -552,6 +570,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> passOn = {"--minutes", std::to_string(minutes)};
     if (shortRun) passOn.push_back("--short");
     if (!csv.empty()) passOn.insert(passOn.end(), {"--csv", csv});
+    if (!shots.empty()) passOn.insert(passOn.end(), {"--shots", shots});
     std::printf("%s of play at speed 1 in a window, one process per size, side by side:\n",
                 shortRun ? "a short session" : (std::to_string(static_cast<int>(std::lround(minutes))) + " minutes").c_str());
     std::fflush(stdout);
