@@ -58,9 +58,9 @@
 #include "engine/settings/SettingsStore.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIQuery.h"
-#include "game/platform/AdConfig.h"
-#include "game/platform/AdsControl.h"
-#include "game/platform/PeloraAds.h"
+#include "game/platform/ads/AdConfig.h"
+#include "game/platform/ads/AdsControl.h"
+#include "game/platform/ads/PeloraAds.h"
 #include "game/scenes/GameScene.h"
 #include "sdk/EmulatedSdks.h"
 

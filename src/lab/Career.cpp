@@ -8,10 +8,10 @@
 #include "engine/time/Time.h"
 #include "game/combat/TurretController.h"
 #include "game/core/GameManager.h"
-#include "game/progression/ConfigManager.h"
+#include "game/records/ConfigManager.h"
 #include "game/progression/DataManager.h"
 #include "game/progression/Common.h"
-#include "game/progression/TurretLockConfig.h"
+#include "game/records/TurretLockConfig.h"
 #include "game/ui/BottomHomeTab.h"
 #include "game/ui/FactoryView.h"
 #include "game/ui/GameView.h"
@@ -23,7 +23,7 @@
 #include "game/ui/StoreView.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UpgradeItem.h"
-#include "game/waves/EnemyConfig.h"
+#include "game/records/EnemyConfig.h"
 #include "game/waves/EnemyGenerator.h"
 
 namespace lab {

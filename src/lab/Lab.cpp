@@ -13,8 +13,9 @@
 
 #include "engine/io/JsonError.h"
 #include "engine/log/Debug.h"
-#include "game/progression/ConfigManager.h"
-#include "game/waves/EnemyConfig.h"
+#include "game/records/ConfigManager.h"
+#include "game/records/EnemyConfig.h"
+#include "game/progression/UpgradeItemModel.h"
 #include "lab/Career.h"
 #include "lab/ProgressBar.h"
 #include "lab/Report.h"

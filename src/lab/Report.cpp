@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "game/progression/Common.h"
+#include "game/progression/UpgradeItemModel.h"
 #include "lab/Plot.h"
 
 namespace lab {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "game/progression/TurretConfig.h"
-#include "game/progression/TurretLockConfig.h"
+#include "game/records/TurretConfig.h"
+#include "game/records/TurretLockConfig.h"
 #include "lab/Plan.h"
 #include "lab/Summary.h"
 
