@@ -201,38 +201,37 @@ OpenFont* FontService::Shared(const FontFace& face) {
     if (face.file.empty() || !ttfReady_) return nullptr;
     readSinceRelease_ = true;  // whoever asks for a font reads glyphs through it
     auto key = std::make_pair(face.file, face.index);
-    if (auto it = open_.find(key); it != open_.end()) return it->second->font_ ? it->second.get() : nullptr;
-    auto font = std::make_unique<OpenFont>();
-    font->size_ = kProbeSize;
-    font->font_ = OpenFace(face, font->size_);
-    OpenFont* out = font->font_ ? font.get() : nullptr;
-    open_.emplace(std::move(key), std::move(font));
-    return out;
+    auto it = open_.find(key);
+    // A face that cannot be opened is remembered as such, and not tried (nor logged) again.
+    if (it == open_.end()) it = open_.emplace(std::move(key), NewFont(face)).first;
+    return it->second.get();
 }
 
 std::unique_ptr<OpenFont> FontService::OpenSpare(const FontFace& face) {
     if (face.file.empty() || !ttfReady_) return nullptr;
     readSinceRelease_ = true;
-    auto font = std::make_unique<OpenFont>();
-    font->size_ = kProbeSize;
-    font->font_ = OpenFace(face, font->size_);
-    if (!font->font_) return nullptr;
-    return font;
+    return NewFont(face);
 }
 
-TTF_Font* FontService::OpenFace(const FontFace& face, int pixelSize) {
+std::unique_ptr<OpenFont> FontService::NewFont(const FontFace& face) {
     // From the mapped bytes when the file maps (fonts are installed by replacing the file, which
     // leaves a mapping of the old one intact), else through a file stream.
     const MappedFile& bytes = Map(face.file);
     SDL_RWops* source = bytes.data && bytes.size <= static_cast<size_t>(INT_MAX)
                             ? SDL_RWFromConstMem(bytes.data, static_cast<int>(bytes.size))
                             : nullptr;
-    TTF_Font* font = source ? TTF_OpenFontIndexRW(source, 1, pixelSize, face.index)
-                            : TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.index);
+    TTF_Font* font = source ? TTF_OpenFontIndexRW(source, 1, kProbeSize, face.index)
+                            : TTF_OpenFontIndex(face.file.c_str(), kProbeSize, face.index);
     // Opening copied the tables it keeps (several megabytes of a CJK font are read for it).
     if (source) madvise(const_cast<void*>(bytes.data), bytes.size, MADV_DONTNEED);
-    if (!font) engine::Debug::LogError("[FontService] cannot open {} (face {}): {}", face.file, face.index, TTF_GetError());
-    return font;
+    if (!font) {
+        engine::Debug::LogError("[FontService] cannot open {} (face {}): {}", face.file, face.index, TTF_GetError());
+        return nullptr;
+    }
+    auto out = std::make_unique<OpenFont>();
+    out->font_ = font;
+    out->size_ = kProbeSize;
+    return out;
 }
 
 const FontService::MappedFile& FontService::Map(const std::string& file) {

@@ -50,9 +50,9 @@ private:
 
 // Finds fonts (operating-system fonts by family name through fontconfig, or font files), opens
 // each face once with SDL2_ttf and sets it to the pixel size of each use, measures text, and
-// answers whether a font has a glyph. A font key is a family name ("Noto Sans CJK SC"), a file path (anything
-// with a '/' or ending in .ttf/.otf/.ttc), optionally with "#N" for the face index inside a
-// collection, or empty for the default font. A key that names no font falls back to the default
+// answers whether a font has a glyph. A font key is a family name ("Noto Sans CJK SC"), a file
+// path (anything with a '/' or ending in .ttf/.otf/.ttc), optionally with "#N" for the face index
+// inside a collection, or empty for the default font. A key that names no font falls back to the default
 // with one warning. Frame-thread only.
 class FontService final : public engine::TextMeasurer {
 public:
@@ -85,7 +85,11 @@ public:
     // destroyed there too (FreeType opens and closes faces one at a time). Null when it cannot be.
     std::unique_ptr<OpenFont> OpenSpare(const FontFace& face);
     // How many faces are open (spares not counted).
-    size_t openFaces() const { return open_.size(); }
+    size_t openFaces() const {
+        size_t n = 0;
+        for (const auto& [key, font] : open_) n += font != nullptr;
+        return n;
+    }
 
     // engine::TextMeasurer. Measure is one line at the size rounded to whole pixels.
     engine::Vector2 Measure(const std::string& text, const std::string& font, float size) override;
@@ -126,7 +130,8 @@ private:
 
     std::map<std::string, Resolved, std::less<>> resolved_;
     std::map<std::string, MappedFile, std::less<>> mapped_;
-    TTF_Font* OpenFace(const FontFace& face, int pixelSize);
+    // A new font of the face (null when it cannot be opened).
+    std::unique_ptr<OpenFont> NewFont(const FontFace& face);
 
     std::map<std::pair<std::string, int>, std::unique_ptr<OpenFont>> open_;
     std::optional<FontFace> default_;
