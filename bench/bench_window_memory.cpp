@@ -5,14 +5,17 @@
 //       [--minutes M] [--size WxH]... [--csv PREFIX] [--shots PREFIX] [--short]
 //
 // Each window size (540 x 960 and 720 x 1280 unless --size is given) plays in a process of its own,
-// all of them side by side, for M minutes (60 by default) of real time: the battle scene with the
-// tutorial behind the player, who
-//   - at home visits the factory (a purchase, another tab, an unlock card), the store (the free
-//     gems' video, watched; the lucky chest when there are gems for it, its reward claimed), the
-//     home screen (the idle reward) and starts a battle;
+// all of them side by side, for M minutes (60 by default) of real time: the battle scene, as a
+// returning player past the start screen and the tutorial, who
+//   - at home visits the factory (a purchase on the attack tab, another tab and back), the store
+//     (the free gems' button and the lucky chest when they can be tapped, a chest's reward
+//     claimed), the home screen (the idle reward when it can be claimed) and starts a battle;
 //   - in battle looks at the board every second and taps a tab or a row's buy button in turn;
-//   - when the turret falls watches the revive video once a battle and gives up the second time,
-//     and claims the result (the doubled claim with a video every other battle).
+//   - when the turret falls revives with a video once a battle when one can be shown, else gives
+//     up, and claims the result (doubled with a video every other battle when one can be shown).
+// The ad SDK is started by the start screen, which the session skips: no video loads, so the
+// buttons that play one answer with a notice or cannot be tapped; an ad that does come up is
+// watched for a few seconds and closed.
 // Printed per size: resident memory when the window shows its first frame, at the end of the first
 // battle, the most after it and the process's high-water mark, the growth after the first battle,
 // what was played, and the frames' draw time. Targets: at most 60 MB at 540 x 960 and 80 MB at
