@@ -425,6 +425,7 @@ engine::Routine GameManager::GenGiftIE(std::int32_t coinNum, std::int32_t goldNu
     ShowGift(giftItem, GiftItem::TYPE::COIN, genPos);
     ShowFloatingText(giftFLoatingTxt, "+" + std::to_string(coinNum), FloatingText::TYPE::COIN, genPos);
     goldInGame = engine::SatAdd(goldInGame, coinNum);
+    coinDroppedForKills += coinNum;
     if (goldNum > 0) {
         co_await engine::WaitForSeconds(0.5f);
         const float a = engine::Random::Range(0.f, 0.1f);
@@ -432,6 +433,7 @@ engine::Routine GameManager::GenGiftIE(std::int32_t coinNum, std::int32_t goldNu
         const engine::Vector3 goldPos = genPos + engine::Vector3(a, b, 0.f);
         ShowGift(giftItem, GiftItem::TYPE::GOLD, goldPos);
         goldInGame = engine::SatAdd(goldInGame, goldNum);
+        coinDroppedAsGifts += goldNum;
         ShowFloatingText(giftFLoatingTxt, "+" + std::to_string(goldNum), FloatingText::TYPE::GOLD, goldPos);
     }
     RefreshEarnings();
