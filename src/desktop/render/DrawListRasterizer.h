@@ -64,6 +64,8 @@ public:
     bool direct() const { return static_cast<bool>(directTarget_); }
     size_t bakedCount() const;
     size_t bakedBytes() const { return bakedBytes_; }
+    // How many bakes were made so far (kept or not).
+    uint64_t bakesMade() const { return bakesMade_; }
     size_t bakeBudgetBytes = size_t(64) << 20;
 
     // One textured piece of a sprite: a destination rectangle in the sprite's local logical space
@@ -175,8 +177,8 @@ private:
     bool Bake(const engine::DrawSprite& s, const SpriteSource& src, const BakeKey& key, Baked& out);
     bool BakeTexture(const SpriteSource& src, const BakePlan& plan, Baked& out);
     bool BakeTexels(const SpriteSource& src, const BakePlan& plan, Baked& out);
-    // Drops the least recently drawn bakes not drawn this frame until `bytes` more fit the
-    // budget; false when they do not.
+    // Drops the least recently drawn bakes drawn neither in this frame nor in the last until
+    // `bytes` more fit the budget; false when they do not.
     bool MakeRoom(size_t bytes);
     void EndBakeFrame();
     void DropBake(Baked& b);
@@ -197,6 +199,7 @@ private:
     std::unordered_map<BakeKey, Baked, BakeKeyHash> bakes_;
     std::vector<uint32_t> fillRow_;
     size_t bakedBytes_ = 0;
+    uint64_t bakesMade_ = 0;
     uint64_t frame_ = 1;
 };
 

@@ -103,9 +103,16 @@ bool DrawListRasterizer::DrawBaked(const engine::DrawSprite& s, const SpriteSour
         if (directTarget_ && !direct_) return false;  // no surface this frame: drawn the slow way
         const bool drawnLastFrame = b.lastUsed + 1 == frame_;
         b.lastUsed = frame_;
-        if (!drawnLastFrame || frame_ < b.retryAfter || !Bake(s, src, key, b)) return false;
-        // Kept only within the budget, making room from the bakes not drawn this frame; else the
-        // sprite is drawn from its texture, and not baked again for a while.
+        if (!drawnLastFrame || frame_ < b.retryAfter) return false;
+        // Making a bake takes a texture of its whole size for a moment, besides what it keeps: the
+        // bakes drawn neither in this frame nor in the last make room for that first, as far as
+        // they go.
+        if (int tw = 0, th = 0; BakeSize(key, tw, th)) MakeRoom(static_cast<size_t>(tw) * th * 4 * 2);
+        if (!Bake(s, src, key, b)) return false;
+        ++bakesMade_;
+        // Kept only within the budget, making room from the bakes drawn neither in this frame nor
+        // in the last (one drawn later in this frame was drawn in the last); else the sprite is
+        // drawn from its texture, and not baked again for a while.
         if (!MakeRoom(b.bytes)) {
             if (b.texture) SDL_DestroyTexture(b.texture);
             b = Baked{};
@@ -457,7 +464,7 @@ bool DrawListRasterizer::MakeRoom(size_t bytes) {
     while (bakedBytes_ + bytes > bakeBudgetBytes) {
         auto oldest = bakes_.end();
         for (auto it = bakes_.begin(); it != bakes_.end(); ++it)
-            if (Made(it->second) && it->second.lastUsed < frame_ &&
+            if (Made(it->second) && it->second.lastUsed + 1 < frame_ &&
                 (oldest == bakes_.end() || it->second.lastUsed < oldest->second.lastUsed))
                 oldest = it;
         if (oldest == bakes_.end()) return false;

@@ -596,6 +596,19 @@ TEST_F(OffscreenRender, BakesStayWithinTheirBudget) {
         EXPECT_LE(offscreen.rasterizer().bakedBytes(), offscreen.rasterizer().bakeBudgetBytes);
     }
     EXPECT_EQ(offscreen.rasterizer().bakedCount(), 2u) << "the first list's bakes made room for the second's";
+
+    // A new sprite ahead of baked ones in the list takes no room from them: they are drawn later
+    // in the same frame, and were in the last. Nothing is baked again frame after frame.
+    DrawList third;
+    DrawSprite ahead = SpriteAt("test.quadrants", {20, 1000, 150, 150});
+    ahead.color = Color(0.8f, 1.f, 1.f, 1.f);
+    third.Add(ahead);
+    for (const engine::DrawCommand& c : second.commands()) third.Add(c.sprite);
+    const uint64_t made = offscreen.rasterizer().bakesMade();
+    for (int i = 0; i < 10; ++i) Draw(third);
+    EXPECT_EQ(offscreen.rasterizer().bakesMade(), made + 1) << "the new one tried once, and nothing baked again";
+    EXPECT_EQ(offscreen.rasterizer().bakedCount(), 2u);
+    EXPECT_LE(offscreen.rasterizer().bakedBytes(), offscreen.rasterizer().bakeBudgetBytes);
 }
 
 // A sprite of one colour (the veils behind dialogs, flat panels) is filled straight into the
