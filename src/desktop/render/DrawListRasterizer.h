@@ -129,6 +129,7 @@ private:
         float centreX = 0, centreY = 0;  // where the sprite's centre is in the texture
         uint64_t lastUsed = 0;
         uint64_t retryAfter = 0;  // a bake the budget had no room for is not made again before
+        size_t refusedBytes = 0;  // and then only once there is room for what it would keep
         SDL_Rect kept{0, 0, 0, 0};  // the part kept (pieces and texels are placed in it)
         size_t bytes = 0;
         bool opaque = false;  // every pixel drawn and opaque: copied without blending
@@ -180,6 +181,8 @@ private:
     // Drops the least recently drawn bakes drawn neither in this frame nor in the last until
     // `bytes` more fit the budget; false when they do not.
     bool MakeRoom(size_t bytes);
+    // Whether MakeRoom(bytes) would succeed.
+    bool RoomFor(size_t bytes) const;
     void EndBakeFrame();
     void DropBake(Baked& b);
     void DrawTextCommand(const engine::DrawText& t);

@@ -104,6 +104,11 @@ bool DrawListRasterizer::DrawBaked(const engine::DrawSprite& s, const SpriteSour
         const bool drawnLastFrame = b.lastUsed + 1 == frame_;
         b.lastUsed = frame_;
         if (!drawnLastFrame || frame_ < b.retryAfter) return false;
+        // One the budget had no room for is made again only once there is room for what it keeps.
+        if (b.refusedBytes > 0 && !RoomFor(b.refusedBytes)) {
+            b.retryAfter = frame_ + kBakeKeepFrames;
+            return false;
+        }
         // Making a bake takes a texture of its whole size for a moment, besides what it keeps: the
         // bakes drawn neither in this frame nor in the last make room for that first, as far as
         // they go.
@@ -115,9 +120,11 @@ bool DrawListRasterizer::DrawBaked(const engine::DrawSprite& s, const SpriteSour
         // drawn from its texture, and not baked again for a while.
         if (!MakeRoom(b.bytes)) {
             if (b.texture) SDL_DestroyTexture(b.texture);
+            const size_t kept = b.bytes;
             b = Baked{};
             b.lastUsed = frame_;
             b.retryAfter = frame_ + kBakeKeepFrames;
+            b.refusedBytes = kept;
             return false;
         }
         bakedBytes_ += b.bytes;
@@ -458,6 +465,13 @@ bool DrawListRasterizer::BakeTexels(const SpriteSource& src, const BakePlan& pla
     }
     out.bytes = out.texels.size() * 4 + out.pieces.size() * (sizeof(CoverPiece) + sizeof(size_t));
     return true;
+}
+
+bool DrawListRasterizer::RoomFor(size_t bytes) const {
+    size_t room = bakeBudgetBytes > bakedBytes_ ? bakeBudgetBytes - bakedBytes_ : 0;
+    for (const auto& [key, b] : bakes_)
+        if (Made(b) && b.lastUsed + 1 < frame_) room += b.bytes;
+    return room >= bytes;
 }
 
 bool DrawListRasterizer::MakeRoom(size_t bytes) {

@@ -605,8 +605,9 @@ TEST_F(OffscreenRender, BakesStayWithinTheirBudget) {
     third.Add(ahead);
     for (const engine::DrawCommand& c : second.commands()) third.Add(c.sprite);
     const uint64_t made = offscreen.rasterizer().bakesMade();
-    for (int i = 0; i < 10; ++i) Draw(third);
-    EXPECT_EQ(offscreen.rasterizer().bakesMade(), made + 1) << "the new one tried once, and nothing baked again";
+    for (int i = 0; i < 150; ++i) Draw(third);  // past the time a bake with no room waits to be tried again
+    EXPECT_EQ(offscreen.rasterizer().bakesMade(), made + 1)
+        << "the new one tried once, not again while there is no room for it, and nothing baked again";
     EXPECT_EQ(offscreen.rasterizer().bakedCount(), 2u);
     EXPECT_LE(offscreen.rasterizer().bakedBytes(), offscreen.rasterizer().bakeBudgetBytes);
 }
