@@ -21,12 +21,12 @@
 #include "game/combat/TurretController.h"
 #include "game/core/FloatingText.h"
 #include "game/core/GameManager.h"
-#include "game/records/ConfigManager.h"
 #include "game/progression/DataManager.h"
-#include "game/settings/AudioManager.h"
+#include "game/records/CatalogueRows.h"
+#include "game/records/ConfigManager.h"
 #include "game/records/EnemyCommonConfig.h"
 #include "game/records/EnemyConfig.h"
-#include "game/waves/EnemyGenerator.h"
+#include "game/settings/AudioManager.h"
 
 namespace game {
 
@@ -34,15 +34,6 @@ namespace {
 
 using engine::Vector2;
 using engine::Vector3;
-
-// Rows of the turret's upgrade lists that act on enemies.
-constexpr std::size_t kSlowChance = 15;  // attack list
-constexpr std::size_t kSlowPer = 16;
-constexpr std::size_t kDamageResistance = 2;  // hit-point list
-constexpr std::size_t kDodge = 3;
-constexpr std::size_t kDamageReturnChance = 4;
-constexpr std::size_t kDamageReturnPer = 5;
-constexpr std::size_t kLifeLeak = 6;
 
 // The slow opens with the third attack set.
 constexpr int kSlowUnlockLevel = 2;
@@ -54,18 +45,10 @@ constexpr float kStrikeRecovery = 0.2f;    // from the hit to the end of the str
 constexpr float kStunStarsAboveHead = 0.1f;
 constexpr float kStunStarsWidth = 0.75f;
 
-float RowValue(const std::vector<UpgradeItemModel>& rows, std::size_t index) {
-    return index < rows.size() ? static_cast<float>(rows[index].currentValue) : 0.f;
-}
-
-float AttackRow(std::size_t index) {
+// The current value of one of the turret's rows that act on enemies.
+float Row(CatalogueRow row) {
     const GameManager* gm = GameManager::instance;
-    return gm && gm->dataManager ? RowValue(gm->dataManager->turretAttackUpgradeData, index) : 0.f;
-}
-
-float HpRow(std::size_t index) {
-    const GameManager* gm = GameManager::instance;
-    return gm && gm->dataManager ? RowValue(gm->dataManager->turretHpUpgradeData, index) : 0.f;
+    return gm && gm->dataManager ? static_cast<float>(gm->dataManager->Value(row)) : 0.f;
 }
 
 // One in ten: a uniform integer in 0..9 that comes up 5.
@@ -131,7 +114,6 @@ void EnemyController::LoadEnemyConfig() {
     const Enemy* type = TypeOf(enemyConfig.get(), enemyID, name());
     if (!type) return;
     const EnemyCommonConfig growth = config->enemyCommonConfig ? *config->enemyCommonConfig : EnemyCommonConfig{};
-    const int wave = gm->enemyGenerator ? gm->enemyGenerator->currentWave : 0;
     const float w = static_cast<float>(wave);
 
     HP = type->hp * (growth.waveUpHP * w + 1.f);
@@ -148,8 +130,8 @@ float EnemyController::WalkingSpeed() const {
     if (!type) return 0.f;
     float speed = type->moveSpeed;
     const GameManager* gm = GameManager::instance;
-    if (gm && gm->turretUnlockAtkLevel >= kSlowUnlockLevel && engine::Chance(AttackRow(kSlowChance)))
-        speed *= 1.f - AttackRow(kSlowPer);
+    if (gm && gm->turretUnlockAtkLevel >= kSlowUnlockLevel && engine::Chance(Row(Rows::SLOW_CHANCE)))
+        speed *= 1.f - Row(Rows::SLOW_PER);
     return speed;
 }
 
@@ -225,17 +207,17 @@ engine::Routine EnemyController::StopAttackIE() {
 // The turret's defences wear this enemy's own attack value down; what they take stays taken for
 // the rest of its life.
 void EnemyController::Attack() {
-    const float dodge = HpRow(kDodge);
+    const float dodge = Row(Rows::DODGE);
     if (engine::Chance(dodge)) {
         attack = 0.f;
         engine::Debug::Log("Ne don {}", dodge);
     } else {
-        attack -= attack * HpRow(kDamageResistance);
+        attack -= attack * Row(Rows::DAMAGE_RESISTANCE);
         if (attack == 0.f) engine::Debug::Log("Ne don {}", dodge);
     }
 
-    if (engine::Chance(HpRow(kDamageReturnChance))) {
-        const float returnPer = HpRow(kDamageReturnPer);
+    if (engine::Chance(Row(Rows::DAMAGE_RETURN_CHANCE))) {
+        const float returnPer = Row(Rows::DAMAGE_RETURN_PER);
         const float returned = attack * returnPer;
         if (returned > 0.f) {
             if (attack - returned > 0.f) {
@@ -400,7 +382,7 @@ void EnemyController::HPLeak() {
     if (!turret_) return;
     const Enemy* type = TypeOf(enemyConfig.get(), enemyID, name());
     if (!type) return;
-    turret_->HP = std::min(turret_->HP + type->hp * HpRow(kLifeLeak), turret_->HPMax);
+    turret_->HP = std::min(turret_->HP + type->hp * Row(Rows::LIFE_LEAK), turret_->HPMax);
 }
 
 }  // namespace game

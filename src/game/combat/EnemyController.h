@@ -20,7 +20,8 @@ namespace game {
 struct EnemyConfig;
 class TurretController;
 
-// An enemy of the battle: made from its template by the generator, which calls InitEnemy. It walks
+// An enemy of the battle: made from its template by the generator, which tells it its wave and
+// calls InitEnemy. It walks
 // straight at the turret, stops within its attack range and strikes at a fixed interval, in melee
 // or with a shot. The turret's defences act on its own attack value, for the rest of its life.
 class EnemyController : public engine::Component {
@@ -73,6 +74,8 @@ public:
     // Stars over the head while stunned: made over the enemy's body at its first stun (most
     // enemies never carry them), shown while a stun lasts.
     const engine::Template* stunFx = nullptr;
+    // The spawner's wave (from 0) the enemy comes in, set before InitEnemy: its records grow with it.
+    int wave = 0;
 
     void InitEnemy();
     void Damage(float damage);

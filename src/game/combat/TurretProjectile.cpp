@@ -17,25 +17,16 @@
 #include "game/core/FloatingText.h"
 #include "game/core/GameManager.h"
 #include "game/progression/DataManager.h"
+#include "game/records/CatalogueRows.h"
 
 namespace game {
 
 namespace {
 
-// Rows of the attack list that act on a hit.
-constexpr std::size_t kBounceChance = 9;
-constexpr std::size_t kBouncePer = 10;
-constexpr std::size_t kBounceTarget = 11;
-constexpr std::size_t kStunChance = 13;
-constexpr std::size_t kStunTime = 14;
-constexpr std::size_t kKnockBackChance = 17;
-constexpr std::size_t kDeadHitChance = 18;
-
-float AttackRow(std::size_t index) {
+// A row of the attack list that acts on a hit.
+float AttackRow(CatalogueRow row) {
     const GameManager* gm = GameManager::instance;
-    if (!gm || !gm->dataManager) return 0.f;
-    const auto& rows = gm->dataManager->turretAttackUpgradeData;
-    return index < rows.size() ? static_cast<float>(rows[index].currentValue) : 0.f;
+    return gm && gm->dataManager ? static_cast<float>(gm->dataManager->Value(row)) : 0.f;
 }
 
 // The chance test of a hit's own effects. A chance of 0, where every one of these rows starts,
@@ -107,20 +98,20 @@ void TurretProjectile::OnTriggerEnter2D(engine::Collider2D* other) {
 // drawn after the hit's own.
 void TurretProjectile::HitEffects(EnemyController& enemy) {
     if (enemy.currentState == EnemyController::STATE::DIE) return;  // the hit was deadly anyway
-    if (!enemy.isBoss && Rolls(AttackRow(kDeadHitChance))) {
+    if (!enemy.isBoss && Rolls(AttackRow(Rows::DEAD_HIT_CHANCE))) {
         enemy.DeadHit();
         return;
     }
-    if (Rolls(AttackRow(kStunChance))) enemy.Stun(AttackRow(kStunTime));
-    if (Rolls(AttackRow(kKnockBackChance))) enemy.KnockBack(EnemyController::KNOCK_BACK_DISTANCE);
+    if (Rolls(AttackRow(Rows::STUN_CHANCE))) enemy.Stun(AttackRow(Rows::STUN_TIME));
+    if (Rolls(AttackRow(Rows::KNOCK_BACK_CHANCE))) enemy.KnockBack(EnemyController::KNOCK_BACK_DISTANCE);
 }
 
 bool TurretProjectile::BounceFrom(EnemyController& from) {
     if (bouncesLeft_ < 0) {  // the shot's first hit decides whether it bounces at all
         bouncesLeft_ = 0;
-        if (Rolls(AttackRow(kBounceChance))) {
-            bouncesLeft_ = std::max(0, engine::RoundToInt(AttackRow(kBounceTarget)));
-            bounceDamage_ = attack * AttackRow(kBouncePer);
+        if (Rolls(AttackRow(Rows::BOUNCE_CHANCE))) {
+            bouncesLeft_ = std::max(0, engine::RoundToInt(AttackRow(Rows::BOUNCE_TARGET)));
+            bounceDamage_ = attack * AttackRow(Rows::BOUNCE_PER);
         }
     }
     if (bouncesLeft_ == 0) return false;
