@@ -7,10 +7,18 @@ set -euo pipefail
 
 TD_PACKAGE_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/packages"
 
-# The packages of the lists named, one a line: the first word of each line that is not a comment.
+# The packages of the lists named, one a line: the first word of each line of
+# scripts/packages/LIST.txt that is not a comment.
 td_packages() {
   local list
   for list in "$@"; do
+    # A list may also be a bash array of that name (the web build's, kept beside its scripts).
+    if [[ "$(declare -p "$list" 2>/dev/null)" == "declare -a"* ]]; then
+      local -n names=$list
+      printf '%s\n' "${names[@]}"
+      unset -n names
+      continue
+    fi
     [ -r "$TD_PACKAGE_DIR/$list.txt" ] || { echo "deps.sh: no package list '$list' in $TD_PACKAGE_DIR" >&2; return 2; }
     sed -e 's/#.*//' "$TD_PACKAGE_DIR/$list.txt" | awk 'NF { print $1 }'
   done | awk '!seen[$0]++'

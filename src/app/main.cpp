@@ -27,9 +27,13 @@
 #include "engine/settings/SettingsStore.h"
 #include "engine/text/Fonts.h"
 
-#if TD_HAS_DESKTOP
-#include "desktop/render/OffscreenRenderer.h"
+#if TD_HAS_DESKTOP || TD_HAS_WEB
 #include "desktop/text/DesktopFontBackend.h"
+#endif
+#if TD_HAS_WEB
+#include "web/WebApp.h"
+#elif TD_HAS_DESKTOP
+#include "desktop/render/OffscreenRenderer.h"
 #include "desktop/window/DesktopApp.h"
 #endif
 
@@ -71,7 +75,9 @@ engine::ScriptRunner::ScreenshotWriter HeadlessScreenshots(engine::Engine& engin
 }
 
 int RunInWindow(engine::Engine& engine, const app::CommandLine& options) {
-#if TD_HAS_DESKTOP
+#if TD_HAS_WEB
+    return web::RunInBrowser(engine, options.frames.value_or(-1), kProgramStart);
+#elif TD_HAS_DESKTOP
     desktop::WindowOptions window;
     if (options.frames) window.maxFrames = *options.frames;
     else if (options.screenshot) window.maxFrames = 1;
@@ -126,7 +132,7 @@ int Run(const app::CommandLine& options, const char* argv0) {
     if (lock.state() == engine::DataDirLock::State::Unavailable) engine::Debug::LogWarning("[DataDir] " + lock.message());
     std::unique_ptr<engine::SettingsStore> store = engine::SettingsStore::OpenInDir(dataDir);
     engine::PlayerPrefs::Use(store.get());
-#if TD_HAS_DESKTOP
+#if TD_HAS_DESKTOP || TD_HAS_WEB
     // Headless runs choose the same fonts as the window, so their dumps and screenshots match.
     engine::SetFontBackend(&desktop::DesktopFontBackend::Instance());
 #endif

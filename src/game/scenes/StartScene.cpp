@@ -32,7 +32,7 @@
 #include "game/settings/ChineseFontManager.h"
 #include "game/settings/SupportedLanguages.h"
 #include "game/ui/widgets/DialogFrame.h"
-#include "game/ui/widgets/LangLabel.h"
+#include "game/text/LangLabel.h"
 #include "game/ui/widgets/Style.h"
 #include "game/ui/widgets/Widgets.h"
 
@@ -60,7 +60,7 @@ RectTransform* PlaceCentred(GameObject* go, float top, float width, float height
 Text* KeyLabel(const char* name, Transform* parent, const char* key, float size, Color color,
                TextAnchor alignment = TextAnchor::MiddleCenter) {
     Text* text = widgets::Label(name, parent, size, color, alignment);
-    widgets::SetLangLabel(text, key);
+    SetLangLabel(text, key);
     return text;
 }
 
@@ -84,7 +84,7 @@ Text* ShadowedLabel(const char* name, Transform* parent, const char* key, float 
 
 widgets::LabelButton KeyButton(const char* name, Transform* parent, const char* sprite, const char* key, float size) {
     widgets::LabelButton b = widgets::BigButton(name, parent, sprite, size);
-    widgets::SetLangLabel(b.label, key);
+    SetLangLabel(b.label, key);
     return b;
 }
 
@@ -104,7 +104,7 @@ widgets::DialogFrame Modal(const char* name, Transform* parent, float top, float
     GameObject* root = engine::ui::UIFactory::CreateObject(name, parent);
     widgets::Fill(root);
     widgets::DialogFrame frame = widgets::BuildDialogFrame(root->transform(), top, width, height);
-    widgets::SetLangLabel(frame.title, titleKey);
+    SetLangLabel(frame.title, titleKey);
     return frame;
 }
 

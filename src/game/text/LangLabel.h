@@ -10,7 +10,7 @@ class Text;
 }
 }  // namespace engine
 
-namespace game::widgets {
+namespace game {
 
 // A fixed label whose text is a localisation key, for labels no view operation names (a tab's
 // caption, a dialog's heading). The view that holds it rewrites it in its SetLangText.
@@ -24,4 +24,4 @@ void SetLangLabel(engine::ui::Text* text, std::string key);
 // Rewrites every LangLabel at or below `root`, inactive ones too.
 void RefreshLangLabels(engine::Transform* root);
 
-}  // namespace game::widgets
+}  // namespace game

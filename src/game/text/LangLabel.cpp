@@ -1,11 +1,11 @@
-#include "game/ui/widgets/LangLabel.h"
+#include "game/text/LangLabel.h"
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/text/LocalizationManager.h"
 #include "engine/ui/Text.h"
 
-namespace game::widgets {
+namespace game {
 
 namespace {
 
@@ -32,4 +32,4 @@ void RefreshLangLabels(engine::Transform* root) {
     for (engine::Transform* child : root->children()) RefreshLangLabels(child);
 }
 
-}  // namespace game::widgets
+}  // namespace game
