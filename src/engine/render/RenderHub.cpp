@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderRegistry.h"
@@ -132,6 +133,9 @@ void RenderHub::Rebuild() {
 }
 
 void RenderHub::BuildWorld(DrawList& out, const Camera& camera, int fromLayer, int toLayer) {
+    // The animations show what they are at now only where they are drawn; the layers drawn over
+    // the interface come after the rest of the world in the same frame.
+    if (fromLayer == 0) Animator::ApplyAll();
     std::vector<WorldItem> items;
     const auto& sprites = render_detail::Registry<SpriteRenderer>::All();
     const auto& systems = render_detail::Registry<ParticleSystem>::All();

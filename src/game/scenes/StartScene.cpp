@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/app/Application.h"
 #include "engine/automation/DumpRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/SceneManager.h"
@@ -50,7 +51,6 @@ using engine::Transform;
 using namespace engine::ui;
 using widgets::PlaceIn;
 
-constexpr const char* kVersion = "0.1.0";
 constexpr float kScreenWidth = kReferenceWidth;
 const Color kLink = Color::FromHexRGB(0x7fd3ff);  // the policy links
 
@@ -244,7 +244,7 @@ void BuildFooter(Transform* canvas) {
     Text* advice = Paragraph("HealthAdvice", canvas, "HEALTH_ADVICE", 19, style::kTextSoft);
     PlaceCentred(advice->gameObject(), 1130, 680, 70);
     Text* version = widgets::Label("Version", canvas, 18, Color(1, 1, 1, 0.5f), TextAnchor::MiddleRight);
-    version->text = engine::FormatPattern(T("START_VERSION"), kVersion);
+    version->text = engine::FormatPattern(T("START_VERSION"), engine::Application::version());
     PlaceIn(version->gameObject(), 420, 1234, 280, 30);
 }
 
