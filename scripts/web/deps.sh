@@ -83,7 +83,7 @@ td_web_install_deps() {
   mkdir -p "${log%/*}"
   td_web_log "apt-get update reads the source lists (its output: ${log#"$TD_WEB_ROOT"/})"
   if ! td_web_sudo apt-get update -q >"$log" 2>&1; then
-    grep -E '^(E|W|Err):' "$log" >&2 || tail -n 20 "$log" >&2
+    grep -E '^(E|Err):' "$log" >&2 || tail -n 20 "$log" >&2
     td_web_log "apt-get update failed: is the network up and the mirror reachable? (the whole output: $log)"
     return 1
   fi
@@ -107,9 +107,13 @@ td_web_fetch_sources() {
   mkdir -p "$download"
   td_web_log "fetching the source packages ${want[*]} (once; kept in ${TD_WEB_DEPS#"$TD_WEB_ROOT"/}/src)"
   if ! (cd "$download" && apt-get source --download-only "${want[@]}") >"$log" 2>&1; then
-    grep -E '^(E|W|Err):' "$log" >&2 || tail -n 20 "$log" >&2
-    td_web_log "apt-get source could not fetch ${want[*]} (the whole output: $log): it needs deb-src" \
-      "entries for the mirror (td_web_install_deps writes them) and the network to reach it"
+    grep '^E:' "$log" >&2 || tail -n 20 "$log" >&2
+    if grep -q '^E: Failed to fetch' "$log"; then
+      td_web_log "apt-get source could not reach the mirror: is the network up? (the whole output: $log)"
+    else
+      td_web_log "apt-get source found no source package of ${want[*]}: it needs deb-src entries for" \
+        "the mirror, which td_web_install_deps writes (the whole output: $log)"
+    fi
     return 1
   fi
   local dsc
