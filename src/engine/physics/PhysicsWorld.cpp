@@ -446,7 +446,7 @@ void PhysicsWorld::Join(Collider2D* c) {
     live.cos = 1.f;
     live.reshape = true;
     live_.push_back(live);
-    info_.push_back({c, c->gameObject(), ++serials_, c->GetInstanceID(), c->followed_,
+    info_.push_back({c, c->gameObject(), ++serials_, c->creationOrder(), c->followed_,
                      c->followed_ ? kNoTicket : ListenTo(c->transform()), {}, {}, true, c->offset_, c->extent_,
                      BinOf(layer), c->kind_ == Collider2D::Kind::Circle, c->isTrigger_});
     bounds_.push_back({});
@@ -509,6 +509,10 @@ void PhysicsWorld::Follow(Collider2D* c) {
         info.deep = true;  // its parents are looked at again at the next placing
     }
     live_[slot].reshape = true;
+}
+
+void PhysicsWorld::Reorder(Collider2D* c) {
+    if (c->liveSlot_ != SIZE_MAX) info_[c->liveSlot_].order = c->creationOrder();
 }
 
 void PhysicsWorld::DeliverEnters() {

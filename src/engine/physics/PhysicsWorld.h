@@ -94,7 +94,7 @@ private:
         Collider2D* collider;
         const GameObject* object;  // colliders of one object never meet
         uint64_t serial;           // which stint in play: each Join gets a new one
-        int order;                 // instance id: creation order
+        int order;                 // creation order (Collider2D::creationOrder)
         const ColliderPlacement* followed;  // kept by its owner, read instead of the transform
         uint32_t ticket;           // of its transform's listening (kNoTicket: read it always)
         // Its transform's parent and grandparent when last placed, with their local versions
@@ -130,6 +130,7 @@ private:
     void Leave(Collider2D* c);
     void Changed(Collider2D* c);
     void Follow(Collider2D* c);
+    void Reorder(Collider2D* c);
     bool Touches(size_t slot, Vector2 centre, float radius);
 
     // Works out the world shape again if the transform or the shape changed.
