@@ -161,7 +161,7 @@ void SpawnEnemy(GameManager& gm, int kind, Vector3 at) {
     engine::GameObject* go = engine::Instantiate(EnemyTemplates()[kind], at, 0.f);
     auto* enemy = go->GetComponent<EnemyController>();
     enemy->InitEnemy();
-    enemy->nextFire = engine::Time::time() + engine::Random::Range(0.f, enemy->attackSpeed);
+    enemy->nextFire() = engine::Time::time() + engine::Random::Range(0.f, enemy->attackSpeed);
     gm.enemyList.emplace_back(go);
 }
 
@@ -272,7 +272,7 @@ Figures Run(int enemies, int frames, bool withShooters) {
         }
         std::size_t alive = 0;
         for (const auto& go : gm.enemyList)
-            if (go && go->GetComponent<EnemyController>()->currentState != EnemyController::STATE::DIE) ++alive;
+            if (go && go->GetComponent<EnemyController>()->currentState() != EnemyController::STATE::DIE) ++alive;
         f.liveEnemies = alive;
         f.shotsInFlight = engine::FindObjectsOfType<TurretProjectile>().size();
         f.enemyShots = EnemyProjectile::LiveCount();
