@@ -14,7 +14,9 @@ class CrowdList;
 template <class Fields>
 class CrowdSlot {
 public:
-    CrowdSlot() = default;
+    // `own` holds the fields while the slot is in no list; the owner keeps it as long as the slot
+    // (apart from it: the fields in the list are what its frame reads).
+    explicit CrowdSlot(Fields& own) : fields_(&own), own_(&own) {}
     CrowdSlot(const CrowdSlot&) = delete;
     CrowdSlot& operator=(const CrowdSlot&) = delete;
     ~CrowdSlot() { Leave(); }
@@ -32,9 +34,9 @@ public:
 
 private:
     friend class CrowdList<Fields>;
-    Fields* fields_ = &own_;
+    Fields* fields_;
     CrowdList<Fields>* list_ = nullptr;
-    Fields own_{};
+    Fields* own_;
 };
 
 // The fields of a crowd of components of one kind, in the order the components were made (by
@@ -60,8 +62,8 @@ public:
     void LetGo() {
         for (Entry& e : entries_)
             if (e.slot) {
-                e.slot->own_ = e.fields;
-                e.slot->fields_ = &e.slot->own_;
+                *e.slot->own_ = e.fields;
+                e.slot->fields_ = e.slot->own_;
                 e.slot->list_ = nullptr;
             }
         entries_.clear();
@@ -86,8 +88,8 @@ public:
     void Leave(CrowdSlot<Fields>& slot) {
         if (slot.list_ != this) return;
         Entry& entry = EntryOf(slot);
-        slot.own_ = entry.fields;
-        slot.fields_ = &slot.own_;
+        *slot.own_ = entry.fields;
+        slot.fields_ = slot.own_;
         slot.list_ = nullptr;
         entry.slot = nullptr;
         ++holes_;

@@ -81,9 +81,14 @@ public:
     float nextFire() const { return hot_->nextFire; }
 
 private:
-    engine::Ref<TurretController> turret_;  // the turret walked at, taken at spawn
+    // What a strike and a hit read besides the fields above: the first lines of the object.
+    CrowdSlot<Hot> hot_{ownHot_};
+    engine::Ref<engine::Animator> mAnimator;
+    int walkParameter_ = -1;  // the animator's parameters by number, resolved at spawn
+    int attackParameter_ = -1;
     float stunnedUntil_ = 0.f;   // game time at which the stun wears off
     float knockBackLeft_ = 0.f;  // world units of the push still to slide
+    engine::Ref<TurretController> turret_;  // the turret walked at, taken at spawn
 
 public:
     // Templates live as long as the scene that uses them (the pool tells them apart by address).
@@ -149,10 +154,6 @@ private:
     // Sets one of the animator's two parameters, by the number resolved at spawn.
     void SetAnimatorBool(int parameter, bool value);
 
-    CrowdSlot<Hot> hot_;
-    engine::Ref<engine::Animator> mAnimator;
-    int walkParameter_ = -1;
-    int attackParameter_ = -1;
     float originalScaleX = 0.f;
     std::int32_t baseKillCoin = 0;
     float leakHPTimer = 0.f;
@@ -160,6 +161,7 @@ private:
     engine::Ref<engine::GameObject> stunStars_;
     engine::Ref<engine::BoxCollider2D> col;
     std::shared_ptr<const EnemyConfig> enemyConfig;
+    Hot ownHot_;  // its fields while it is in no crowd (see CrowdSlot)
 };
 
 }  // namespace game

@@ -60,7 +60,8 @@ private:
     // Out of play: back to the pool it came from, or destroyed.
     void Leave();
 
-    CrowdSlot<Hot> hot_;
+    CrowdSlot<Hot> hot_{ownHot_};
+    Hot ownHot_;  // its fields while it is in no crowd (see CrowdSlot)
 };
 
 }  // namespace game

@@ -80,11 +80,12 @@ private:
     bool HasHit(const EnemyController* enemy) const;
     void TurnTo(engine::Vector3 target);
 
-    CrowdSlot<Hot> hot_;
+    CrowdSlot<Hot> hot_{ownHot_};
     engine::Ref<EnemyController> bounceTarget_;  // steered at every frame while it lives
     int bouncesLeft_ = -1;                        // -1: not tested yet (the shot has hit nothing)
     float bounceDamage_ = 0.f;
     std::vector<engine::Ref<EnemyController>> hit_;  // every enemy this shot has hurt
+    Hot ownHot_;  // its fields while it is in no crowd (see CrowdSlot)
 };
 
 }  // namespace game
