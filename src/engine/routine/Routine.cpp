@@ -179,6 +179,7 @@ uint64_t RoutineScheduler::Start(const void* owner, Routine routine) {
         *task = RoutineTask{};
     }
     task->id = nextId_++;
+    ++starts_;
     peak_ = std::max(peak_, tasks_.size() + 1 - dead_);
     task->owner = owner;
     task->root = root;
@@ -340,8 +341,11 @@ void RoutineScheduler::ResumeDue() {
         // The predicate may have stopped this very routine.
         if (due && t.root) Run(t);
     }
-    // Finished tasks go back to the spares only here; do it before the spares run short.
-    if (dead_ > 0 && (dead_ >= kCompactAt || spare_.size() < kCompactAt)) Compact();
+    // Finished tasks go back to the spares only here; do it before the spares run short of what
+    // the busiest frame so far started, so that a frame like it takes them all from the spares.
+    startsPeak_ = std::max(startsPeak_, starts_);
+    starts_ = 0;
+    if (dead_ > 0 && (dead_ >= kCompactAt || spare_.size() < std::max(kCompactAt, startsPeak_))) Compact();
 }
 
 void RoutineScheduler::Compact() {
