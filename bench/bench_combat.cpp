@@ -95,6 +95,8 @@ using engine::Vector3;
 constexpr int kShotsInFlight = 500;
 constexpr int kAllies = 6;
 constexpr int kWarmUpFrames = 60;
+// Frames the first battle plays after its shots have left (see Run).
+const int kSettleFrames = std::getenv("SETTLE") ? std::atoi(std::getenv("SETTLE")) : 600;
 
 // Hands out routine ids: the difference between two probes is the number of routines started in
 // between (plus the probe's own).
@@ -209,18 +211,43 @@ Figures Run(int enemies, int frames, bool withShooters) {
         // Half strike at the turret from where their reach ends, half walk in from the edge.
         const float melee = gm.enemyAttackRange * 0.95f;
         const auto& types = gm.configManager->enemyConfig->enemyList;
-        for (int i = 0; i < enemies; ++i) {
-            const int kind = KindOf(i, withShooters);
-            const float a = engine::Random::Range(0.f, 2.f * std::numbers::pi_v<float>);
-            float r;
-            if (i % 2 == 0) {
-                r = types[kind].atkType == AttackType::RANGE ? game::RangeUnitsToWorld(types[kind].atkRange) * 0.95f
-                                                              : melee;
-            } else {
-                r = engine::Random::Range(6.f, 7.f);
+        auto placeEnemies = [&] {
+            for (int i = 0; i < enemies; ++i) {
+                const int kind = KindOf(i, withShooters);
+                const float a = engine::Random::Range(0.f, 2.f * std::numbers::pi_v<float>);
+                float r;
+                if (i % 2 == 0) {
+                    r = types[kind].atkType == AttackType::RANGE
+                            ? game::RangeUnitsToWorld(types[kind].atkRange) * 0.95f
+                            : melee;
+                } else {
+                    r = engine::Random::Range(6.f, 7.f);
+                }
+                SpawnEnemy(gm, kind, {r * std::cos(a), r * std::sin(a), 0.f});
             }
-            SpawnEnemy(gm, kind, {r * std::cos(a), r * std::sin(a), 0.f});
-        }
+        };
+        // The shots leave over the warm-up, a few a frame, as a turret fires them.
+        constexpr int kShotsPerFrame = kShotsInFlight / (kWarmUpFrames / 2);
+        auto warmUp = [&] {
+            for (int i = 0, fired = 0; i < kWarmUpFrames; ++i) {
+                for (int k = 0; k < kShotsPerFrame && fired < kShotsInFlight; ++k) FireOutward(turret, fired++);
+                e.Step();
+            }
+        };
+
+        // A long battle first, until it has settled: the enemies' first shots have landed and
+        // their sparks are gone, and the pools, the strikes' routines and their stocks have grown
+        // to what the battle keeps. Then the measured one, placed afresh on what that one left:
+        // the frames of a battle that has been going on, with the crowd as it stands at the start.
+        placeEnemies();
+        warmUp();
+        for (int i = 0; i < kSettleFrames; ++i) e.Step();
+        gm.RemoveAllEnemies();
+        for (TurretProjectile* shot : engine::FindObjectsOfType<TurretProjectile>())
+            engine::ObjectPool::Despawn(shot->gameObject());
+        e.Step();
+        placeEnemies();
+
         auto* probe = engine::CreateGameObject("Probe")->AddComponent<Probe>();
         // Taking an instance from the pool is a spawn too: the turret's shots and their hit effect.
         engine::GameObject* sample = engine::ObjectPool::Spawn(turret.turretProjectile, {0.f, -20.f, 0.f}, 0.f);
@@ -232,13 +259,7 @@ Figures Run(int enemies, int frames, bool withShooters) {
             if (shotHit) out += pool->InstanceCount(*shotHit) - pool->InactiveCount(*shotHit);
             return out;
         };
-
-        // The shots leave over the warm-up, a few a frame, as a turret fires them.
-        constexpr int kShotsPerFrame = kShotsInFlight / (kWarmUpFrames / 2);
-        for (int i = 0, fired = 0; i < kWarmUpFrames; ++i) {
-            for (int k = 0; k < kShotsPerFrame && fired < kShotsInFlight; ++k) FireOutward(turret, fired++);
-            e.Step();
-        }
+        warmUp();
 
         std::vector<double> us;
         us.reserve(static_cast<std::size_t>(frames));
