@@ -96,7 +96,7 @@ constexpr int kShotsInFlight = 500;
 constexpr int kAllies = 6;
 constexpr int kWarmUpFrames = 60;
 // Frames the first battle plays after its shots have left (see Run).
-const int kSettleFrames = std::getenv("SETTLE") ? std::atoi(std::getenv("SETTLE")) : 600;
+constexpr int kSettleFrames = 600;
 
 // Hands out routine ids: the difference between two probes is the number of routines started in
 // between (plus the probe's own).
