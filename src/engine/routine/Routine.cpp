@@ -319,6 +319,10 @@ void RoutineScheduler::Unlink(RoutineTask& task) {
     }
 }
 
+namespace {
+constexpr size_t kPrefetchAhead = 8;
+}  // namespace
+
 void RoutineScheduler::ResumeDue() {
     const int frame = Time::frameCount();
     const double now = Time::timeAsDouble();
@@ -328,6 +332,8 @@ void RoutineScheduler::ResumeDue() {
     constexpr double kEps = 1e-7;
     const size_t count = tasks_.size();  // routines started now wait for a later frame
     for (size_t i = 0; i < count; ++i) {
+        // The tasks lie apart: ask memory for the one a few places on while this one is read.
+        if (i + kPrefetchAhead < count) __builtin_prefetch(tasks_[i + kPrefetchAhead].get());
         RoutineTask& t = *tasks_[i];
         if (!t.root || t.running || frame < t.minFrame) continue;
         bool due = false;
