@@ -334,6 +334,15 @@ void RoutineScheduler::ResumeDue() {
     for (size_t i = 0; i < count; ++i) {
         // The tasks lie apart: ask memory for the one a few places on while this one is read.
         if (i + kPrefetchAhead < count) __builtin_prefetch(tasks_[i + kPrefetchAhead].get());
+        // A timed wait that is over resumes its frame, which reads its owner: ask for both.
+        if (i + kPrefetchAhead / 2 < count) {
+            const RoutineTask& ahead = *tasks_[i + kPrefetchAhead / 2];
+            if (ahead.root && ahead.wait == WaitKind::ScaledSeconds && now + kEps >= ahead.until) {
+                __builtin_prefetch(ahead.leaf.address());
+                __builtin_prefetch(ahead.owner);
+                __builtin_prefetch(static_cast<const char*>(ahead.owner) + 64);
+            }
+        }
         RoutineTask& t = *tasks_[i];
         if (!t.root || t.running || frame < t.minFrame) continue;
         bool due = false;
