@@ -4,10 +4,12 @@
 // turret are made too tough to die, so the battle keeps its size while it is measured.
 //
 // The frame runs with the physics world and the value animations installed (what a frame costs
-// before drawing). Targets, on one core in a release build: at 1,000 enemies a median frame of at
-// most 0.3 ms and a 95th percentile of at most 0.45 ms; at 10,000 enemies at most 10 times the
-// 1,000-enemy frame (the frame grows with the battle, not faster); no allocation in a frame where
-// nothing spawns or dies, whether routines start in it or not. Allocations are counted by the
+// before drawing). The measured battle is placed afresh after a first one of the same size has
+// played for 10 s, so that its frames are those of a battle that has been going on: the pools,
+// the strikes' routines and their stocks have grown to what it keeps. Targets, median frame on
+// one core in a release build: 1,000 enemies at most 40 us, 10,000 at most 300 us, 100,000 at
+// most 4 ms; no allocation in a frame where nothing spawns or dies, whether routines start in it
+// or not. Allocations are counted by the
 // global operator new below and by the heap of game objects and components; routines started in a frame are counted from the handles the
 // scheduler gives out, and a frame that makes, destroys or takes from the pool an object (enemy
 // shots, allies' hit sparks, turret shots and their hit effects) spawns or kills. Frames are
@@ -15,6 +17,7 @@
 // strike and every ally's rest starts one) and spawn ones.
 //
 //   bench_combat [frames [enemies...]]   by default 100, 1,000 and 10,000 enemies, then 1,000 melee ones
+//   (bench_combat 300 1000 10000 100000 for the three targets)
 #include <algorithm>
 #include <chrono>
 #include <cmath>
