@@ -25,6 +25,12 @@ struct State {
     bool pointerHeld = false, pointerDown = false, pointerUp = false;
     std::string captureOwner;  // empty: the game has the input
     bool pointerConsumed = false;
+    struct Hold {
+        KeyCode key;
+        const void* holder;
+        bool released;  // goes when the next frame begins
+    };
+    std::vector<Hold> holds;
 };
 State& G() { return Context::Current().Get<State>(); }
 
@@ -66,11 +72,15 @@ std::string_view KeyCodeName(KeyCode key) {
 namespace {
 bool GameHasKeys() { return G().captureOwner.empty(); }
 bool GameHasPointer() { return G().captureOwner.empty() && !G().pointerConsumed; }
+bool Held(KeyCode key) {
+    return std::any_of(G().holds.begin(), G().holds.end(), [key](const State::Hold& h) { return h.key == key; });
+}
+bool GameHasKey(KeyCode key) { return GameHasKeys() && !Held(key); }
 }  // namespace
 
-bool Input::GetKeyDown(KeyCode key) { return GameHasKeys() && G().down[Index(key)]; }
-bool Input::GetKey(KeyCode key) { return GameHasKeys() && G().held[Index(key)]; }
-bool Input::GetKeyUp(KeyCode key) { return GameHasKeys() && G().up[Index(key)]; }
+bool Input::GetKeyDown(KeyCode key) { return GameHasKey(key) && G().down[Index(key)]; }
+bool Input::GetKey(KeyCode key) { return GameHasKey(key) && G().held[Index(key)]; }
+bool Input::GetKeyUp(KeyCode key) { return GameHasKey(key) && G().up[Index(key)]; }
 Vector2 Input::mousePosition() { return G().pointer; }
 Vector2 Input::mouseScrollDelta() { return GameHasKeys() ? G().scroll : Vector2{}; }
 bool Input::GetMouseButtonDown(int button) { return GameHasPointer() && Raw::GetMouseButtonDown(button); }
@@ -88,11 +98,32 @@ bool Input::captured() { return !G().captureOwner.empty(); }
 const std::string& Input::captureOwner() { return G().captureOwner; }
 void Input::ConsumePointer() { G().pointerConsumed = true; }
 
+void Input::HoldKey(KeyCode key, const void* holder) {
+    for (State::Hold& h : G().holds)
+        if (h.key == key && h.holder == holder) {
+            h.released = false;
+            return;
+        }
+    G().holds.push_back({key, holder, false});
+}
+
+void Input::ReleaseKey(KeyCode key, const void* holder) {
+    for (State::Hold& h : G().holds)
+        if (h.key == key && h.holder == holder) h.released = true;
+}
+
+bool Input::HeldKeyDown(KeyCode key, const void* holder) {
+    if (!GameHasKeys() || !G().down[Index(key)]) return false;
+    return std::any_of(G().holds.begin(), G().holds.end(),
+                       [&](const State::Hold& h) { return h.key == key && h.holder == holder && !h.released; });
+}
+
 void Input::QueueKey(KeyCode key, bool down) { G().queuedKeys.emplace_back(key, down); }
 void Input::QueuePointer(Vector2 position, std::optional<bool> pressed) { G().queuedPointer.push_back({position, pressed}); }
 void Input::QueueScroll(Vector2 notches) { G().queuedScroll += notches; }
 
 void Input::BeginFrame() {
+    std::erase_if(G().holds, [](const State::Hold& h) { return h.released; });
     G().down.fill(false);
     G().up.fill(false);
     for (auto [key, isDown] : G().queuedKeys) {

@@ -63,13 +63,17 @@ void WorldText::AppendAll(engine::DrawList& out, const engine::Camera& camera) {
     const float ppu = camera.pixelsPerUnit();
     for (const WorldText* t : Listed()) {
         if (!t->isDrawn()) continue;
-        const float size = t->fontSize * std::fabs(t->transform()->lossyScale().y) * ppu;
+        // Rendered at its size and drawn at its scale, so a label shrinking away is one texture.
+        const float full = t->fontSize * ppu;
+        const float scale = std::fabs(t->transform()->lossyScale().y);
+        const float size = full * scale;
         if (size < 1.f) continue;  // shrunk away
         const engine::Vector2 at = camera.WorldToDrawPoint(t->transform()->position());
         engine::DrawText d;
         d.text = t->text;
         d.font = t->font;
-        d.size = size;
+        d.size = full;
+        d.scale = scale;
         d.wrap = false;
         d.align = engine::TextAlign::Center;
         d.valign = engine::TextVAlign::Middle;

@@ -407,6 +407,7 @@ void PeloraAds::ShowRewardedNow(std::function<void(bool)> callback) {
     try {
         b.rewardedAd.Call("setInteractionListener", std::make_shared<RewardInteractionListener>(callback));
         b.rewardedAd.Call("showAd", b.activity);
+        ++b.rewardedShown;
         Info("激励展示");
     } catch (const std::exception& e) {
         Debug::LogWarning("[PeloraAds] 激励展示异常: " + MessageOf(e));

@@ -106,6 +106,9 @@ public:
         float lastKeepAlive;
     };
     static Flags State();
+    // How many rewarded videos have gone on screen in this run: a requester tells from it whether
+    // a video that paid nothing was shown (and closed early) or never came.
+    static std::uint32_t RewardedShownCount() { return S().rewardedShown; }
 
 private:
     class InitListener;
@@ -160,6 +163,7 @@ private:
         engine::java::JavaObject rewardedAd;
         bool rewardedLoaded = false;
         bool rewardedShowing = false;
+        std::uint32_t rewardedShown = 0;
         bool rewardedLoading = false;
         int32_t rewardedRetry = 0;
         std::function<void(bool)> rewardedCallback;
