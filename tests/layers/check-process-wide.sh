@@ -40,6 +40,9 @@ symbols() {
           name = $2; sub(/^[0-9a-f]+ +/, "", name); sub(/^\.hidden +/, "", name)
           if (name ~ /^(engine|game|sdk|lab)::/) { sub(/\.o$/, "", src); print name "\t" src } }'
     done
+  done | while IFS=$'\t' read -r name src; do
+    # An object left behind by a source that is gone is no part of the build.
+    [ -f "$root/$src" ] && printf '%s\t%s\n' "$name" "$src"
   done | sort -u -t$'\t' -k1,1
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Context.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/pool/ObjectPool.h"
@@ -12,6 +13,14 @@
 
 namespace game {
 
+namespace {
+struct LiveShots {
+    std::vector<EnemyProjectile*> shots;
+};
+}  // namespace
+
+std::vector<EnemyProjectile*>& EnemyProjectile::live() { return engine::Context::Current().Get<LiveShots>().shots; }
+
 EnemyProjectile::~EnemyProjectile() { Unlist(); }
 
 void EnemyProjectile::Initial(engine::Vector3 direction, float speed, float mAttack) {
@@ -21,7 +30,7 @@ void EnemyProjectile::Initial(engine::Vector3 direction, float speed, float mAtt
 }
 
 void EnemyProjectile::Awake() {
-    if (std::find(live_.begin(), live_.end(), this) == live_.end()) live_.push_back(this);
+    if (std::find(live().begin(), live().end(), this) == live().end()) live().push_back(this);
 }
 
 // A fixed step a frame, as the turret's shots.
@@ -38,19 +47,19 @@ void EnemyProjectile::OnTriggerEnter2D(engine::Collider2D* other) {
 
 void EnemyProjectile::DestroyAll() {
     // Destroy only marks the object; the list changes when the shots are deleted.
-    for (EnemyProjectile* shot : live_)
+    for (EnemyProjectile* shot : live())
         if (!shot->gameObject()->IsDestroying()) engine::Destroy(shot->gameObject());
 }
 
 std::size_t EnemyProjectile::LiveCount() {
-    return static_cast<std::size_t>(std::count_if(live_.begin(), live_.end(), [](const EnemyProjectile* shot) {
+    return static_cast<std::size_t>(std::count_if(live().begin(), live().end(), [](const EnemyProjectile* shot) {
         return !shot->gameObject()->IsDestroying();
     }));
 }
 
 void EnemyProjectile::Unlist() {
-    auto it = std::find(live_.begin(), live_.end(), this);
-    if (it != live_.end()) live_.erase(it);
+    auto it = std::find(live().begin(), live().end(), this);
+    if (it != live().end()) live().erase(it);
 }
 
 }  // namespace game

@@ -45,7 +45,7 @@ private:
     engine::Vector3 moveDirection{};
     float moveSpeed = 0.f;
 
-    static inline std::vector<EnemyProjectile*> live_;
+    static std::vector<EnemyProjectile*>& live();  // the running engine's
 };
 
 }  // namespace game
