@@ -241,25 +241,11 @@ void PrepareData(Experiment& x, const fs::path& scratch) {
 volatile std::sig_atomic_t gStopSignal = 0;  // set by the signal handler, read by the pool's loop
 extern "C" void OnStopSignal(int signal) { gStopSignal = signal; }
 
-// One career of the experiment, as a worker plays it: the plan (without what the variant leaves
-// out) on the variant's data, and the rows it writes.
-struct CareerJob {
-    Plan plan;
-    std::uint32_t seed = 0;
-    double hours = 0.0;
-    int untilWorld = 0;
-    fs::path assets;
-};
-
-// Plays `job` on this thread and writes its rows to `emit`, in the lines the results are read
-// from; returns why it could not be played, or "".
-std::string PlayCareer(const CareerJob& job, const CareerPool::LineSink& emit, const std::atomic<bool>& stop) {
-    CareerSetup setup;
-    setup.plan = job.plan;
-    setup.seed = job.seed;
-    setup.hours = job.hours;
-    setup.untilWorld = job.untilWorld;
-    setup.assets = job.assets;
+// Plays the career of `setup` on this thread and writes its rows to `emit`, in the lines the
+// results are read from; returns why it could not be played, or "".
+std::string PlayCareer(CareerSetup setup, const CareerPool::LineSink& emit, const std::atomic<bool>& stop) {
+    const std::string plan = setup.plan.name;
+    const std::uint32_t seed = setup.seed;
     Career career(std::move(setup));
     Career::Sinks sinks;
     sinks.onBattle = [&](const BattleRecord& record) { emit(kBattleLine + record.ToCsv()); };
@@ -274,8 +260,8 @@ std::string PlayCareer(const CareerJob& job, const CareerPool::LineSink& emit, c
     const auto& bins = career.ledger().bins();
     for (std::size_t b = 0; b < bins.size(); ++b) {
         IncomeRow row;
-        row.plan = job.plan.name;
-        row.seed = job.seed;
+        row.plan = plan;
+        row.seed = seed;
         row.bin = static_cast<int>(b);
         row.amounts = bins[b];
         emit(kIncomeLine + row.ToCsv());
@@ -289,7 +275,7 @@ Results PlayCareers(const Experiment& x, const LabOptions& options, int jobs, do
     Results results;
     results.meta = x.meta;
     const std::vector<RunKey> keys = x.meta.ShardRuns();
-    std::vector<CareerJob> careers;
+    std::vector<CareerSetup> careers;
     std::vector<std::string> names;
     for (const RunKey& k : keys) {
         Run run;
@@ -301,19 +287,19 @@ Results PlayCareers(const Experiment& x, const LabOptions& options, int jobs, do
         names.push_back(fmt::format("{} seed {} on {}", run.plan, run.seed, run.variant));
         results.runs.push_back(std::move(run));
         const Variant& variant = x.variants[k.variant];
-        CareerJob job;
-        job.plan = x.plans[static_cast<std::size_t>(x.chosen[k.plan])];
-        ApplyWithout(job.plan, variant.meta.without);
-        job.seed = k.seed;
-        job.hours = options.hours;
-        job.untilWorld = x.meta.untilWorld;
-        job.assets = variant.data;
-        careers.push_back(std::move(job));
+        CareerSetup setup;
+        setup.plan = x.plans[static_cast<std::size_t>(x.chosen[k.plan])];
+        ApplyWithout(setup.plan, variant.meta.without);
+        setup.seed = k.seed;
+        setup.hours = options.hours;
+        setup.untilWorld = x.meta.untilWorld;
+        setup.assets = variant.data;
+        careers.push_back(std::move(setup));
     }
     std::vector<CareerPool::Job> work;
-    for (const CareerJob& job : careers)
-        work.push_back([&job](const CareerPool::LineSink& emit, const std::atomic<bool>& stop) {
-            return PlayCareer(job, emit, stop);
+    for (const CareerSetup& setup : careers)
+        work.push_back([&setup](const CareerPool::LineSink& emit, const std::atomic<bool>& stop) {
+            return PlayCareer(setup, emit, stop);
         });
 
     std::vector<double> played(keys.size(), 0.0);
