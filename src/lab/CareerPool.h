@@ -13,7 +13,7 @@ namespace lab {
 
 class CareerPool {
 public:
-    // A job's lines, as a worker of one career writes them.
+    // Where a job writes its lines, one at a time, from its own thread.
     using LineSink = std::function<void(std::string_view line)>;
     // Plays one job on the thread it is called on: what it writes goes to `emit`; it returns why
     // it failed, or "". It ends early once `stop` turns true.

@@ -104,7 +104,7 @@ struct Variant {
 // What a run of the lab plays: the plans, the variants of the data, the seeds, and the meta that
 // names them all.
 struct Experiment {
-    std::vector<Plan> plans;      // of the plans file, all of them (the workers find theirs by place)
+    std::vector<Plan> plans;      // of the plans file, all of them (a career's is found by its place)
     std::vector<int> chosen;      // indices into plans, in the file's order
     std::vector<Variant> variants;
     Meta meta;

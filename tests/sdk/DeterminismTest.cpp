@@ -150,7 +150,8 @@ TEST(TwoEngines, SideBySideOnTwoThreadsEachPlaysAsItDoesAlone) {
             threads[i] = std::thread([&, i] { together[i] = ThreadRun().Play(kSeeds[i]); });
         for (std::thread& t : threads) t.join();
         for (std::size_t i = 0; i < kSeeds.size(); ++i)
-            EXPECT_TRUE(together[i] == alone[i]) << "seed " << kSeeds[i] << " played beside another differs, round " << round;
+            EXPECT_TRUE(together[i] == alone[i])
+                << "seed " << kSeeds[i] << " played beside another differs, round " << round;
     }
 }
 
