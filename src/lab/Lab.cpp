@@ -252,7 +252,7 @@ std::string PlayCareer(CareerSetup setup, const CareerPool::LineSink& emit, cons
     sinks.onPurchase = [&](const Purchase& p) { emit(kPurchaseLine + p.ToCsv()); };
     sinks.onProgress = [&](double seconds) { emit(fmt::format("{}{:.1f}", kProgressLine, seconds)); };
     sinks.stop = &stop;
-    const std::string error = career.Play(sinks);
+    std::string error = career.Play(sinks);
     if (!error.empty()) {
         if (!stop.load()) emit(kErrorLine + error);
         return error;
