@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -129,6 +130,17 @@ TEST(CareerPool, TheListenersStopEndsEveryJob) {
     EXPECT_EQ(CareerPool::Run({waits, waits, waits}, {"a", "b", "c"}, 2, listener), "")
         << "a stop asked for is no failure of a job";
     EXPECT_EQ(stopped.load(), 2) << "the two running end; the third never starts";
+}
+
+// A crash in one career ends the program as the signal would, and first names what was playing.
+TEST(CareerPoolDeathTest, ACrashNamesTheCareersPlayingThen) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const Job crashes = [](const Sink&, const std::atomic<bool>&) -> std::string {
+        std::raise(SIGSEGV);
+        return "";
+    };
+    EXPECT_DEATH(CareerPool::Run({crashes}, {"balanced seed 3 on base"}, 1, {}),
+                 "a career crashed \\(signal 11\\); playing then:\n  balanced seed 3 on base\n");
 }
 
 }  // namespace
