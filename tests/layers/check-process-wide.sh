@@ -28,19 +28,23 @@ if [ ${#patterns[@]} -eq 0 ]; then
 fi
 
 # NAME<TAB>SOURCE for every object in .bss, .data (not .data.rel.ro, which is read-only once
-# loaded), .tbss and .tdata of the given objects, in the layers' namespaces.
+# loaded), .tbss and .tdata of the given objects, in the layers' namespaces. Names are demangled
+# after the compiler's suffixes (clang splits a global into "name.0") are taken off, and read
+# without ABI tags ("[abi:cxx11]"), so that one pattern names a symbol under either compiler.
 symbols() {
   local dir obj
   for dir in "$@"; do
     find "$dir" -name '*.o' | sort | while read -r obj; do
-      objdump -t -C "$obj" | awk -F'\t' -v src="${obj#*.dir/}" '
+      objdump -t "$obj" | awk -F'\t' -v src="${obj#*.dir/}" '
         { n = split($1, f, " "); sec = f[n]
           if (sec !~ /^\.(bss|data|tbss|tdata)/ || sec ~ /^\.data\.rel\.ro/) next
           if (sec ~ /^\.(bss|data)/ && $1 !~ / O /) next   # section and file symbols
           name = $2; sub(/^[0-9a-f]+ +/, "", name); sub(/^\.hidden +/, "", name)
-          if (name ~ /^(engine|game|sdk|lab)::/) { sub(/\.o$/, "", src); print name "\t" src } }'
+          if (name !~ /^_Z/) next
+          sub(/(\.[0-9]+)+$/, "", name); sub(/\.o$/, "", src); print name "\t" src }'
     done
-  done | while IFS=$'\t' read -r name src; do
+  done | c++filt | sed -E 's/\[abi:[A-Za-z0-9_]+\]//g' | while IFS=$'\t' read -r name src; do
+    [[ $name =~ ^(engine|game|sdk|lab):: ]] || continue
     # An object left behind by a source that is gone is no part of the build.
     [ -f "$root/$src" ] && printf '%s\t%s\n' "$name" "$src"
   done | sort -u -t$'\t' -k1,1
@@ -67,13 +71,16 @@ while IFS=$'\t' read -r name src; do
   done
   [ $listed = 1 ] && continue
   last=${name##*::}
-  last=${last%%\[*}
   declared_const "$last" "$src" && continue
   echo "$src: $name is a mutable static that $design does not list as process-wide: keep it in the engine's context (Context::Current().Get<T>()), or list it with its reason" >&2
   status=1
 done < <(symbols "$@")
 
+# The layers whose objects were read (a build without the lab has no lab:: symbols to find).
+read_layers=" "
+for dir in "$@"; do read_layers+="$(basename "$dir" .dir) "; done
 for p in "${patterns[@]}"; do
+  [[ $read_layers == *" ${p%%::*} "* ]] || continue
   if [ -z "${used[$p]:-}" ]; then
     echo "listed in $design but no object has it (delete it from the list): $p" >&2
     status=1
