@@ -45,6 +45,12 @@ void Collider2D::FollowPlacement(const ColliderPlacement* placement) {
     if (world_) world_->Follow(this);
 }
 
+void Collider2D::TakePlaceOfNew() {
+    // An object made now would take the next instance id: this one takes it instead.
+    order_ = Object().GetInstanceID();
+    if (world_) world_->Reorder(this);
+}
+
 int Collider2D::layer() const { return gameObject()->layer; }
 
 bool Collider2D::takesPart() const {

@@ -199,6 +199,7 @@ uint64_t RoutineScheduler::Start(const void* owner, Routine routine) {
         *task = RoutineTask{};
     }
     task->id = nextId_++;
+    ++starts_;
     peak_ = std::max(peak_, tasks_.size() + 1 - dead_);
     task->owner = owner;
     task->root = root;
@@ -338,6 +339,10 @@ void RoutineScheduler::Unlink(RoutineTask& task) {
     }
 }
 
+namespace {
+constexpr size_t kPrefetchAhead = 8;
+}  // namespace
+
 void RoutineScheduler::ResumeDue() {
     const int frame = Time::frameCount();
     const double now = Time::timeAsDouble();
@@ -347,6 +352,17 @@ void RoutineScheduler::ResumeDue() {
     constexpr double kEps = 1e-7;
     const size_t count = tasks_.size();  // routines started now wait for a later frame
     for (size_t i = 0; i < count; ++i) {
+        // The tasks lie apart: ask memory for the one a few places on while this one is read.
+        if (i + kPrefetchAhead < count) __builtin_prefetch(tasks_[i + kPrefetchAhead].get());
+        // A timed wait that is over resumes its frame, which reads its owner: ask for both.
+        if (i + kPrefetchAhead / 2 < count) {
+            const RoutineTask& ahead = *tasks_[i + kPrefetchAhead / 2];
+            if (ahead.root && ahead.wait == WaitKind::ScaledSeconds && now + kEps >= ahead.until) {
+                __builtin_prefetch(ahead.leaf.address());
+                __builtin_prefetch(ahead.owner);
+                __builtin_prefetch(static_cast<const char*>(ahead.owner) + 64);
+            }
+        }
         RoutineTask& t = *tasks_[i];
         if (!t.root || t.running || frame < t.minFrame) continue;
         bool due = false;
@@ -360,8 +376,11 @@ void RoutineScheduler::ResumeDue() {
         // The predicate may have stopped this very routine.
         if (due && t.root) Run(t);
     }
-    // Finished tasks go back to the spares only here; do it before the spares run short.
-    if (dead_ > 0 && (dead_ >= kCompactAt || spare_.size() < kCompactAt)) Compact();
+    // Finished tasks go back to the spares only here; do it before the spares run short of what
+    // the busiest frame so far started, so that a frame like it takes them all from the spares.
+    startsPeak_ = std::max(startsPeak_, starts_);
+    starts_ = 0;
+    if (dead_ > 0 && (dead_ >= kCompactAt || spare_.size() < std::max(kCompactAt, startsPeak_))) Compact();
 }
 
 void RoutineScheduler::Compact() {

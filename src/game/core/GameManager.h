@@ -25,6 +25,7 @@ namespace game {
 class ConfigManager;
 class DataManager;
 class TurretController;
+class CombatCrowd;
 class EnemyGenerator;
 class FireballManager;
 class GetCoinVfx;
@@ -56,6 +57,8 @@ public:
     engine::Ref<EnemyGenerator> enemyGenerator;
     std::vector<engine::Ref<engine::GameObject>> mapList;  // one backdrop per world
     engine::Ref<FireballManager> fireBallManager;
+    // The battle's movers (enemies, the turret's and the enemies' shots) and their frame.
+    engine::Ref<CombatCrowd> crowd;
     float enemyAttackRange = 0.f;
     engine::Template giftItem;
     engine::Template giftFLoatingTxt;
