@@ -193,12 +193,12 @@ void PhysicsWorld::StopListening(uint32_t ticket) {
 
 PhysicsWorld::PhysicsWorld() {
     collides_.fill(~0u);
-    if (current_) {
+    if (Current()) {
         inert_ = true;
         Debug::LogError("[PhysicsWorld] the engine already has a physics world; this one stays idle");
         return;
     }
-    current_ = this;
+    CurrentSlot().world = this;
     enters_.reserve(256);
     // Colliders enabled before the world was added join it now.
     if (Engine* e = Engine::Current())
@@ -211,7 +211,7 @@ PhysicsWorld::PhysicsWorld() {
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    if (current_ == this) current_ = nullptr;
+    if (Current() == this) CurrentSlot().world = nullptr;
     // Colliders outliving the world (the engine deletes objects first, but a test may not) must
     // not keep pointers into it.
     for (const LiveInfo& info : info_) {

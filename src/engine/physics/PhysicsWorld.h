@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/core/Context.h"
 #include "engine/core/Engine.h"
 #include "engine/math/Vector.h"
 #include "engine/physics/BoundsGrid.h"
@@ -44,7 +45,7 @@ public:
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     // The world colliders and queries use (the first one made while an engine runs).
-    static PhysicsWorld* Current() { return current_; }
+    static PhysicsWorld* Current() { return CurrentSlot().world; }
 
     void OnPhysics() override;
 
@@ -169,7 +170,10 @@ private:
     bool BinsCollide(int a, int b) const;
     static uint8_t BinOf(int layer);
 
-    static inline PhysicsWorld* current_ = nullptr;
+    struct Slot {
+        PhysicsWorld* world = nullptr;
+    };
+    static Slot& CurrentSlot() { return Context::Current().Get<Slot>(); }
     bool inert_ = false;  // a second world while one is already in use
     uint64_t serials_ = 0;
     std::vector<Live> live_;        // any order; each collider knows its slot

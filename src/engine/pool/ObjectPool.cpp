@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Context.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Debug.h"
 #include "engine/pool/PooledInstance.h"
@@ -11,22 +12,24 @@
 namespace engine {
 
 namespace {
-// Reads as null once the pool's object is gone (for example with its scene).
-Ref<ObjectPool> g_current;
+struct CurrentPool {
+    Ref<ObjectPool> pool;  // reads as null once the pool's object is gone (with its scene, say)
+};
+Ref<ObjectPool>& Pool() { return Context::Current().Get<CurrentPool>().pool; }
 }  // namespace
 
 ObjectPool* ObjectPool::Current() {
-    ObjectPool* pool = g_current.get();
+    ObjectPool* pool = Pool().get();
     if (pool && !pool->IsDestroying() && !pool->gameObject()->IsDestroying()) return pool;
     GameObject* holder = CreateGameObject("ObjectPool");
     pool = holder->AddComponent<ObjectPool>();
-    g_current = pool;  // its Awake may wait for a build in progress
+    Pool() = pool;  // its Awake may wait for a build in progress
     return pool;
 }
 
 void ObjectPool::Awake() {
-    ObjectPool* current = g_current.get();
-    if (!current || current->IsDestroying()) g_current = this;
+    ObjectPool* current = Pool().get();
+    if (!current || current->IsDestroying()) Pool() = this;
 }
 
 GameObject* ObjectPool::Spawn(const Template& source, Vector3 position, float rotation) {

@@ -4,6 +4,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "engine/core/Context.h"
 #include "engine/log/Debug.h"
 #include "engine/time/Time.h"
 
@@ -69,8 +70,8 @@ namespace {
 // Free lists of coroutine frames by size class (multiples of 64 bytes up to 4 KiB); larger frames
 // go to the heap directly. Most routines have small frames, and all frames up to 256 bytes share
 // the 256-byte class, so one stock of them, warmed when a scene loads, serves whatever mix of
-// routines the scene starts. Frames are carved from slabs and never given back. Routines live on
-// the frame thread only, so no locking.
+// routines the scene starts. Frames are carved from slabs, which go with the engine's context.
+// Routines live on the frame thread only, so no locking.
 constexpr std::size_t kFrameGrain = 64;
 constexpr std::size_t kFrameClasses = 64;
 constexpr std::size_t kSmallClass = 256 / kFrameGrain;
@@ -86,13 +87,30 @@ struct FrameClassState {
     std::size_t peak = 0;  // the most in use at once so far
 };
 
-FrameClassState g_frames[kFrameClasses];
-
 // Slabs keep a link to the one before, so that all of them stay reachable.
 struct Slab {
     Slab* previous;
 };
-Slab* g_slabs = nullptr;
+
+struct FramePool {
+    FrameClassState classes[kFrameClasses];
+    Slab* slabs = nullptr;
+
+    FramePool() = default;
+    FramePool(const FramePool&) = delete;
+    FramePool& operator=(const FramePool&) = delete;
+    ~FramePool() {
+        // A routine that outlived its engine keeps its frame: then the slabs stay.
+        for (const FrameClassState& c : classes)
+            if (c.inUse) return;
+        while (Slab* slab = slabs) {
+            slabs = slab->previous;
+            ::operator delete(slab);
+        }
+    }
+};
+
+FramePool& Pool() { return Context::Current().Get<FramePool>(); }
 
 std::size_t FrameClass(std::size_t size) { return std::max(kSmallClass, (size + kFrameGrain - 1) / kFrameGrain); }
 
@@ -100,11 +118,12 @@ std::size_t FrameClass(std::size_t size) { return std::max(kSmallClass, (size + 
 void Stock(std::size_t c, std::size_t count) {
     if (count == 0) return;
     const std::size_t frame = c * kFrameGrain;
+    FramePool& pool = Pool();
     auto* slab = static_cast<Slab*>(::operator new(kFrameGrain + count * frame));
-    slab->previous = g_slabs;
-    g_slabs = slab;
+    slab->previous = pool.slabs;
+    pool.slabs = slab;
     char* first = reinterpret_cast<char*>(slab) + kFrameGrain;
-    FrameClassState& state = g_frames[c];
+    FrameClassState& state = pool.classes[c];
     for (std::size_t i = count; i-- > 0;) {
         auto* f = reinterpret_cast<FreeFrame*>(first + i * frame);
         f->next = state.free;
@@ -118,7 +137,7 @@ void Stock(std::size_t c, std::size_t count) {
 void* Routine::promise_type::operator new(std::size_t size) {
     const std::size_t c = FrameClass(size);
     if (c >= kFrameClasses) return ::operator new(size);
-    FrameClassState& state = g_frames[c];
+    FrameClassState& state = Pool().classes[c];
     state.peak = std::max(state.peak, ++state.inUse);
     // Past the stock: grow by half of what is in use, so that a growing crowd reaches the heap
     // only now and then.
@@ -135,7 +154,7 @@ void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept 
         ::operator delete(p, size);
         return;
     }
-    FrameClassState& state = g_frames[c];
+    FrameClassState& state = Pool().classes[c];
     auto* f = static_cast<FreeFrame*>(p);
     f->next = state.free;
     state.free = f;
@@ -144,8 +163,9 @@ void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept 
 }
 
 void Routine::WarmFrames(std::size_t smallFrames) {
+    FramePool& pool = Pool();
     for (std::size_t c = kSmallClass; c < kFrameClasses; ++c) {
-        FrameClassState& state = g_frames[c];
+        FrameClassState& state = pool.classes[c];
         const std::size_t wanted = std::max(state.peak, c == kSmallClass ? smallFrames : 0);
         const std::size_t have = state.inUse + state.freeCount;
         if (wanted > have) Stock(c, wanted - have);
@@ -154,7 +174,7 @@ void Routine::WarmFrames(std::size_t smallFrames) {
 
 std::size_t Routine::FreeFrames(std::size_t frameSize) {
     const std::size_t c = FrameClass(frameSize);
-    return c < kFrameClasses ? g_frames[c].freeCount : 0;
+    return c < kFrameClasses ? Pool().classes[c].freeCount : 0;
 }
 
 void RoutineScheduler::Warm(std::size_t routines) {

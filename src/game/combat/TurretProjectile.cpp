@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <limits>
 
+#include "engine/core/Context.h"
 #include "engine/math/Numbers.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
@@ -34,12 +35,12 @@ float AttackRow(CatalogueRow row) {
 // draws no number: a battle without them plays on the same random numbers as before they acted.
 bool Rolls(float chance) { return chance > 0.f && engine::Chance(chance); }
 
-// The enemies near a bounce, shared by every shot (the frame is one thread); grown when a query
-// fills it, never shrunk.
-std::vector<engine::Collider2D*>& NearbyBuffer() {
-    static std::vector<engine::Collider2D*> buffer(64);
-    return buffer;
-}
+// The enemies near a bounce, shared by every shot of the engine (the frame is one thread); grown
+// when a query fills it, never shrunk.
+struct Nearby {
+    std::vector<engine::Collider2D*> buffer = std::vector<engine::Collider2D*>(64);
+};
+std::vector<engine::Collider2D*>& NearbyBuffer() { return engine::Context::Current().Get<Nearby>().buffer; }
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Context.h"
 #include "engine/math/Vector.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
@@ -47,7 +48,7 @@ enum class GAME_STATE : std::int32_t {
 // them itself.
 class GameManager : public engine::Component {
 public:
-    static inline GameManager* instance = nullptr;
+    static constexpr engine::ContextPointer<GameManager> instance{};
 
     // References and values of the scene, set when it is built.
     engine::Ref<ConfigManager> configManager;
