@@ -1,0 +1,26 @@
+#pragma once
+#include <functional>
+
+namespace app {
+
+// SIGTERM, SIGINT and SIGHUP end the game as a player's quit does (the quit hooks save and the
+// store is flushed), in the window and headless alike. The handler only writes to a pipe; a
+// thread of its own reads it and calls `onSignal` (which asks the engine to quit), so nothing
+// but a write runs inside the handler. A second signal, while the first quit is still under way,
+// ends the process at once with the signal's default action.
+class QuitSignals {
+public:
+    // Installs the handlers, before any window or thread of the game exists (SDL then leaves
+    // them alone). Safe to call once.
+    static void Install(std::function<void(int signal)> onSignal);
+    // Restores the default actions and stops the thread.
+    static void Uninstall();
+    // The first signal received, or 0.
+    static int Received();
+    // Readable from the moment a signal arrived, for a reader that waits on other input too.
+    static int WakeFd();
+    // "SIGTERM", "SIGINT", "SIGHUP".
+    static const char* Name(int signal);
+};
+
+}  // namespace app
