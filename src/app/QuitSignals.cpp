@@ -55,12 +55,21 @@ void QuitSignals::Install(std::function<void(int)> onSignal) {
     action.sa_handler = OnQuitSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int signal : kSignals) sigaction(signal, &action, nullptr);
+    for (int signal : kSignals) {
+        // A hang-up or an interrupt the caller chose to ignore (nohup, a background job) stays
+        // ignored; a request to terminate never is.
+        struct sigaction current {};
+        if (signal != SIGTERM && sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
+        sigaction(signal, &action, nullptr);
+    }
 }
 
 void QuitSignals::Uninstall() {
     if (!watcher.joinable()) return;
-    for (int signal : kSignals) std::signal(signal, SIG_DFL);
+    for (int signal : kSignals) {
+        struct sigaction current {};
+        if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == OnQuitSignal) std::signal(signal, SIG_DFL);
+    }
     const unsigned char stop = 0;
     [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &stop, 1);
     watcher.join();

@@ -7,7 +7,8 @@ namespace app {
 // store is flushed), in the window and headless alike. The handler only writes to a pipe; a
 // thread of its own reads it and calls `onSignal` (which asks the engine to quit), so nothing
 // but a write runs inside the handler. A second signal, while the first quit is still under way,
-// ends the process at once with the signal's default action.
+// ends the process at once with the signal's default action. SIGHUP and SIGINT that the program
+// was started with ignored (nohup, a background job) stay ignored.
 class QuitSignals {
 public:
     // Installs the handlers, before any window or thread of the game exists (SDL then leaves

@@ -143,8 +143,8 @@ int ReportUnsaved(const engine::SettingsStore& store) {
     std::string names;
     for (const std::string& key : keys) names += (names.empty() ? "" : ", ") + key;
     const engine::SettingsStore::Status status = store.GetStatus();
-    std::fprintf(stderr, "turret-defence: this run's progress was not saved to %s%s%s: %s\n", store.FilePath().c_str(),
-                 status.detail.empty() ? "" : " - ", status.detail.c_str(), engine::Excerpt(names).c_str());
+    std::fprintf(stderr, "turret-defence: this run's progress was not saved to %s: %s.%s%s\n", store.FilePath().c_str(),
+                 engine::Excerpt(names).c_str(), status.detail.empty() ? "" : " ", status.detail.c_str());
     return 1;
 }
 

@@ -360,8 +360,9 @@ void ScriptRunner::PrintPrefsChange(bool always) {
     const std::uint64_t generation = PlayerPrefs::Current().Generation();
     if (!always && generation == watchedGeneration_) return;
     watchedGeneration_ = generation;
+    // At once: a reader that kills the game knows which states it saw.
     out_ << "{\"frame\":" << Time::frameCount() << ",\"line\":" << currentLine_ << ",\"prefs\":" << PrefsLine()
-         << "}\n";
+         << "}" << std::endl;
 }
 
 void ScriptRunner::Log(std::string_view rest) {
