@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/log/Debug.h"
+#include "engine/log/Excerpt.h"
 #include "engine/settings/PlayerPrefs.h"
 #include "engine/time/Time.h"
 #include "engine/scene/GameObject.h"
@@ -71,7 +72,7 @@ std::vector<std::string_view> Words(std::string_view rest) {
     return words;
 }
 
-std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string Quoted(std::string_view s) { return "'" + Excerpt(s) + "'"; }
 
 void ExpectWords(std::string_view rest, size_t count, std::string_view usage) {
     if (Words(rest).size() != count) Fail("usage: " + std::string(usage));

@@ -1,11 +1,14 @@
 #include "engine/io/Json.h"
 
 #include "engine/io/File.h"
+#include "engine/log/Excerpt.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -21,6 +24,60 @@ std::string_view ReasonOf(std::string_view what) {
 }
 
 bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// A key given twice in one object: JSON leaves the meaning open and the parser would keep the
+// last one without a word, so an authored value would be lost unseen.
+struct DuplicateKey {
+    std::string where;  // "enemies[2]", or "" for the top level
+    std::string key;
+};
+
+// Follows the parse to know where it is, and refuses a key an object already has.
+class DuplicateKeyCheck {
+public:
+    bool operator()(int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+        using Event = nlohmann::json::parse_event_t;
+        switch (event) {
+            case Event::object_start: stack_.push_back(Frame{false, 0, {}, {}}); break;
+            case Event::array_start: stack_.push_back(Frame{true, 0, {}, {}}); break;
+            case Event::key: {
+                Frame& frame = stack_.back();
+                std::string key = parsed.get<std::string>();
+                if (!frame.keys.insert(key).second) throw DuplicateKey{Where(), std::move(key)};
+                frame.key = std::move(key);
+                break;
+            }
+            case Event::object_end:
+            case Event::array_end:
+                stack_.pop_back();
+                Next();
+                break;
+            case Event::value: Next(); break;
+        }
+        return true;
+    }
+
+private:
+    struct Frame {
+        bool array;
+        std::size_t index = 0;
+        std::string key;
+        std::set<std::string, std::less<>> keys;
+    };
+    void Next() {
+        if (!stack_.empty() && stack_.back().array) ++stack_.back().index;
+    }
+    // The object being read, as "rows[3].stats".
+    std::string Where() const {
+        std::string where;
+        for (std::size_t i = 0; i + 1 < stack_.size(); ++i) {
+            if (stack_[i].array) where += "[" + std::to_string(stack_[i].index) + "]";
+            else where += (where.empty() ? "" : ".") + Excerpt(stack_[i].key);
+        }
+        return where;
+    }
+    std::vector<Frame> stack_;
+};
 
 }  // namespace
 
@@ -39,7 +96,10 @@ Json::Position Json::PositionOf(std::string_view text, std::size_t offset) {
 
 nlohmann::json Json::Parse(std::string_view text, std::string_view sourceName) {
     try {
-        return nlohmann::json::parse(text.begin(), text.end(), nullptr, true, true);
+        return nlohmann::json::parse(text.begin(), text.end(), DuplicateKeyCheck(), true, true);
+    } catch (const DuplicateKey& duplicate) {
+        throw JsonError(fmt::format("{}: {}duplicate key \"{}\" (each key may appear once in an object)", sourceName,
+                                    duplicate.where.empty() ? "" : duplicate.where + ": ", Excerpt(duplicate.key)));
     } catch (const nlohmann::json::parse_error& error) {
         // `byte` counts the characters read, so the offending one is at byte - 1.
         Position at = PositionOf(text, error.byte == 0 ? 0 : error.byte - 1);

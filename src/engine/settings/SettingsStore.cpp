@@ -1,6 +1,7 @@
 #include "engine/settings/SettingsStore.h"
 
 #include "engine/log/Debug.h"
+#include "engine/log/Excerpt.h"
 
 #include <sqlite3.h>
 
@@ -149,7 +150,7 @@ void LoadEntries(sqlite3* db, const std::filesystem::path& file, Cache& cache) {
         const std::string key = rows.Text(0);
         const int valueType = sqlite3_column_type(row, 2);
         auto skip = [&](std::string_view wanted) {
-            Debug::LogError("[SettingsStore] " + file.string() + ": the saved '" + key + "' does not hold " +
+            Debug::LogError("[SettingsStore] " + file.string() + ": the saved '" + Excerpt(key) + "' does not hold " +
                             std::string(wanted) + " (found " + Describe(row, 2) +
                             "); it is left out and reads as its default");
         };
@@ -603,8 +604,8 @@ void SettingsStore::SetFolderGuard(FolderGuard guard) {
 
 std::string SettingsStore::PendingKeys() const {
     std::string keys = pendingDeleteAll_ ? "(delete every setting)" : "";
-    for (const auto& [key, value] : pending_) keys += (keys.empty() ? "'" : ", '") + key + "'";
-    return keys;
+    for (const auto& [key, value] : pending_) keys += (keys.empty() ? "'" : ", '") + Excerpt(key, 40) + "'";
+    return Excerpt(keys);
 }
 
 void SettingsStore::SetStatusLocked(State state, Reason reason, std::string detail) {
