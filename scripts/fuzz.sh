@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of build/fuzz for a bounded time:  scripts/fuzz.sh [SECONDS] [TARGET...]
-# (SECONDS per target, default $TD_FUZZ_SECONDS or 60; all targets when none are named).
+# (SECONDS per target, default $TD_FUZZ_SECONDS or 60; all targets when none are named;
+# TD_FUZZ_JOBS targets side by side, default the cores up to 4).
 # Seeds: fuzz/corpus/NAME and the shipped files of the same kind. What a run learns is kept in
 # build/fuzz/corpus/NAME for the next run; a finding is written to build/fuzz/findings/ and the
 # script exits 1 naming it (replay it with: build/fuzz/fuzz/fuzz_NAME FILE).
+# For a target's million runs: TD_FUZZ_RUNS=1000000 scripts/fuzz.sh 0 NAME (the time then
+# does not bound it).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-${TD_FUZZ_SECONDS:-60}}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(catalogue enemy_records level_data world_file text_table script)
+[ ${#targets[@]} -eq 0 ] && targets=(catalogue enemy_records level_data world_file text_table format_pattern
+                                      script battle_script store_rows command_line converter lab_plan)
+cores=$(nproc)
+jobs=${TD_FUZZ_JOBS:-$(( cores < 4 ? cores : 4 ))}
 
 bin=build/fuzz/fuzz
 findings=build/fuzz/findings
@@ -25,30 +31,61 @@ seeds_of() {
     world_file) echo assets/worlds ;;
     text_table) echo assets/text ;;
     script) echo tests/e2e ;;
+    battle_script) echo tests/e2e tests/system/crash-loop ;;
+    lab_plan) echo assets/lab ;;
   esac
 }
-dict_of() { [ "$1" = script ] && echo fuzz/script.dict || { [ "$1" = text_table ] || echo fuzz/json.dict; }; }
+dict_of() {
+  case $1 in
+    script | battle_script) echo fuzz/script.dict ;;
+    command_line) echo fuzz/command_line.dict ;;
+    format_pattern) echo fuzz/format_pattern.dict ;;
+    text_table | store_rows | converter) ;;
+    *) echo fuzz/json.dict ;;
+  esac
+}
 
-failed=0
-for name in "${targets[@]}"; do
-  target="$bin/fuzz_$name"
-  [ -x "$target" ] || { echo "no fuzz target $target (build the fuzz preset first)" >&2; exit 2; }
-  work=build/fuzz/corpus/$name
+# Runs one target; its summary line goes to build/fuzz/NAME.summary.
+run() {
+  local name=$1 target="$bin/fuzz_$1" work=build/fuzz/corpus/$1 dict log=build/fuzz/$1.log status runs cov
   mkdir -p "$work"
   dict=$(dict_of "$name")
-  log=build/fuzz/$name.log
-  "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$findings/${name}-" ${dict:+-dict="$dict"} \
-    "$work" "fuzz/corpus/$name" "$(seeds_of "$name")" >"$log" 2>&1
+  # shellcheck disable=SC2046  # the seed folders are words
+  "$target" -max_total_time="$seconds" ${TD_FUZZ_RUNS:+-runs="$TD_FUZZ_RUNS"} -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 -artifact_prefix="$findings/${name}-" ${dict:+-dict="$dict"} \
+    "$work" "fuzz/corpus/$name" $(seeds_of "$name") >"$log" 2>&1
   status=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
   cov=$(grep -o 'cov: [0-9]*' "$log" | tail -n 1)
   if [ $status -eq 0 ]; then
-    echo "fuzz_$name: ${seconds} s, ${runs:-?} inputs, ${cov:-cov: ?}, nothing found"
+    echo "fuzz_$name: ${seconds} s, ${runs:-?} inputs, ${cov:-cov: ?}, nothing found" >"build/fuzz/$name.summary"
   else
-    failed=1
-    echo "fuzz_$name: FOUND a fault (exit $status); the input is in $findings/, the report in $log:" >&2
-    grep -m 5 -E 'ERROR|SUMMARY|runtime error|terminate|Test unit written' "$log" >&2
+    {
+      echo "fuzz_$name: FOUND a fault (exit $status); the input is in $findings/, the report in $log:"
+      grep -m 5 -E 'ERROR|SUMMARY|runtime error|terminate|Test unit written' "$log"
+    } >"build/fuzz/$name.summary"
+    return 1
   fi
+}
+
+for name in "${targets[@]}"; do
+  [ -x "$bin/fuzz_$name" ] || { echo "no fuzz target $bin/fuzz_$name (build the fuzz preset first)" >&2; exit 2; }
+done
+failed=0
+running=0
+for name in "${targets[@]}"; do
+  run "$name" &
+  running=$(( running + 1 ))
+  if [ "$running" -ge "$jobs" ]; then
+    wait -n || failed=1
+    running=$(( running - 1 ))
+  fi
+done
+while [ "$running" -gt 0 ]; do
+  wait -n || failed=1
+  running=$(( running - 1 ))
+done
+for name in "${targets[@]}"; do
+  if grep -q FOUND "build/fuzz/$name.summary"; then cat "build/fuzz/$name.summary" >&2; else cat "build/fuzz/$name.summary"; fi
 done
 exit $failed
