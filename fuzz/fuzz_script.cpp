@@ -12,6 +12,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::InstallStandardSystems(engine);
     engine::SceneManager::RegisterScene(engine::WidgetScene::kName, engine::WidgetScene::Build);
     engine::SceneManager::LoadSceneNow(engine::WidgetScene::kName);
-    fuzz::RunScript(engine, data, size);
+    fuzz::RunScript(engine, data, size, /*maxWait=*/4.0);
     return 0;
 }

@@ -15,6 +15,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/settings/PlayerPrefs.h"
 #include "engine/settings/SettingsStore.h"
+#include "game/progression/Common.h"
 #include "game/ui/HomeView.h"
 #include "game/ui/RewardView.h"
 
@@ -93,11 +94,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             (void)store.GetString(entry.key);
         }
         for (const char* key : kKeys) (void)engine::PlayerPrefs::GetIntInRange(key, 0, 5, 1);
-        (void)game::HomeView::LoadClaimTimer();
-        engine::GameObject* chest = engine::CreateGameObject("RewardView");
-        chest->AddComponent<game::RewardView>();
-        engine.Step();  // its first frame reads the chest
-        engine::Destroy(chest);
+        engine::GameObject* views = engine::CreateGameObject("Views");
+        auto* home = views->AddComponent<game::HomeView>();
+        home->InitView();  // reads the idle bar's seconds
+        const float timer = home->CurrentClaimTimer();
+        if (!(timer >= 0.f && timer <= game::Common::CLAIM_TIMER)) __builtin_trap();
+        views->AddComponent<game::RewardView>();
+        engine.Step();  // the chest's first frame reads the chest
+        engine::Destroy(views);
         engine.Step();
         engine::PlayerPrefs::Use(nullptr);
     }

@@ -249,13 +249,14 @@ void Engine::RunUpdates() {
             // this one runs, and let one that was asked for earlier (its first lines are in by
             // now) ask for what its hook reads elsewhere (its transform, its renderer), so that
             // the hooks do not wait for one miss after another.
-            if (i + 2 * kPrefetchAhead < n) {
-                const char* next = reinterpret_cast<const char*>(components_[updating_[i + 2 * kPrefetchAhead]]);
-                // The fields of a component with a per-frame hook span a few cache lines.
-                __builtin_prefetch(next);
-                __builtin_prefetch(next + 64);
-                __builtin_prefetch(next + 128);
-            }
+            // (A slot whose component was destroyed holds null, and null + 64 is no address.)
+            if (i + 2 * kPrefetchAhead < n)
+                if (const char* next = reinterpret_cast<const char*>(components_[updating_[i + 2 * kPrefetchAhead]])) {
+                    // The fields of a component with a per-frame hook span a few cache lines.
+                    __builtin_prefetch(next);
+                    __builtin_prefetch(next + 64);
+                    __builtin_prefetch(next + 128);
+                }
             if (i + kPrefetchAhead < n)
                 if (const Component* next = components_[updating_[i + kPrefetchAhead]]) next->PrefetchForUpdate();
             slot = updating_[i++];
