@@ -52,10 +52,10 @@
 #include "game/combat/TurretController.h"
 #include "game/combat/TurretProjectile.h"
 #include "game/core/GameManager.h"
-#include "game/progression/ConfigManager.h"
+#include "game/records/ConfigManager.h"
 #include "game/progression/DataManager.h"
 #include "game/scenes/GameScene.h"
-#include "game/waves/EnemyConfig.h"
+#include "game/records/EnemyConfig.h"
 #include "game/waves/EnemyGenerator.h"
 
 namespace {

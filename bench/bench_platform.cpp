@@ -5,7 +5,7 @@
 
 #include "AllocationCounter.h"
 #include "engine/core/Engine.h"
-#include "game/platform/PeloraAds.h"
+#include "game/platform/ads/PeloraAds.h"
 #include "sdk/EmulatedSdks.h"
 
 namespace {

@@ -51,7 +51,7 @@ Scene BuildScene(int changingTexts) {
     if (!library.Has("ui_panel")) game::art::RegisterGameArt(library);
     library.BuildAll();
     const char* units[] = {"enemy_walker_walk_0", "enemy_runner_walk_1", "enemy_shooter_idle", "bullet",
-                           "coin", "hit_spark_1", "particle_soft", "ally_orb", "prop_tree", "prop_rock"};
+                           "coin", "hit_spark_1", "particle_soft", "ally_orb", "prop_tree_meadow", "prop_rock_desert"};
     const char* icons[] = {"icon_gold", "icon_gem", "icon_heart", "icon_shield", "icon_sword", "icon_speed"};
     const char* panels[] = {"ui_panel", "ui_button_green", "ui_button_orange", "ui_slot", "ui_tab_on"};
     const char* texts[] = {"Wave 12", "攻击力", "生命值", "升级", "金币 +120", "Lv.8", "暴击率 15%", "Claim x2",

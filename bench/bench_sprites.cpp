@@ -49,14 +49,15 @@ void BM_BuildAll(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildAll)->Unit(benchmark::kMillisecond);
 
-// The five maps alone: the largest images, drawn pixel by pixel from noise.
+// The maps alone, one for each look of the worlds: the largest images, drawn pixel by pixel from
+// noise.
 void BM_BuildMaps(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto library = GameLibrary();
         state.ResumeTiming();
-        for (int world = 0; world < 5; ++world)
-            benchmark::DoNotOptimize(library->Find("map_world_" + std::to_string(world)));
+        for (int world = 0; world < game::art::WorldLookCount(); ++world)
+            benchmark::DoNotOptimize(library->Find(game::art::WorldLookOf(world).backdrop));
         state.PauseTiming();
         library.reset();
         state.ResumeTiming();

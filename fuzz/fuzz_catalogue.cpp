@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "FuzzInput.h"
-#include "game/progression/TurretConfig.h"
-#include "game/progression/TurretLockConfig.h"
+#include "game/records/TurretConfig.h"
+#include "game/records/TurretLockConfig.h"
 
 namespace {
 

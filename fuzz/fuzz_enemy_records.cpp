@@ -1,7 +1,7 @@
 // The enemy types and their growth from wave to wave.
 #include "FuzzInput.h"
-#include "game/waves/EnemyCommonConfig.h"
-#include "game/waves/EnemyConfig.h"
+#include "game/records/EnemyCommonConfig.h"
+#include "game/records/EnemyConfig.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto document = fuzz::JsonInput(data, size);

@@ -4,7 +4,7 @@
 #include "FuzzInput.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/Template.h"
-#include "game/waves/JsonParse.h"
+#include "game/records/JsonParse.h"
 
 namespace {
 

@@ -9,7 +9,7 @@ TD_PACKAGES=(
   libfontconfig-dev fonts-noto-cjk fonts-dejavu-core
   libsqlite3-dev nlohmann-json3-dev libfmt-dev libspdlog-dev libconcurrentqueue-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libplplot-dev plplot-driver-cairo
+  libcairo2-dev
 )
 # Only `./test fuzz` needs these: clang and its libFuzzer and sanitizer runtimes.
 TD_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)

@@ -6,9 +6,9 @@
 #include "sdk/EmulatedSdks.h"
 #endif
 #if TD_HAS_GAME
-#include "game/platform/AdConfig.h"
-#include "game/platform/AdsControl.h"
-#include "game/platform/PeloraAds.h"
+#include "game/platform/ads/AdConfig.h"
+#include "game/platform/ads/AdsControl.h"
+#include "game/platform/ads/PeloraAds.h"
 #include "game/platform/PlatformDump.h"
 #endif
 

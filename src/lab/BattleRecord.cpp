@@ -1,39 +1,110 @@
 #include "lab/BattleRecord.h"
 
-#include <charconv>
+#include <functional>
 #include <vector>
 
 #include <fmt/format.h>
 
+#include "lab/Csv.h"
+
 namespace lab {
 namespace {
 
-std::vector<std::string_view> SplitFields(std::string_view line) {
-    std::vector<std::string_view> fields;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = line.find(',', start);
-        fields.push_back(line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
-        if (comma == std::string_view::npos) return fields;
-        start = comma + 1;
-    }
-}
+using Write = std::function<std::string(const BattleRecord&)>;
+using Read = std::function<bool(BattleRecord&, std::string_view)>;
+struct Column {
+    std::string name;
+    Write write;
+    Read read;
+};
 
-// from_chars reads the C locale's form whatever the process's locale is.
 template <class T>
-bool ParseNumber(std::string_view text, T& out) {
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return error == std::errc() && end == text.data() + text.size();
+Column Number(const char* name, T BattleRecord::*field) {
+    return {name, [field](const BattleRecord& r) { return fmt::format("{}", r.*field); },
+            [field](BattleRecord& r, std::string_view f) { return csv::Parse(f, r.*field); }};
 }
 
-constexpr int kFieldCount = 27;
+Column Fixed(const char* name, double BattleRecord::*field, int digits) {
+    return {name, [field, digits](const BattleRecord& r) { return fmt::format("{:.{}f}", r.*field, digits); },
+            [field](BattleRecord& r, std::string_view f) { return csv::Parse(f, r.*field); }};
+}
+
+Column Text(const char* name, std::string BattleRecord::*field) {
+    return {name, [field](const BattleRecord& r) { return r.*field; },
+            [field](BattleRecord& r, std::string_view f) {
+                r.*field = std::string(f);
+                return true;
+            }};
+}
+
+Column Hours(const char* name, std::optional<double> BattleRecord::*field) {
+    return {name, [field](const BattleRecord& r) { return r.*field ? fmt::format("{:.4f}", *(r.*field)) : ""; },
+            [field](BattleRecord& r, std::string_view f) {
+                if (f.empty()) return (r.*field = std::nullopt, true);
+                double h = 0.0;
+                if (!csv::Parse(f, h)) return false;
+                r.*field = h;
+                return true;
+            }};
+}
+
+const std::vector<Column>& Columns() {
+    static const std::vector<Column> columns = [] {
+        std::vector<Column> c = {
+            Text("variant", &BattleRecord::variant),
+            Text("plan", &BattleRecord::plan),
+            Number("seed", &BattleRecord::seed),
+            Number("battle", &BattleRecord::battle),
+            Fixed("start_h", &BattleRecord::startHours, 4),
+            Number("world", &BattleRecord::world),
+            Number("waves_in_world", &BattleRecord::wavesInWorld),
+            Number("wave", &BattleRecord::wave),
+            {"result", [](const BattleRecord& r) { return std::string(BattleRecord::ResultName(r.result)); },
+             [](BattleRecord& r, std::string_view f) {
+                 for (auto result : {BattleRecord::Result::WON, BattleRecord::Result::LOST, BattleRecord::Result::CUT})
+                     if (f == BattleRecord::ResultName(result)) return (r.result = result, true);
+                 return false;
+             }},
+            Fixed("seconds", &BattleRecord::seconds, 2),
+            Number("coin_start", &BattleRecord::coinStart),
+            Number("coin", &BattleRecord::coin),
+            Number("spent", &BattleRecord::spent),
+            Number("purchases", &BattleRecord::purchases),
+            Number("revives", &BattleRecord::revives),
+            Text("falls", &BattleRecord::falls),
+            Text("fell_to", &BattleRecord::fellTo),
+            Number("factory_buys", &BattleRecord::factoryBuys),
+            Number("unlocks", &BattleRecord::unlocks),
+            Number("chests", &BattleRecord::chests),
+            Number("videos", &BattleRecord::videos),
+            Number("gold_spent", &BattleRecord::goldSpent),
+            Number("gems_spent", &BattleRecord::gemsSpent),
+            Number("gold", &BattleRecord::gold),
+            Number("gems", &BattleRecord::gems),
+            Number("bank", &BattleRecord::bank),
+            {"end_h", [](const BattleRecord& r) { return fmt::format("{:.4f}", r.endHours()); },
+             [](BattleRecord&, std::string_view f) {
+                 double h = 0.0;
+                 return csv::Parse(f, h);
+             }},
+            Hours("best_from_h", &BattleRecord::bestFromHours),
+            Hours("best_to_h", &BattleRecord::bestToHours),
+        };
+        for (std::size_t s = 0; s < kSources; ++s)
+            c.push_back({Info(SourceAt(s)).column,
+                         [s](const BattleRecord& r) { return fmt::format("{}", r.earned[s]); },
+                         [s](BattleRecord& r, std::string_view f) { return csv::Parse(f, r.earned[s]); }});
+        return c;
+    }();
+    return columns;
+}
 
 }  // namespace
 
-const char* BattleRecord::CsvHeader() {
-    return "plan,seed,battle,start_h,world,waves_in_world,wave,result,seconds,coin,spent,purchases,revives,falls,"
-           "fell_to,factory_buys,unlocks,chests,videos,gold_spent,gold_earned,gems_spent,gems_earned,gold,gems,bank,"
-           "end_h";
+std::string BattleRecord::CsvHeader() {
+    std::string header;
+    for (const Column& c : Columns()) header += (header.empty() ? "" : ",") + c.name;
+    return header;
 }
 
 const char* BattleRecord::ResultName(Result result) {
@@ -46,35 +117,32 @@ const char* BattleRecord::ResultName(Result result) {
 }
 
 std::string BattleRecord::ToCsv() const {
-    return fmt::format("{},{},{},{:.4f},{},{},{},{},{:.2f},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{:.4f}",
-                       plan, seed, battle, startHours, world, wavesInWorld, wave, ResultName(result), seconds, coin,
-                       spent, purchases, revives, falls, fellTo, factoryBuys, unlocks, chests, videos, goldSpent,
-                       goldEarned, gemsSpent, gemsEarned, gold, gems, bank, endHours());
+    std::string row;
+    bool first = true;
+    for (const Column& c : Columns()) {
+        if (!first) row += ',';
+        first = false;
+        row += c.write(*this);
+    }
+    return row;
 }
 
 std::optional<BattleRecord> BattleRecord::FromCsv(std::string_view line) {
-    const std::vector<std::string_view> f = SplitFields(line);
-    if (f.size() != kFieldCount) return std::nullopt;
+    const std::vector<std::string_view> fields = csv::Split(line);
+    const std::vector<Column>& columns = Columns();
+    if (fields.size() != columns.size()) return std::nullopt;
     BattleRecord r;
-    r.plan = std::string(f[0]);
-    r.falls = std::string(f[13]);
-    r.fellTo = std::string(f[14]);
-    if (f[7] == "won") r.result = Result::WON;
-    else if (f[7] == "lost") r.result = Result::LOST;
-    else if (f[7] == "cut") r.result = Result::CUT;
-    else return std::nullopt;
-    double endHours = 0.0;
-    const bool ok = ParseNumber(f[1], r.seed) && ParseNumber(f[2], r.battle) && ParseNumber(f[3], r.startHours) &&
-                    ParseNumber(f[4], r.world) && ParseNumber(f[5], r.wavesInWorld) && ParseNumber(f[6], r.wave) &&
-                    ParseNumber(f[8], r.seconds) && ParseNumber(f[9], r.coin) && ParseNumber(f[10], r.spent) &&
-                    ParseNumber(f[11], r.purchases) && ParseNumber(f[12], r.revives) &&
-                    ParseNumber(f[15], r.factoryBuys) && ParseNumber(f[16], r.unlocks) &&
-                    ParseNumber(f[17], r.chests) && ParseNumber(f[18], r.videos) && ParseNumber(f[19], r.goldSpent) &&
-                    ParseNumber(f[20], r.goldEarned) && ParseNumber(f[21], r.gemsSpent) &&
-                    ParseNumber(f[22], r.gemsEarned) && ParseNumber(f[23], r.gold) && ParseNumber(f[24], r.gems) &&
-                    ParseNumber(f[25], r.bank) && ParseNumber(f[26], endHours);
-    if (!ok || r.plan.empty()) return std::nullopt;
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (!columns[i].read(r, fields[i])) return std::nullopt;
+    if (r.plan.empty()) return std::nullopt;
     return r;
+}
+
+std::int64_t BattleRecord::Earned(Currency currency) const {
+    std::int64_t sum = 0;
+    for (std::size_t s = 0; s < kSources; ++s)
+        if (Info(SourceAt(s)).currency == currency) sum += earned[s];
+    return sum;
 }
 
 }  // namespace lab

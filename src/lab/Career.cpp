@@ -4,14 +4,16 @@
 #include <cmath>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 #include "game/combat/TurretController.h"
 #include "game/core/GameManager.h"
-#include "game/progression/ConfigManager.h"
+#include "game/records/ConfigManager.h"
 #include "game/progression/DataManager.h"
 #include "game/progression/Common.h"
-#include "game/progression/TurretLockConfig.h"
+#include "game/records/TurretLockConfig.h"
 #include "game/ui/BottomHomeTab.h"
 #include "game/ui/FactoryView.h"
 #include "game/ui/GameView.h"
@@ -23,7 +25,7 @@
 #include "game/ui/StoreView.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UpgradeItem.h"
-#include "game/waves/EnemyConfig.h"
+#include "game/records/EnemyConfig.h"
 #include "game/waves/EnemyGenerator.h"
 
 namespace lab {
@@ -69,8 +71,15 @@ constexpr FactoryTab kFactoryTabs[] = {FactoryTab::ATTACK, FactoryTab::DEFENSE, 
 
 // Whether a rule buys anything of a tab at all (an unlock of a tab it never buys from is waste).
 bool BuysFrom(const SpendRule& rule, int tab) {
-    return rule.pick == SpendRule::Pick::CHEAPEST ||
-           (rule.pick == SpendRule::Pick::WEIGHTED && rule.weights[static_cast<std::size_t>(tab)] > 0.0);
+    const auto t = static_cast<std::size_t>(tab);
+    if (rule.closed[t]) return false;
+    switch (rule.pick) {
+        case SpendRule::Pick::NOTHING: return false;
+        case SpendRule::Pick::CHEAPEST: return true;
+        case SpendRule::Pick::WEIGHTED: return rule.weights[t] > 0.0;
+        case SpendRule::Pick::VALUE: return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -82,7 +91,68 @@ Career::~Career() = default;
 
 double Career::playedSeconds() const { return (session_ ? session_->playedSeconds() : 0.0) + videoSeconds_; }
 
-void Career::Step() { session_->Step(); }
+void Career::Step() {
+    session_->Step();
+    if (session_->quit() && error_.empty()) error_ = "the game stopped: " + GameSession::LastErrorLine();
+    if (inBattle_) TrackBattle();
+}
+
+// Between two looks the battle coin moves by the drops (kills' and gifts', counted by the game)
+// and, in the frame the result view fills itself, by the bonus; what the lab does itself (a
+// purchase, the four-times offer) is booked around the call and never reaches this.
+void Career::TrackBattle() {
+    const game::GameManager& gm = *gm_;
+    const std::int64_t kills = gm.coinDroppedForKills - lastKills_;
+    const std::int64_t gifts = gm.coinDroppedAsGifts - lastGifts_;
+    const std::int64_t rest = gm.goldInGame - lastCoin_ - kills - gifts;
+    Credit(Source::COIN_KILLS, kills);
+    Credit(Source::COIN_GIFTS, gifts);
+    // The result settles (and adds its bonus) as it starts to show: its offer opens at once.
+    if (!resultShown_ && ui_->resultView->IsWaiting()) {
+        resultShown_ = true;
+        Credit(Source::COIN_BONUS, rest);
+    } else {
+        unexplainedCoin_ += rest;
+    }
+    lastKills_ = gm.coinDroppedForKills;
+    lastGifts_ = gm.coinDroppedAsGifts;
+    lastCoin_ = gm.goldInGame;
+    if (battle_ && gm.enemyGenerator) {
+        const int progress = Progress(battle_->world - 1, gm.enemyGenerator->currentWave);
+        if (progress > best_) {
+            best_ = progress;
+            const double now = playedSeconds() / 3600.0;
+            if (!battle_->bestFromHours) battle_->bestFromHours = now;
+            battle_->bestToHours = now;
+        }
+    }
+}
+
+int Career::Progress(int world, int waves) const {
+    if (world < 0 || static_cast<std::size_t>(world) >= wavesBefore_.size()) return 0;
+    return wavesBefore_[static_cast<std::size_t>(world)] + waves;
+}
+
+void Career::Credit(Source source, std::int64_t amount, double from) {
+    if (amount == 0) return;
+    pending_[static_cast<std::size_t>(source)] += amount;
+    ledger_.Book(source, static_cast<double>(amount), from, playedSeconds());
+}
+
+void Career::Bought(Purchase::Where where, const std::string& item, int level, std::int32_t price, int battle) {
+    if (!sinks_ || !sinks_->onPurchase) return;
+    Purchase p;
+    p.plan = setup_.plan.name;
+    p.seed = setup_.seed;
+    p.battle = battle;
+    p.hours = playedSeconds() / 3600.0;
+    p.where = where;
+    p.item = item;
+    p.level = level;
+    p.price = price;
+    p.currency = where == Purchase::Where::BOARD ? Currency::COIN : Currency::GOLD;
+    sinks_->onPurchase(p);
+}
 
 // A tap: the finger goes down for a frame and the button acts as it comes up, at the start of the
 // next frame, which is where the caller's operation runs.
@@ -116,7 +186,9 @@ std::string Career::EnemyName(int type) const {
     return name;
 }
 
-std::string Career::Play(const BattleSink& onBattle, const ProgressSink& onProgress) {
+std::string Career::Play(const Sinks& sinks) {
+    sinks_ = &sinks;
+    const auto& onProgress = sinks.onProgress;
     session_ = std::make_unique<GameSession>(setup_.seed, setup_.assets, setup_.frame);
     if (!session_->error().empty()) return session_->error();
     gm_ = &session_->gm();
@@ -125,8 +197,11 @@ std::string Career::Play(const BattleSink& onBattle, const ProgressSink& onProgr
         !ui_->gameView || !ui_->gameView->mainBoard || !ui_->retriveView || !ui_->resultView || !gm_->enemyGenerator ||
         !gm_->dataManager || !gm_->turretController || !gm_->configManager || !gm_->configManager->turretLockConfig)
         return "the battle scene lacks a view or a manager the lab plays through";
-    lastGold_ = gm_->currentGold;
-    lastGems_ = gm_->currentGem;
+    int waves = 0;
+    for (const auto& world : gm_->enemyGenerator->levelData) {
+        wavesBefore_.push_back(waves);
+        waves += static_cast<int>(world.listEnemyWave.size());
+    }
 
     double reported = 0.0;
     while (!TimeUp()) {
@@ -137,14 +212,20 @@ std::string Career::Play(const BattleSink& onBattle, const ProgressSink& onProgr
         if (TimeUp()) break;
         PlayBattle(record);
         CloseRecord(record);
-        onBattle(record);
+        if (sinks.onBattle) sinks.onBattle(record);
+        if (!error_.empty()) return error_;
+        if (unexplainedCoin_ != 0)
+            return fmt::format("battle {}: {} battle coin came from no source the lab knows", record.battle,
+                               unexplainedCoin_);
         if (onProgress && playedSeconds() - reported >= kProgressEvery) {
             reported = playedSeconds();
             onProgress(reported);
         }
+        if (setup_.untilWorld > 0 && record.result == BattleRecord::Result::WON && record.world >= setup_.untilWorld)
+            break;
     }
     if (onProgress) onProgress(std::min(playedSeconds(), endSeconds_));
-    return "";
+    return error_;
 }
 
 // Between two battles, in the order a player meets them: the idle reward on the home screen,
@@ -164,9 +245,14 @@ void Career::ClaimIdle() {
     if (!plan.claimsIdle || TimeUp()) return;
     const double full = home.CurrentClaimTimer() / game::Common::CLAIM_TIMER;
     if (full < plan.claimIdleAt || (home.CurrentGoldClaim() == 0 && home.CurrentGemsClaim() == 0)) return;
+    const std::int32_t gold = gm_->currentGold, gems = gm_->currentGem;
     Press();
     home.ClaimRW();
     Wait(std::max(plan.tapSeconds, kGoldArrives));
+    // Earned while the bar filled: since the last claim.
+    Credit(Source::GOLD_IDLE, gm_->currentGold - gold, lastIdleClaim_);
+    Credit(Source::GEMS_IDLE, gm_->currentGem - gems, lastIdleClaim_);
+    lastIdleClaim_ = playedSeconds();
 }
 
 void Career::VisitStore(BattleRecord& record) {
@@ -180,7 +266,11 @@ void Career::VisitStore(BattleRecord& record) {
     for (int i = 0; i < plan.videos.freeGemsPerVisit && !TimeUp(); ++i) {
         Press();
         ui_->storeView->GetFreeGems();
-        if (WatchVideo(record)) ui_->storeView->GetFreeGemsCB();
+        if (WatchVideo(record)) {
+            const std::int32_t gems = gm_->currentGem;
+            ui_->storeView->GetFreeGemsCB();
+            Credit(Source::GEMS_FREE, gm_->currentGem - gems);
+        }
         Wait(plan.tapSeconds);
     }
     // A chest closes the store's offer: the next one is bought on another visit to the store.
@@ -210,6 +300,7 @@ void Career::OpenChest(BattleRecord& record) {
     ++record.chests;
     if (!Wait(plan.tapSeconds)) return;
     game::RewardView& chest = *ui_->rewardView;
+    const std::int32_t gold = gm_->currentGold, before = gm_->currentGem;
     bool doubled = false;
     if (plan.videos.doubleChest) {
         Press();
@@ -224,6 +315,13 @@ void Career::OpenChest(BattleRecord& record) {
         chest.Claim();
     }
     Wait(std::max(plan.tapSeconds, kGoldArrives));
+    // A doubled chest pays twice: once as the chest, once for the video.
+    const std::int64_t goldPaid = gm_->currentGold - gold, gemsPaid = gm_->currentGem - before;
+    const std::int64_t goldVideo = doubled ? goldPaid / 2 : 0, gemsVideo = doubled ? gemsPaid / 2 : 0;
+    Credit(Source::GOLD_CHEST, goldPaid - goldVideo);
+    Credit(Source::GOLD_VIDEO, goldVideo);
+    Credit(Source::GEMS_CHEST, gemsPaid - gemsVideo);
+    Credit(Source::GEMS_VIDEO, gemsVideo);
 }
 
 std::vector<Offer> Career::FactoryOffers(std::vector<game::UpgradeItem*>& rows) const {
@@ -279,6 +377,14 @@ void Career::VisitFactory(BattleRecord& record) {
         if (gm_->currentGold == before) break;  // it did not sell: never loop on it
         goldSpent_ += before - gm_->currentGold;
         factorySpent_.Add(offer);
+        if (offer.unlock) {
+            Bought(Purchase::Where::UNLOCK, fmt::format("{} set {}", kTabNames[static_cast<std::size_t>(offer.tab)], offer.index),
+                   offer.index, before - gm_->currentGold, battles_ + 1);
+        } else {
+            const UpgradeItemModel* model = rows[*pick]->currentData();
+            Bought(Purchase::Where::FACTORY, offer.nameID, model ? model->baseLevel : 0, before - gm_->currentGold,
+                   battles_ + 1);
+        }
         ++(offer.unlock ? record.unlocks : record.factoryBuys);
         Wait(plan.tapSeconds);
     }
@@ -302,11 +408,19 @@ void Career::PlayBattle(BattleRecord& record) {
 
     Press();
     ui_->homeView->GoBattle();
+    // The books of the battle open with the world's start coin.
+    record.coinStart = gm.goldInGame;
+    battle_ = &record;
+    inBattle_ = true;
+    resultShown_ = false;
+    lastCoin_ = gm.goldInGame;
+    lastKills_ = gm.coinDroppedForKills;
+    lastGifts_ = gm.coinDroppedAsGifts;
     while (engine::Time::timeScale() != setup_.plan.gameSpeed) {
         Press();
         ui_->gameView->ChangeGameSpeed();
     }
-    const std::int32_t startCoin = gm.goldInGame;
+    const std::int32_t startCoin = record.coinStart;
     OpenBoard();
 
     Spending spent;
@@ -332,9 +446,10 @@ void Career::PlayBattle(BattleRecord& record) {
         if (ui_->resultView->isShow && ui_->resultView->IsWaiting()) {
             record.result = gm.currentState == GAME_STATE::WIN ? BattleRecord::Result::WON : BattleRecord::Result::LOST;
             record.wave = generator.currentWave;
-            record.coin = gm.goldInGame - startCoin;  // the bonus is in, the spending is added back below
             Wait(setup_.plan.tapSeconds);
-            ClaimResult(record);
+            // Drops still in flight land on the result until it is claimed.
+            record.coin = gm.goldInGame - startCoin;  // the bonus is in, the spending is added back below
+            ClaimResult(record, start);
             break;
         }
         if (gm.currentState == GAME_STATE::PLAYING && session_->frames() >= nextLook) {
@@ -347,6 +462,8 @@ void Career::PlayBattle(BattleRecord& record) {
         record.wave = generator.currentWave;
         record.coin = gm.goldInGame - startCoin;
     }
+    inBattle_ = false;
+    battle_ = nullptr;
     record.spent = static_cast<std::int32_t>(spent.byTab[0] + spent.byTab[1] + spent.byTab[2] + spent.byTab[3]);
     record.coin += record.spent;
     record.seconds = playedSeconds() - start;
@@ -389,9 +506,13 @@ void Career::BuyOnBoard(BattleRecord& record, Spending& spent) {
         Press();
         const std::int32_t before = gm_->goldInGame;
         rows[*pick]->ProcessUpgradeItem();
+        lastCoin_ = gm_->goldInGame;
         if (gm_->goldInGame == before) return;  // the row did not sell: never loop on it
         spent.Add(offer);
         ++record.purchases;
+        const UpgradeItemModel* model = rows[*pick]->currentData();
+        Bought(Purchase::Where::BOARD, offer.nameID, model ? model->inGameLevel : 0, before - gm_->goldInGame,
+               record.battle);
     }
 }
 
@@ -400,7 +521,12 @@ void Career::FourTimesOffer(BattleRecord& record) {
     if (!setup_.plan.videos.fourTimesCoin || !view.coinX4Random || !view.coinX4Random->activeSelf()) return;
     Press();
     view.GetX4Gold();
-    if (WatchVideo(record)) view.GetX4GoldCB();
+    if (WatchVideo(record)) {
+        const std::int32_t before = gm_->goldInGame;
+        view.GetX4GoldCB();
+        Credit(Source::COIN_OFFER, gm_->goldInGame - before);
+        lastCoin_ = gm_->goldInGame;
+    }
 }
 
 void Career::OnFall(BattleRecord& record) {
@@ -440,30 +566,39 @@ void Career::ReviveOrGiveUp(BattleRecord& record) {
     offer.Exit();
 }
 
-void Career::ClaimResult(BattleRecord& record) {
+void Career::ClaimResult(BattleRecord& record, double battleStart) {
     game::ResultView& result = *ui_->resultView;
+    const std::int32_t bank = gm_->currentGoldBar, gems = gm_->currentGem;
+    bool doubled = false;
     if (setup_.plan.videos.doubleResult) {
         Press();
         result.ClaimX2();
         if (WatchVideo(record)) {
             result.ClaimX2CB();
-            return;
+            doubled = true;
         }
     }
-    Press();
-    result.Claim();
+    if (!doubled) {
+        Press();
+        result.Claim();
+    }
+    // The result's coin and gems were earned over the battle; the video's share at its end.
+    const std::int64_t bankPaid = gm_->currentGoldBar - bank, gemsPaid = gm_->currentGem - gems;
+    const std::int64_t bankVideo = doubled ? bankPaid / 2 : 0, gemsVideo = doubled ? gemsPaid / 2 : 0;
+    Credit(Source::BANK_RESULT, bankPaid - bankVideo, battleStart);
+    Credit(Source::BANK_VIDEO, bankVideo);
+    Credit(Source::GEMS_RESULT, gemsPaid - gemsVideo, battleStart);
+    Credit(Source::GEMS_VIDEO, gemsVideo);
 }
 
 void Career::CloseRecord(BattleRecord& record) {
     record.goldSpent = goldSpent_;
     record.gemsSpent = gemsSpent_;
-    record.goldEarned = gm_->currentGold - lastGold_ + goldSpent_;
-    record.gemsEarned = gm_->currentGem - lastGems_ + gemsSpent_;
+    record.earned = pending_;
+    pending_ = {};
     record.gold = gm_->currentGold;
     record.gems = gm_->currentGem;
     record.bank = gm_->currentGoldBar;
-    lastGold_ = gm_->currentGold;
-    lastGems_ = gm_->currentGem;
     goldSpent_ = gemsSpent_ = 0;
 }
 

@@ -45,11 +45,18 @@ GameSession::GameSession(std::uint32_t seed, const std::filesystem::path& assets
     engine::SceneManager::LoadSceneNow(game::kGameSceneName);
     Step();
     gm_ = game::GameManager::instance;
-    if (engine_->quitRequested() || !gm_) {
-        const auto lines = engine::Debug::RecentLines(1);
-        error_ = lines.empty() ? "the battle scene did not start" : lines.back();
-    }
+    if (engine_->quitRequested() || !gm_) error_ = "the battle scene did not start: " + LastErrorLine();
 }
+
+std::string GameSession::LastErrorLine() {
+    // The line that says why, not the last one: a failing game often logs on after its error.
+    const auto lines = engine::Debug::RecentLines(engine::Debug::kRecentCapacity);
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+        if (it->starts_with("[error] ") || it->starts_with("[exception] ")) return *it;
+    return lines.empty() ? "the game logged nothing" : lines.back();
+}
+
+bool GameSession::quit() const { return engine_->quitRequested(); }
 
 GameSession::~GameSession() {
     engine_.reset();

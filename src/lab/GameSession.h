@@ -45,6 +45,10 @@ public:
     static constexpr double kFramesPerSecond = 60.0;
 
     game::GameManager& gm() const { return *gm_; }
+    // Whether the game has asked to quit (it stops on broken data).
+    bool quit() const;
+    // The last error the game logged (the last line when it logged none).
+    static std::string LastErrorLine();
 
 private:
     std::unique_ptr<engine::SettingsStore> store_;

@@ -1,38 +1,45 @@
 #include "lab/Lab.h"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
-#include <fstream>
+#include <cstdlib>
 #include <iostream>
 #include <set>
 #include <thread>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/io/JsonError.h"
 #include "engine/log/Debug.h"
-#include "game/progression/ConfigManager.h"
-#include "game/waves/EnemyConfig.h"
+#include "game/records/ConfigManager.h"
+#include "game/records/EnemyConfig.h"
+#include "game/progression/UpgradeItemModel.h"
 #include "lab/Career.h"
+#include "lab/Csv.h"
+#include "lab/DataEdit.h"
 #include "lab/ProgressBar.h"
 #include "lab/Report.h"
-#include "lab/Summary.h"
+#include "lab/Results.h"
+#include "lab/Targets.h"
+#include "lab/Values.h"
 #include "lab/WorkerPool.h"
 
 namespace lab {
 namespace {
 
-std::filesystem::path AssetsOf(const LabOptions& options) {
+namespace fs = std::filesystem;
+
+fs::path AssetsOf(const LabOptions& options) {
     if (!options.assets.empty()) return options.assets;
     if (const char* env = std::getenv("TD_ASSETS_DIR"); env && *env) return env;
-    return std::filesystem::path(TD_SOURCE_DIR) / "assets";
+    return fs::path(TD_SOURCE_DIR) / "assets";
 }
 
-std::filesystem::path PlansOf(const LabOptions& options) {
-    return options.plans.empty() ? std::filesystem::path(TD_SOURCE_DIR) / "assets" / "lab" / "plans.json"
-                                 : options.plans;
+fs::path PlansOf(const LabOptions& options) {
+    return options.plans.empty() ? fs::path(TD_SOURCE_DIR) / "assets" / "lab" / "plans.json" : options.plans;
 }
 
 std::set<std::string> RowNames(const game::TurretConfig& catalogue) {
@@ -45,176 +52,475 @@ std::set<std::string> RowNames(const game::TurretConfig& catalogue) {
 
 int Jobs(const LabOptions& options) {
     if (options.jobs > 0) return options.jobs;
-    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
-// What the parent reads: the authored data the report needs and the plans to play.
-struct Inputs {
+// The authored data the report needs, read from one assets folder.
+struct GameData {
     game::TurretConfig catalogue;
     game::TurretLockConfig locks;
     Worlds worlds;
     std::vector<std::string> enemyTypes;
-    std::vector<Plan> plans;
 };
 
-Inputs ReadInputs(const LabOptions& options) {
-    const std::filesystem::path config = AssetsOf(options) / "config";
-    Inputs in;
-    in.catalogue = game::TurretConfig::LoadFile(config / game::ConfigManager::kTurretConfigFile);
-    in.locks = game::TurretLockConfig::LoadFile(config / game::ConfigManager::kTurretLockConfigFile, in.catalogue);
-    in.worlds = Worlds::Load(config / "level_data.json");
+GameData ReadGameData(const fs::path& assets) {
+    const fs::path config = assets / "config";
+    GameData d;
+    d.catalogue = game::TurretConfig::LoadFile(config / game::ConfigManager::kTurretConfigFile);
+    d.locks = game::TurretLockConfig::LoadFile(config / game::ConfigManager::kTurretLockConfigFile, d.catalogue);
+    d.worlds = Worlds::Load(config / "level_data.json");
     for (const auto& e : game::EnemyConfig::LoadFile(config / game::ConfigManager::kEnemyConfigFile).enemyList)
-        in.enemyTypes.push_back(e.enemyName);
-    in.plans = LoadPlans(PlansOf(options), RowNames(in.catalogue));
-    return in;
+        d.enemyTypes.push_back(e.enemyName);
+    return d;
 }
 
-bool ParseSeconds(std::string_view text, double& out) {
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size();
-}
-
-}  // namespace
-
-int RunLab(const LabOptions& options, const std::string& command) {
-    Inputs in;
-    try {
-        in = ReadInputs(options);
-    } catch (const engine::JsonError& e) {
-        std::fprintf(stderr, "turret-defence-lab: %s\n", e.what());
-        return 1;
+// A folder of its own under the system's temporary folder, removed with everything in it.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern = (fs::temp_directory_path() / "turret-defence-lab-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw LabFailure("cannot make a temporary folder in " + fs::temp_directory_path().string());
+        path_ = pattern;
     }
-    // The plans to play, in the file's order; the workers find them by their place in the file.
+    ~ScratchFolder() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// The data sets an experiment plays, and where each one's files are.
+struct Variant {
+    VariantMeta meta;
+    std::vector<DataEdit> edits;
+    fs::path data;  // the assets as played: the folder itself, or a copy of links with the edits
+};
+
+// What a run of the lab plays: the plans, the variants of the data, the seeds, and the meta that
+// names them all.
+struct Experiment {
+    std::vector<Plan> plans;      // of the plans file, all of them (the workers find theirs by place)
+    std::vector<int> chosen;      // indices into plans, in the file's order
+    std::vector<Variant> variants;
+    Meta meta;
+    GameData game;                // of the first variant's assets
+};
+
+std::vector<DataEdit> ParseEdits(const std::vector<std::string>& texts, const char* option) {
+    std::vector<DataEdit> edits;
+    for (const std::string& t : texts) {
+        std::string error;
+        edits.push_back(DataEdit::Parse(t, error));
+        if (!error.empty()) throw LabFailure(std::string(option) + ": " + error);
+    }
+    return edits;
+}
+
+std::string Joined(const std::vector<std::string>& names, const char* by) {
+    std::string out;
+    for (const std::string& n : names) out += (out.empty() ? "" : by) + n;
+    return out;
+}
+
+// The plans to play, in the file's order.
+std::vector<int> ChoosePlans(const LabOptions& options, const std::vector<Plan>& plans) {
+    for (const std::string& name : options.only)
+        if (std::none_of(plans.begin(), plans.end(), [&](const Plan& p) { return p.name == name; }))
+            throw LabFailure(fmt::format("--only: {} has no plan \"{}\"", PlansOf(options).string(), name));
     std::vector<int> chosen;
-    for (const std::string& name : options.only) {
-        const auto it = std::find_if(in.plans.begin(), in.plans.end(), [&](const Plan& p) { return p.name == name; });
-        if (it == in.plans.end()) {
-            std::fprintf(stderr, "turret-defence-lab: --only: %s has no plan \"%s\"\n", PlansOf(options).c_str(),
-                         name.c_str());
-            return 1;
-        }
-    }
-    for (std::size_t p = 0; p < in.plans.size(); ++p)
+    for (std::size_t p = 0; p < plans.size(); ++p)
         if (options.only.empty() ||
-            std::find(options.only.begin(), options.only.end(), in.plans[p].name) != options.only.end())
+            std::find(options.only.begin(), options.only.end(), plans[p].name) != options.only.end())
             chosen.push_back(static_cast<int>(p));
+    return chosen;
+}
 
-    std::error_code ec;
-    std::filesystem::create_directories(options.out, ec);
-    if (ec) {
-        std::fprintf(stderr, "turret-defence-lab: cannot make %s: %s\n", options.out.c_str(), ec.message().c_str());
-        return 1;
+// The variants: the data as given (with --set), then one per swept value, per --without, per row
+// (--row-values), and the other assets (--against).
+std::vector<Variant> DesignVariants(const LabOptions& options, const GameData& game) {
+    const std::vector<DataEdit> common = ParseEdits(options.edits, "--set");
+    std::vector<std::string> commonText;
+    for (const DataEdit& e : common) commonText.push_back(e.ToString());
+    const fs::path assets = AssetsOf(options);
+    auto make = [&](std::string name, const fs::path& from) {
+        Variant v;
+        std::replace(name.begin(), name.end(), ',', ';');  // the files' separator
+        v.meta.name = std::move(name);
+        v.meta.assets = fs::absolute(from).lexically_normal().string();
+        v.meta.edits = commonText;
+        v.edits = common;
+        return v;
+    };
+    std::vector<Variant> variants = {make("base", assets)};
+    for (const std::string& sweep : options.sweeps) {
+        std::string error;
+        for (DataEdit& e : DataEdit::ParseSweep(sweep, error)) {
+            Variant v = make(e.path + "=" + e.valueText, assets);
+            v.meta.edits.push_back(e.ToString());
+            v.edits.push_back(std::move(e));
+            variants.push_back(std::move(v));
+        }
+        if (!error.empty()) throw LabFailure("--sweep: " + error);
     }
+    const std::set<std::string> rows = RowNames(game.catalogue);
+    std::vector<std::vector<std::string>> without = options.without;
+    if (options.rowValues)
+        for (const std::string& row : rows) without.push_back({row});
+    for (const std::vector<std::string>& names : without) {
+        for (const std::string& n : names) {
+            const bool known = rows.count(n) || TabOfName(n) >= 0 ||
+                               std::find(kRewardNames.begin(), kRewardNames.end(), n) != kRewardNames.end();
+            if (!known)
+                throw LabFailure("--without: \"" + n + "\" is no row of the catalogue, no tab (tab:" +
+                                 Joined({kTabNames.begin(), kTabNames.end()}, ", tab:") + ") and no reward (" +
+                                 Joined({kRewardNames.begin(), kRewardNames.end()}, ", ") + ")");
+        }
+        Variant v = make("without " + Joined(names, "+"), assets);
+        v.meta.without = names;
+        variants.push_back(std::move(v));
+    }
+    if (!options.against.empty()) variants.push_back(make("against", options.against));
+    std::set<std::string> names;
+    for (const Variant& v : variants)
+        if (!names.insert(v.meta.name).second) throw LabFailure("two variants of the data are both \"" + v.meta.name + "\"");
+    return variants;
+}
 
+// Step 1 and 2: what is played, and the meta that says so.
+Experiment Design(const LabOptions& options) {
+    Experiment x;
+    try {
+        x.game = ReadGameData(AssetsOf(options));
+        x.plans = LoadPlans(PlansOf(options), RowNames(x.game.catalogue));
+    } catch (const engine::JsonError& e) {
+        throw LabFailure(e.what());
+    }
+    x.chosen = ChoosePlans(options, x.plans);
+    x.variants = DesignVariants(options, x.game);
+    Meta& m = x.meta;
+    m.version = LabVersion();
+    m.commit = SourceCommit();
+    m.plansFile = fs::absolute(PlansOf(options)).lexically_normal().string();
+    m.plansDigest = DigestOfFile(PlansOf(options));
+    for (int p : x.chosen) m.plans.push_back(x.plans[static_cast<std::size_t>(p)].name);
+    m.firstSeed = options.firstSeed;
+    m.seeds = options.seeds;
+    m.hours = options.hours;
+    // A goal past the last world is the last world (the data may hold fewer worlds than asked).
+    m.untilWorld = options.untilWorld > 0 ? std::min(options.untilWorld, x.game.worlds.count()) : 0;
+    m.shard = options.shard;
+    m.shards = options.shards;
+    return x;
+}
+
+// Step 3: the data of every variant, in `scratch`; their digests go into the meta.
+void PrepareData(Experiment& x, const fs::path& scratch) {
+    x.meta.variants.clear();
+    for (std::size_t v = 0; v < x.variants.size(); ++v) {
+        Variant& variant = x.variants[v];
+        if (variant.edits.empty()) {
+            variant.data = variant.meta.assets;
+        } else {
+            variant.data = scratch / ("data" + std::to_string(v));
+            try {
+                MakeDataFolder(variant.meta.assets, variant.edits, variant.data);
+            } catch (const engine::JsonError& e) {
+                throw LabFailure(e.what());
+            }
+        }
+        variant.meta.digest = DigestOfFolder(variant.data);
+        x.meta.variants.push_back(variant.meta);
+    }
+}
+
+volatile std::sig_atomic_t gStopSignal = 0;  // set by the signal handler, read by the pool's loop
+extern "C" void OnStopSignal(int signal) { gStopSignal = signal; }
+
+// Step 4: every career of the shard, in worker processes; their rows, in the experiment's order.
+Results PlayCareers(const Experiment& x, const LabOptions& options, int jobs, double& wallSeconds) {
+    Results results;
+    results.meta = x.meta;
+    const std::vector<RunKey> keys = x.meta.ShardRuns();
     LabOptions workerOptions = options;
     workerOptions.plans = PlansOf(options);
-    workerOptions.assets = AssetsOf(options);
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
     std::vector<std::vector<std::string>> commands;
-    std::vector<Run> runs;
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    for (int p : chosen)
-        for (int s = 0; s < options.seeds; ++s) {
-            Run run;
-            run.plan = in.plans[static_cast<std::size_t>(p)].name;
-            run.seed = options.firstSeed + static_cast<std::uint32_t>(s);
-            run.hours = options.hours;
-            std::vector<std::string> cmd = {self};
-            for (std::string& a : workerOptions.WorkerArguments(p, run.seed)) cmd.push_back(std::move(a));
-            commands.push_back(std::move(cmd));
-            runs.push_back(std::move(run));
-        }
+    for (const RunKey& k : keys) {
+        Run run;
+        run.variant = x.meta.variants[k.variant].name;
+        run.plan = x.meta.plans[k.plan];
+        run.seed = k.seed;
+        run.hours = options.hours;
+        run.untilWorld = x.meta.untilWorld;
+        results.runs.push_back(std::move(run));
+        const Variant& variant = x.variants[k.variant];
+        std::vector<std::string> cmd = {self};
+        workerOptions.untilWorld = x.meta.untilWorld;
+        for (std::string& a : workerOptions.WorkerArguments(x.chosen[k.plan], k.seed, variant.data, variant.meta.without))
+            cmd.push_back(std::move(a));
+        commands.push_back(std::move(cmd));
+    }
 
-    const int jobs = Jobs(options);
-    std::vector<std::vector<std::string>> lines(runs.size());
-    std::vector<double> played(runs.size(), 0.0);
+    std::vector<double> played(keys.size(), 0.0);
     std::vector<std::string> errors;
     int done = 0;
-    const double totalHours = options.hours * static_cast<double>(runs.size());
-    ProgressBar bar(stderr, static_cast<int>(runs.size()), totalHours);
+    const double totalHours = options.hours * static_cast<double>(keys.size());
+    ProgressBar bar(stderr, static_cast<int>(keys.size()), totalHours);
     auto hoursDone = [&] {
         double sum = 0.0;
         for (double s : played) sum += s;
         return sum / 3600.0;
     };
-    const auto start = std::chrono::steady_clock::now();
-    WorkerPool::Listener listener;
-    listener.onLine = [&](std::size_t run, std::string_view line) {
-            if (line.starts_with(kBattleLine)) {
-                const std::string_view row = line.substr(std::string_view(kBattleLine).size());
-                if (auto record = BattleRecord::FromCsv(row)) {
-                    lines[run].emplace_back(row);
-                    runs[run].battles.push_back(std::move(*record));
-                } else {
-                    errors.push_back(fmt::format("{} seed {}: a row the lab cannot read: {}", runs[run].plan,
-                                                 runs[run].seed, row));
-                }
-            } else if (line.starts_with(kProgressLine)) {
-                double seconds = 0.0;
-                if (ParseSeconds(line.substr(std::string_view(kProgressLine).size()), seconds)) played[run] = seconds;
-            } else if (line.starts_with(kErrorLine)) {
-                errors.push_back(fmt::format("{} seed {}: {}", runs[run].plan, runs[run].seed,
-                                             line.substr(std::string_view(kErrorLine).size())));
-            }
-            bar.Update(done, hoursDone());
+    auto fail = [&](std::size_t i, std::string_view what) {
+        errors.push_back(fmt::format("{} seed {} on {}: {}", results.runs[i].plan, results.runs[i].seed,
+                                     results.runs[i].variant, what));
     };
-    listener.onDone = [&](std::size_t run) {
+    WorkerPool::Listener listener;
+    listener.onLine = [&](std::size_t i, std::string_view line) {
+        Run& run = results.runs[i];
+        auto body = [&](const char* tag) { return line.substr(std::string_view(tag).size()); };
+        auto add = [&](auto parsed, auto& list) {
+            if (!parsed) return fail(i, fmt::format("a row the lab cannot read: {}", line));
+            parsed->variant = run.variant;
+            list.push_back(std::move(*parsed));
+        };
+        if (line.starts_with(kBattleLine)) add(BattleRecord::FromCsv(body(kBattleLine)), run.battles);
+        else if (line.starts_with(kPurchaseLine)) add(Purchase::FromCsv(body(kPurchaseLine)), run.purchases);
+        else if (line.starts_with(kIncomeLine)) add(IncomeRow::FromCsv(body(kIncomeLine)), run.income);
+        else if (line.starts_with(kProgressLine)) {
+            double seconds = 0.0;
+            if (csv::Parse(body(kProgressLine), seconds)) played[i] = seconds;
+        } else if (line.starts_with(kErrorLine)) {
+            fail(i, body(kErrorLine));
+        }
+        bar.Update(done, hoursDone());
+    };
+    listener.onDone = [&](std::size_t i) {
         ++done;
-        played[run] = options.hours * 3600.0;
+        played[i] = options.hours * 3600.0;
     };
     listener.onTick = [&] { bar.Update(done, hoursDone()); };
+    listener.stop = [] { return gStopSignal != 0; };
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+    const auto start = std::chrono::steady_clock::now();
     const std::string failure = WorkerPool::Run(commands, jobs, listener);
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
     bar.Finish();
-    for (const std::string& e : errors) std::fprintf(stderr, "turret-defence-lab: %s\n", e.c_str());
-    if (!failure.empty()) {
-        std::fprintf(stderr, "turret-defence-lab: a worker failed: %s\n", failure.c_str());
-        return 1;
-    }
-    if (!errors.empty()) return 1;
+    std::string message;
+    for (const std::string& e : errors) message += (message.empty() ? "" : "\n") + e;
+    if (gStopSignal != 0) throw LabFailure("stopped by a signal: nothing was written");
+    if (!failure.empty()) message += (message.empty() ? "" : "\n") + std::string("a worker failed: ") + failure;
+    if (!message.empty()) throw LabFailure(message);
+    return results;
+}
 
-    {
-        std::ofstream csv(options.out / "runs.csv");
-        csv << BattleRecord::CsvHeader() << "\n";
-        for (const auto& run : lines)
-            for (const std::string& row : run) csv << row << "\n";
-        if (!csv) {
-            std::fprintf(stderr, "turret-defence-lab: cannot write %s\n", (options.out / "runs.csv").c_str());
-            return 1;
+int GoalWorld(const LabOptions& options, const Worlds& worlds) {
+    if (options.goalWorld > 0) return std::min(options.goalWorld, worlds.count());
+    return worlds.count();
+}
+
+// Step 7 (--search): the plan that buys by the values just measured, beside the plans it came from.
+void WriteSearchedPlans(const fs::path& out, const Experiment& x, const std::vector<RowValue>& values,
+                        const std::string& from) {
+    const auto it = std::find_if(x.plans.begin(), x.plans.end(), [&](const Plan& p) { return p.name == from; });
+    if (it == x.plans.end()) throw LabFailure("--search: no plan is named \"" + from + "\"");
+    const std::optional<Plan> searched = SearchedPlan(*it, values);
+    if (!searched) throw LabFailure("--search: no row shows a value for \"" + from + "\": nothing to search by");
+    nlohmann::json plans = nlohmann::json::array();
+    for (const Plan& p : x.plans)
+        if (p.name != searched->name) plans.push_back(PlanToJson(p));
+    plans.push_back(PlanToJson(*searched));
+    WriteText(out / kSearchedPlansFile, nlohmann::json({{"plans", plans}}).dump(2) + "\n");
+    std::printf("wrote %s: the plans, and \"%s\"\n", (out / kSearchedPlansFile).c_str(), searched->name.c_str());
+}
+
+void MakeFolder(const fs::path& dir) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) throw LabFailure("cannot make " + dir.string() + ": " + ec.message());
+}
+
+// The game's data of the first variant of `meta`, checked against its digest.
+GameData DataOf(const Meta& meta, const LabOptions& options, const fs::path& scratch) {
+    const VariantMeta& base = meta.variants.front();
+    Variant v;
+    v.meta = base;
+    v.meta.assets = options.assets.empty() ? base.assets : fs::absolute(options.assets).string();
+    v.edits = ParseEdits(base.edits, "meta.json");
+    fs::path data = v.meta.assets;
+    if (!v.edits.empty()) {
+        data = scratch / "data";
+        try {
+            MakeDataFolder(v.meta.assets, v.edits, data);
+        } catch (const engine::JsonError& e) {
+            throw LabFailure(e.what());
         }
     }
-    std::vector<std::string> names;
-    std::vector<Plan> plans;
-    for (int p : chosen) {
-        names.push_back(in.plans[static_cast<std::size_t>(p)].name);
-        plans.push_back(in.plans[static_cast<std::size_t>(p)]);
+    if (const std::string digest = DigestOfFolder(data); digest != base.digest)
+        throw LabFailure(fmt::format("the data at {} is not what the careers played ({} now, {} then): give the "
+                                     "assets they played with --assets",
+                                     v.meta.assets, digest, base.digest));
+    try {
+        return ReadGameData(data);
+    } catch (const engine::JsonError& e) {
+        throw LabFailure(e.what());
     }
+}
+
+std::vector<Plan> PlansNamed(const Meta& meta) {
+    try {
+        return LoadPlans(meta.plansFile);
+    } catch (const engine::JsonError&) {
+        return {};  // the descriptions are a courtesy: the figures come from the files
+    }
+}
+
+void Report(const fs::path& out, Results results, const GameData& game, std::vector<Plan> plans,
+            const LabOptions& options, const std::string& command, double wallSeconds, int jobs) {
     ReportInput report;
-    report.summaries = Summarise(names, runs, in.worlds);
-    {
-        std::ofstream csv(options.out / "summary.csv");
-        WriteSummaryCsv(csv, report.summaries, in.worlds);
-        if (!csv) {
-            std::fprintf(stderr, "turret-defence-lab: cannot write %s\n", (options.out / "summary.csv").c_str());
-            return 1;
-        }
-    }
+    report.results = std::move(results);
     report.plans = std::move(plans);
-    report.runs = std::move(runs);
-    report.worlds = in.worlds;
-    report.catalogue = in.catalogue;
-    report.locks = in.locks;
-    report.enemyTypes = in.enemyTypes;
+    report.worlds = game.worlds;
+    report.catalogue = game.catalogue;
+    report.locks = game.locks;
+    report.enemyTypes = game.enemyTypes;
     report.command = command;
-    report.wallSeconds = wall;
+    report.wallSeconds = wallSeconds;
     report.jobs = jobs;
-    if (std::string error = WriteReport(options.out, report); !error.empty()) {
-        std::fprintf(stderr, "turret-defence-lab: %s\n", error.c_str());
-        return 1;
+    report.goalWorld = GoalWorld(options, game.worlds);
+    WriteReport(out, report);
+    std::printf("wrote %s\n", (out / "report.html").c_str());
+}
+
+int Failed(const std::exception& e) {
+    std::fprintf(stderr, "turret-defence-lab: %s\n", e.what());
+    return 1;
+}
+
+}  // namespace
+
+int RunLab(const LabOptions& options, const std::string& command) {
+    try {
+        Experiment x = Design(options);
+        ScratchFolder scratch;
+        PrepareData(x, scratch.path());
+        MakeFolder(options.out);
+        const int jobs = Jobs(options);
+        double wall = 0.0;
+        Results results = PlayCareers(x, options, jobs, wall);
+        WriteResults(options.out, results);
+        double hours = 0.0;
+        for (const Run& r : results.runs) hours += r.EndHours();
+        std::printf("%zu careers of %g h: %.0f hours of play in %.1f s with %d %s, %.0f hours of play a minute\n",
+                    results.runs.size(), options.hours, hours, wall, jobs, jobs == 1 ? "job" : "jobs",
+                    hours / (wall / 60.0));
+        std::vector<RowValue> values;
+        if (!options.searchFrom.empty())
+            values = RowValues(results, x.game.catalogue, GoalWorld(options, x.game.worlds));
+        Report(options.out, std::move(results), x.game, x.plans, options, command, wall, jobs);
+        if (!options.searchFrom.empty()) WriteSearchedPlans(options.out, x, values, options.searchFrom);
+        return 0;
+    } catch (const LabFailure& e) {
+        return Failed(e);
     }
-    std::printf("%zu careers of %g h: %.0f hours of play in %.1f s with %d jobs, %.0f hours of play a minute\n",
-                report.runs.size(), options.hours, totalHours, wall, jobs, totalHours / (wall / 60.0));
-    std::printf("wrote %s\n", (options.out / "report.html").c_str());
-    return 0;
+}
+
+int RunReport(const LabOptions& options, const std::string& command) {
+    try {
+        std::vector<Results> parts;
+        for (const fs::path& dir : options.folders) parts.push_back(ReadResults(dir));
+        Results merged = MergeShards(parts, options.folders);
+        ScratchFolder scratch;
+        const GameData game = DataOf(merged.meta, options, scratch.path());
+        MakeFolder(options.out);
+        WriteResults(options.out, merged);
+        std::vector<Plan> plans = PlansNamed(merged.meta);
+        Report(options.out, std::move(merged), game, std::move(plans), options, command, 0.0, 1);
+        return 0;
+    } catch (const LabFailure& e) {
+        return Failed(e);
+    }
+}
+
+int RunCompare(const LabOptions& options, const std::string& command) {
+    try {
+        std::vector<Results> sides;
+        std::vector<std::string> labels;
+        for (const fs::path& dir : options.folders) {
+            sides.push_back(ReadResults(dir));
+            if (sides.back().meta.shards > 1)
+                throw LabFailure(dir.string() + " is one shard of an experiment: merge its shards with report first");
+            std::string label = fs::absolute(dir).lexically_normal().filename().string();
+            if (label.empty()) label = dir.string();
+            labels.push_back(label);
+        }
+        if (labels[0] == labels[1]) labels = {"A " + labels[0], "B " + labels[1]};
+        const Meta &a = sides[0].meta, &b = sides[1].meta;
+        if (a.hours != b.hours || a.seeds != b.seeds || a.firstSeed != b.firstSeed || a.untilWorld != b.untilWorld)
+            std::fprintf(stderr,
+                         "turret-defence-lab: compare: the folders played other seeds or hours (%d from %u for %g h, "
+                         "%d from %u for %g h): figures that depend on them differ for that too\n",
+                         a.seeds, a.firstSeed, a.hours, b.seeds, b.firstSeed, b.hours);
+        // One experiment of both: the first folder's variants come first, the first of all is the base.
+        Results both;
+        both.meta = sides[0].meta;
+        both.meta.variants.clear();
+        for (std::size_t i = 0; i < 2; ++i) {
+            const Meta& m = sides[i].meta;
+            for (const std::string& p : m.plans)
+                if (std::find(both.meta.plans.begin(), both.meta.plans.end(), p) == both.meta.plans.end())
+                    both.meta.plans.push_back(p);
+            std::map<std::string, std::string> renamed;
+            for (VariantMeta v : m.variants) {
+                std::string name = m.variants.size() == 1 ? labels[i] : labels[i] + ": " + v.name;
+                std::replace(name.begin(), name.end(), ',', ';');
+                renamed[v.name] = name;
+                v.name = name;
+                both.meta.variants.push_back(v);
+            }
+            for (Run r : sides[i].runs) {
+                r.variant = renamed[r.variant];
+                for (BattleRecord& b : r.battles) b.variant = r.variant;
+                for (Purchase& p : r.purchases) p.variant = r.variant;
+                for (IncomeRow& row : r.income) row.variant = r.variant;
+                both.runs.push_back(std::move(r));
+            }
+        }
+        ScratchFolder scratch;
+        const GameData game = DataOf(sides[0].meta, options, scratch.path());
+        MakeFolder(options.out);
+        std::vector<Plan> plans = PlansNamed(sides[0].meta);
+        for (Plan& p : PlansNamed(sides[1].meta)) plans.push_back(std::move(p));
+        Report(options.out, std::move(both), game, std::move(plans), options, command, 0.0, 1);
+        return 0;
+    } catch (const LabFailure& e) {
+        return Failed(e);
+    }
+}
+
+int RunTargets(const LabOptions& options) {
+    try {
+        std::vector<Results> folders;
+        for (const fs::path& dir : options.folders) folders.push_back(ReadResults(dir));
+        ScratchFolder scratch;
+        const GameData game = DataOf(folders.front().meta, options, scratch.path());
+        MakeFolder(options.out);
+        const std::vector<TargetResult> targets = MeasureTargets(folders, game.worlds, game.catalogue);
+        WriteText(options.out / kTargetsFile, TargetsCsv(targets));
+        std::fputs(TargetsTable(targets).c_str(), stdout);
+        std::printf("wrote %s\n", (options.out / kTargetsFile).c_str());
+        return 0;
+    } catch (const LabFailure& e) {
+        return Failed(e);
+    }
 }
 
 int RunWorker(const LabOptions& options) {
@@ -231,19 +537,33 @@ int RunWorker(const LabOptions& options) {
         std::printf("%s%s\n", kErrorLine, e.what());
         return 1;
     }
+    ApplyWithout(setup.plan, options.workerWithout);
+    const std::string plan = setup.plan.name;
     setup.seed = options.workerSeed;
     setup.hours = options.hours;
+    setup.untilWorld = options.untilWorld;
     setup.assets = AssetsOf(options);
     Career career(std::move(setup));
-    const std::string error = career.Play(
-        [](const BattleRecord& record) { std::printf("%s%s\n", kBattleLine, record.ToCsv().c_str()); },
-        [](double seconds) {
-            std::printf("%s%.1f\n", kProgressLine, seconds);
-            std::fflush(stdout);
-        });
+    Career::Sinks sinks;
+    sinks.onBattle = [](const BattleRecord& record) { std::printf("%s%s\n", kBattleLine, record.ToCsv().c_str()); };
+    sinks.onPurchase = [](const Purchase& p) { std::printf("%s%s\n", kPurchaseLine, p.ToCsv().c_str()); };
+    sinks.onProgress = [](double seconds) {
+        std::printf("%s%.1f\n", kProgressLine, seconds);
+        std::fflush(stdout);
+    };
+    const std::string error = career.Play(sinks);
     if (!error.empty()) {
         std::printf("%s%s\n", kErrorLine, error.c_str());
         return 1;
+    }
+    const auto& bins = career.ledger().bins();
+    for (std::size_t b = 0; b < bins.size(); ++b) {
+        IncomeRow row;
+        row.plan = plan;
+        row.seed = options.workerSeed;
+        row.bin = static_cast<int>(b);
+        row.amounts = bins[b];
+        std::printf("%s%s\n", kIncomeLine, row.ToCsv().c_str());
     }
     std::fflush(stdout);
     return 0;

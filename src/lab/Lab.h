@@ -1,21 +1,30 @@
 #pragma once
-// The lab's two roles: the parent, which starts a worker process for every career, draws the
-// progress bar and writes the outputs, and the worker, which plays one career and writes its rows
-// to its standard output.
+// The lab's commands. A run has two roles: the parent, which designs the experiment, starts a
+// worker process for every career, draws the progress bar and writes the outputs, and the
+// worker, which plays one career and writes its rows to its standard output.
 #include <string>
 
 #include "lab/LabOptions.h"
 
 namespace lab {
 
-// Returns the program's exit code: 0, 1 for bad input (a plan file, the assets) or a failed run.
+// Each returns the program's exit code: 0, or 1 for bad input (a plan file, the assets, an
+// output folder) or a failed run, with the reason on standard error.
 int RunLab(const LabOptions& options, const std::string& command);
+int RunReport(const LabOptions& options, const std::string& command);
+int RunCompare(const LabOptions& options, const std::string& command);
+int RunTargets(const LabOptions& options);
 int RunWorker(const LabOptions& options);
 
-// What a worker writes, one line each: "battle <runs.csv row>", "progress <play seconds>",
-// "error <message>".
+// What a worker writes, one line each: "battle <runs.csv row>", "purchase <purchases.csv row>",
+// "income <income.csv row>" (at the end), "progress <play seconds>", "error <message>".
 inline constexpr const char* kBattleLine = "battle ";
+inline constexpr const char* kPurchaseLine = "purchase ";
+inline constexpr const char* kIncomeLine = "income ";
 inline constexpr const char* kProgressLine = "progress ";
 inline constexpr const char* kErrorLine = "error ";
+
+// What --search writes: the plans file with the searching plan added.
+inline constexpr const char* kSearchedPlansFile = "searched-plans.json";
 
 }  // namespace lab

@@ -76,26 +76,47 @@ void ReadSpend(const json& object, SpendRule& rule, const JsonContext& where, co
         const std::string pick = JsonReader::AsString(buy, buyAt);
         if (pick == "nothing") rule.pick = SpendRule::Pick::NOTHING;
         else if (pick == "cheapest") rule.pick = SpendRule::Pick::CHEAPEST;
-        else buyAt.Fail("expected \"nothing\", \"cheapest\" or an object of shares by tab, found " + buy.dump());
+        else if (pick == "best value") rule.pick = SpendRule::Pick::VALUE;
+        else
+            buyAt.Fail("expected \"nothing\", \"cheapest\", \"best value\" or an object of shares by tab, found " +
+                       buy.dump());
     }
-    if (const json* skip = JsonReader::FindField(object, "skip", where)) {
-        JsonReader::ForEachRow(*skip, where.Field("skip"), [&](const json& name, const JsonContext& at) {
-            std::string row = JsonReader::AsString(name, at);
-            if (!rows.empty() && !rows.count(row)) at.Fail("no upgrade row is named \"" + row + "\"");
-            rule.skip.push_back(std::move(row));
-        });
+    if (const json* values = JsonReader::FindField(object, "values", where)) {
+        const JsonContext at = where.Field("values");
+        if (rule.pick != SpendRule::Pick::VALUE) at.Fail("only \"buy\": \"best value\" reads values");
+        JsonReader::RequireObject(*values, at);
+        for (const auto& item : values->items()) {
+            const JsonContext rowAt = at.Field(item.key());
+            if (!rows.empty() && !rows.count(item.key())) rowAt.Fail("no upgrade row is named \"" + item.key() + "\"");
+            const double v = JsonReader::AsDouble(item.value(), rowAt);
+            if (!(v >= 0.0) || v > 1e9) rowAt.Fail("a value is from 0 to 1e9, found " + item.value().dump());
+            rule.values[item.key()] = v;
+        }
     }
+    if (rule.pick == SpendRule::Pick::VALUE) {
+        bool any = false;
+        for (const auto& [row, v] : rule.values) any = any || v > 0.0;
+        if (!any) where.Field("values").Fail("\"best value\" needs a value above 0 for at least one row");
+    }
+    for (const char* list : {"skip", "only"})
+        if (const json* names = JsonReader::FindField(object, list, where)) {
+            JsonReader::ForEachRow(*names, where.Field(list), [&](const json& name, const JsonContext& at) {
+                std::string row = JsonReader::AsString(name, at);
+                if (!rows.empty() && !rows.count(row)) at.Fail("no upgrade row is named \"" + row + "\"");
+                (std::string(list) == "skip" ? rule.skip : rule.only).push_back(std::move(row));
+            });
+        }
 }
 
 SpendRule ReadBattle(const json& object, const JsonContext& where, const std::set<std::string>& rows) {
-    OnlyFields(object, {"buy", "skip"}, where);
+    OnlyFields(object, {"buy", "skip", "only", "values"}, where);
     SpendRule rule;
     ReadSpend(object, rule, where, rows);
     return rule;
 }
 
 FactoryRule ReadFactory(const json& object, const JsonContext& where, const std::set<std::string>& rows) {
-    OnlyFields(object, {"buy", "skip", "unlocks"}, where);
+    OnlyFields(object, {"buy", "skip", "only", "values", "unlocks"}, where);
     FactoryRule rule;
     ReadSpend(object, rule, where, rows);
     const std::string unlocks = JsonReader::OptionalString(object, "unlocks", where, "never");
@@ -103,6 +124,8 @@ FactoryRule ReadFactory(const json& object, const JsonContext& where, const std:
     else if (unlocks == "first") rule.unlocks = FactoryRule::Unlocks::FIRST;
     else if (unlocks == "with rows") rule.unlocks = FactoryRule::Unlocks::WITH_ROWS;
     else where.Field("unlocks").Fail("expected \"never\", \"first\" or \"with rows\", found \"" + unlocks + "\"");
+    if (rule.pick == SpendRule::Pick::VALUE && rule.unlocks == FactoryRule::Unlocks::WITH_ROWS)
+        where.Field("unlocks").Fail("a set has no value of its own: \"best value\" unlocks \"first\" or \"never\"");
     return rule;
 }
 
@@ -165,7 +188,79 @@ Plan ReadPlan(const json& object, const JsonContext& where, const std::set<std::
 }  // namespace
 
 bool SpendRule::Skips(std::string_view nameID) const {
+    if (!only.empty() && std::find(only.begin(), only.end(), nameID) == only.end()) return true;
     return std::find(skip.begin(), skip.end(), nameID) != skip.end();
+}
+
+double SpendRule::ValueOf(const std::string& nameID) const {
+    const auto it = values.find(nameID);
+    return it == values.end() ? 0.0 : it->second;
+}
+
+int TabOfName(std::string_view name) {
+    return name.starts_with(kTabPrefix) ? TabIndex(name.substr(kTabPrefix.size())) : -1;
+}
+
+void ApplyWithout(Plan& plan, const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        if (name == "idle-claim") {
+            plan.claimsIdle = false;
+        } else if (name == "lucky-chest") {
+            plan.luckyChest = false;
+        } else if (name == "videos") {
+            plan.videos = VideoHabit{};
+            plan.revive.byVideo = false;
+        } else if (const int tab = TabOfName(name); tab >= 0) {
+            for (SpendRule* rule : {&plan.battle, static_cast<SpendRule*>(&plan.factory)})
+                rule->closed[static_cast<std::size_t>(tab)] = true;
+        } else {
+            plan.battle.skip.push_back(name);
+            plan.factory.skip.push_back(name);
+        }
+    }
+}
+
+namespace {
+
+json RuleToJson(const SpendRule& rule) {
+    json j;
+    switch (rule.pick) {
+        case SpendRule::Pick::NOTHING: j["buy"] = "nothing"; break;
+        case SpendRule::Pick::CHEAPEST: j["buy"] = "cheapest"; break;
+        case SpendRule::Pick::VALUE:
+            j["buy"] = "best value";
+            j["values"] = rule.values;
+            break;
+        case SpendRule::Pick::WEIGHTED:
+            j["buy"] = json::object();
+            for (std::size_t t = 0; t < kTabNames.size(); ++t)
+                if (rule.weights[t] > 0.0) j["buy"][kTabNames[t]] = rule.weights[t];
+            break;
+    }
+    if (!rule.skip.empty()) j["skip"] = rule.skip;
+    if (!rule.only.empty()) j["only"] = rule.only;
+    return j;
+}
+
+}  // namespace
+
+json PlanToJson(const Plan& plan) {
+    json j = {{"name", plan.name}, {"description", plan.description}, {"gameSpeed", plan.gameSpeed},
+              {"tapSeconds", plan.tapSeconds}, {"lookSeconds", plan.lookSeconds}};
+    j["battle"] = RuleToJson(plan.battle);
+    j["factory"] = RuleToJson(plan.factory);
+    const char* unlocks[] = {"never", "first", "with rows"};
+    j["factory"]["unlocks"] = unlocks[static_cast<int>(plan.factory.unlocks)];
+    if (!plan.revive.byVideo && !plan.revive.byGems) j["revive"] = "never";
+    else j["revive"] = {{"videos", plan.revive.byVideo}, {"gems", plan.revive.byGems}, {"keepGems", plan.revive.keepGems}};
+    j["idleClaimAt"] = plan.claimsIdle ? json(plan.claimIdleAt) : json(false);
+    j["luckyChest"] = plan.luckyChest;
+    j["chestKeepGems"] = plan.chestKeepGems;
+    const VideoHabit& v = plan.videos;
+    j["videos"] = {{"fill", v.fill}, {"seconds", v.seconds}, {"doubleResult", v.doubleResult},
+                   {"doubleChest", v.doubleChest}, {"fourTimesCoin", v.fourTimesCoin},
+                   {"freeGemsPerVisit", v.freeGemsPerVisit}};
+    return j;
 }
 
 std::vector<Plan> ReadPlans(const json& document, std::string_view source, const std::set<std::string>& rows) {

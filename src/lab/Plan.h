@@ -4,6 +4,7 @@
 // JSON (assets/lab/plans.json); LoadPlans checks them as strictly as the game's own records.
 #include <array>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -24,12 +25,18 @@ struct SpendRule {
         NOTHING,   // never buys
         CHEAPEST,  // the cheapest row offered, whatever its tab
         WEIGHTED,  // the tab furthest below its share of the spending, then its cheapest row
+        VALUE,     // the row of the most value per price, saving up for it
     };
     Pick pick = Pick::NOTHING;
     std::array<double, 4> weights{};  // by tab; used by WEIGHTED, at least one above 0
+    std::map<std::string, double> values;  // by row (nameID): a level's worth, used by VALUE
     std::vector<std::string> skip;    // rows (nameIDs) this plan never buys
+    std::vector<std::string> only;    // when not empty: the only rows it buys
+    std::array<bool, 4> closed{};     // tabs this plan buys nothing of (rows nor unlocks)
 
     bool Skips(std::string_view nameID) const;
+    // The worth of a level of `nameID` under VALUE (0: never bought).
+    double ValueOf(const std::string& nameID) const;
 };
 
 // The factory's rule adds what the plan does with the unlock offers.
@@ -83,5 +90,16 @@ std::vector<Plan> LoadPlans(const std::filesystem::path& file, const std::set<st
 // The same from a parsed document; `source` names it in messages.
 std::vector<Plan> ReadPlans(const nlohmann::json& document, std::string_view source,
                             const std::set<std::string>& rows = {});
+
+// What `--without` may name besides the catalogue's rows: a tab as "tab:ATK" (the attack tab
+// and the attack row share a name), and the rewards a plan can leave alone.
+inline constexpr std::array<const char*, 3> kRewardNames = {"idle-claim", "lucky-chest", "videos"};
+inline constexpr std::string_view kTabPrefix = "tab:";
+// The tab that `name` ("tab:ATK") stands for, or -1.
+int TabOfName(std::string_view name);
+// `plan` without the rows, tabs or rewards of `names` (checked by the caller).
+void ApplyWithout(Plan& plan, const std::vector<std::string>& names);
+// The plan as JSON, in the form ReadPlans reads.
+nlohmann::json PlanToJson(const Plan& plan);
 
 }  // namespace lab

@@ -39,8 +39,11 @@ std::optional<std::size_t> NextPurchase(const SpendRule& rule, FactoryRule::Unlo
                                         const std::vector<Offer>& offers, const Spending& spent, std::int32_t money) {
     if (rule.pick == SpendRule::Pick::NOTHING) return std::nullopt;
     const bool weighted = rule.pick == SpendRule::Pick::WEIGHTED;
+    const bool byValue = rule.pick == SpendRule::Pick::VALUE;
     auto wanted = [&](const Offer& o) {
+        if (rule.closed[static_cast<std::size_t>(o.tab)]) return false;
         if (o.unlock && unlocks == FactoryRule::Unlocks::NEVER) return false;
+        if (byValue && !o.unlock) return rule.ValueOf(o.nameID) > 0.0;
         return !weighted || rule.weights[static_cast<std::size_t>(o.tab)] > 0.0;
     };
     if (unlocks == FactoryRule::Unlocks::FIRST) {
@@ -50,7 +53,20 @@ std::optional<std::size_t> NextPurchase(const SpendRule& rule, FactoryRule::Unlo
     auto rowsToo = [&](const Offer& o) { return wanted(o) && (!o.unlock || unlocks == FactoryRule::Unlocks::WITH_ROWS); };
 
     std::optional<std::size_t> pick;
-    if (weighted) {
+    if (byValue) {
+        // The most value per coin; a free level first.
+        double best = -1.0;
+        for (std::size_t i = 0; i < offers.size(); ++i) {
+            const Offer& o = offers[i];
+            if (o.unlock || !wanted(o)) continue;
+            const double worth = o.price <= 0 ? std::numeric_limits<double>::infinity()
+                                              : rule.ValueOf(o.nameID) / static_cast<double>(o.price);
+            if (worth > best) {
+                best = worth;
+                pick = i;
+            }
+        }
+    } else if (weighted) {
         std::vector<Offer> candidates;
         for (const Offer& o : offers)
             if (rowsToo(o)) candidates.push_back(o);

@@ -32,7 +32,9 @@ struct Spending {
 //  - CHEAPEST takes the cheapest offer.
 //  - WEIGHTED takes the cheapest offer of the tab furthest below its share of `spent` (spent /
 //    weight; tabs without a share or without an offer take no part).
+//  - VALUE takes the row of the most value per price (SpendRule::values).
 //  - Unlocks FIRST: an affordable unlock comes before any row.
+// Tabs the rule has closed take no part.
 std::optional<std::size_t> NextPurchase(const SpendRule& rule, FactoryRule::Unlocks unlocks,
                                         const std::vector<Offer>& offers, const Spending& spent, std::int32_t money);
 

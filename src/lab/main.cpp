@@ -21,9 +21,16 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
-        if (options.worker) return lab::RunWorker(options);
         std::string command = "turret-defence-lab";
         for (const std::string& a : args) command += " " + a;
+        using Command = lab::LabOptions::Command;
+        switch (options.command) {
+            case Command::WORKER: return lab::RunWorker(options);
+            case Command::REPORT: return lab::RunReport(options, command);
+            case Command::COMPARE: return lab::RunCompare(options, command);
+            case Command::TARGETS: return lab::RunTargets(options);
+            case Command::RUN: break;
+        }
         return lab::RunLab(options, command);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "turret-defence-lab: stopped by an unexpected error: %s\n", e.what());

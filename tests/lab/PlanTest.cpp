@@ -72,7 +72,8 @@ TEST(PlanFile, TheAuthoredPlansLoad) {
     const std::vector<Plan> plans = LoadPlans(file);
     std::set<std::string> names;
     for (const Plan& p : plans) names.insert(p.name);
-    for (const char* wanted : {"buys nothing", "cheapest first", "attack first", "defence first", "balanced"})
+    for (const char* wanted : {"buys nothing", "cheapest first", "attack first", "defence first", "balanced", "attack only",
+                               "balanced with every video"})
         EXPECT_TRUE(names.count(wanted)) << wanted;
 }
 

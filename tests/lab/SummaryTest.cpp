@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -9,8 +10,14 @@
 namespace lab {
 namespace {
 
-BattleRecord Battle(int world, int wave, BattleRecord::Result result, double start, double seconds) {
+// `best`: when in the battle the career's best progress first rose (hours after its start).
+BattleRecord Battle(int world, int wave, BattleRecord::Result result, double start, double seconds,
+                    std::optional<double> best = std::nullopt) {
     BattleRecord b;
+    if (best) {
+        b.bestFromHours = start + *best;
+        b.bestToHours = start + seconds / 3600.0;
+    }
     b.plan = "p";
     b.world = world;
     b.wave = wave;
@@ -24,13 +31,16 @@ constexpr auto WON = BattleRecord::Result::WON;
 constexpr auto LOST = BattleRecord::Result::LOST;
 constexpr auto CUT = BattleRecord::Result::CUT;
 
-// Two worlds of 10 and 15 waves; world 1 falls at 0.3 h, world 2 after a long stall at 2 h.
+// Two worlds of 10 and 15 waves; world 1 falls at 0.3 h, world 2 at 2 h after a long stall: a
+// lost battle of an hour without a new wave, then a half-hour battle that reached new waves from
+// 0.1 h in.
 Run AllCleared() {
     Run r;
     r.plan = "p";
     r.hours = 3.0;
-    r.battles = {Battle(1, 4, LOST, 0.0, 360), Battle(1, 10, WON, 0.1, 720), Battle(2, 3, LOST, 0.3, 720),
-                 Battle(2, 2, LOST, 0.5, 3600), Battle(2, 15, WON, 1.5, 1800), Battle(2, 15, WON, 2.0, 1800)};
+    r.battles = {Battle(1, 4, LOST, 0.0, 360, 0.02), Battle(1, 10, WON, 0.1, 720, 0.1),
+                 Battle(2, 3, LOST, 0.3, 720, 0.05),  Battle(2, 2, LOST, 0.5, 3600),
+                 Battle(2, 15, WON, 1.5, 1800, 0.1),  Battle(2, 15, WON, 2.0, 1800)};
     return r;
 }
 
@@ -39,7 +49,7 @@ Run Stuck() {
     Run r;
     r.plan = "p";
     r.hours = 2.0;
-    r.battles = {Battle(1, 6, LOST, 0.0, 720), Battle(1, 5, LOST, 0.2, 720), Battle(1, 6, CUT, 0.4, 5760)};
+    r.battles = {Battle(1, 6, LOST, 0.0, 720, 0.1), Battle(1, 5, LOST, 0.2, 720), Battle(1, 6, CUT, 0.4, 5760)};
     return r;
 }
 
@@ -59,15 +69,23 @@ TEST(Careers, ProgressCountsTheWorldsWonInFull) {
     EXPECT_FALSE(Stuck().ClearedAt(1));
 }
 
-TEST(Careers, TheLongestStallEndsWhenEverythingIsCleared) {
-    EXPECT_DOUBLE_EQ(AllCleared().LongestStall(kWorlds), 1.5) << "from 0.5 h to 2 h; the replays after do not count";
-    EXPECT_DOUBLE_EQ(Stuck().LongestStall(kWorlds), 1.8) << "from 0.2 h to the end of the time";
+TEST(Careers, AStallIsPlayWithoutANewBestAndEndsWhenEverythingIsCleared) {
+    EXPECT_NEAR(AllCleared().LongestStall(kWorlds), 1.1, 1e-9)
+        << "from the last new wave at 0.5 h to the first of the next at 1.6 h: the long battle that kept reaching new "
+           "waves is no stall, the replays after the last world do not count";
+    EXPECT_NEAR(Stuck().LongestStall(kWorlds), 1.8, 1e-9) << "from 0.2 h to the end of the time";
+    EXPECT_NEAR(AllCleared().AfterLastWorld(kWorlds), 1.0, 1e-9) << "the last world won at 2 h of 3";
+    EXPECT_DOUBLE_EQ(AllCleared().ReplayShare(kWorlds, 3.0), 1.0 / 6.0) << "one replay of six battles";
+    EXPECT_DOUBLE_EQ(AllCleared().ReplayShare(kWorlds, 1.0), 0.0) << "no replay in the first hour";
+    lab::Run early = AllCleared();
+    early.untilWorld = 1;
+    EXPECT_DOUBLE_EQ(early.EndHours(), 0.3) << "a career that ends at its goal world ends at that win";
 }
 
 TEST(Careers, APlanSummaryShowsAWorldsTimeOnlyWhenMostCareersWonIt) {
     const std::vector<lab::Run> runs = {AllCleared(), Stuck(), AllCleared()};
-    const std::vector<PlanSummary> s = Summarise({"p", "q"}, runs, kWorlds);
-    ASSERT_EQ(s.size(), 2u);
+    const std::vector<PlanSummary> s = Summarise({"base"}, {"p", "q"}, runs, kWorlds);
+    ASSERT_EQ(s.size(), 1u) << "a plan without careers is left out";
     EXPECT_EQ(s[0].runs, 3);
     EXPECT_EQ(s[0].clearedRuns, (std::vector<int>{2, 2}));
     ASSERT_TRUE(s[0].clearedAt[0]);
@@ -75,16 +93,15 @@ TEST(Careers, APlanSummaryShowsAWorldsTimeOnlyWhenMostCareersWonIt) {
     EXPECT_EQ(s[0].worldsClearedMin, 0);
     EXPECT_EQ(s[0].worldsClearedMax, 2);
     EXPECT_DOUBLE_EQ(s[0].firstBattleWave, 4);
-    EXPECT_EQ(s[1].runs, 0) << "a plan without careers is listed empty";
 
-    const std::vector<PlanSummary> half = Summarise({"p"}, {AllCleared(), Stuck()}, kWorlds);
+    const std::vector<PlanSummary> half = Summarise({"base"}, {"p"}, {AllCleared(), Stuck()}, kWorlds);
     EXPECT_FALSE(half[0].clearedAt[0]) << "one of two careers is not a median";
 
     std::ostringstream csv;
     WriteSummaryCsv(csv, s, kWorlds);
     const std::string text = csv.str();
     EXPECT_NE(text.find("world2_cleared_h,world2_cleared_runs\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("\np,3,"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nbase,p,3,"), std::string::npos) << text;
 }
 
 TEST(Careers, QuantilesLieBetweenNeighbours) {

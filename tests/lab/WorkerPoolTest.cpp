@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -61,6 +64,40 @@ TEST(WorkerPool, AFailingChildStopsTheOthersAndIsNamed) {
 
     error = WorkerPool::Run({{"/no/such/program"}}, 1, heard.Listener());
     EXPECT_NE(error, "") << "a program that cannot start fails the pool";
+}
+
+// Whether process `pid` has gone (a zombie waiting for its new parent counts as gone).
+bool Gone(const std::string& pid) {
+    for (int i = 0; i < 500; ++i) {
+        std::ifstream stat("/proc/" + pid + "/stat");
+        std::string line;
+        if (!std::getline(stat, line)) return true;
+        const std::size_t close = line.rfind(')');
+        if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z') return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+TEST(WorkerPool, WhatAChildLeftRunningIsStoppedWithIt) {
+    // Each child starts a sleeper that holds its output open, then ends: the pool must not wait
+    // for the sleeper's pipe, and the sleeper must not outlive its child.
+    engine::testing::TempDir dir;
+    for (const char* end : {"exit 3", "echo done"}) {
+        const std::string pidFile = (dir / "pid").string();
+        Heard heard;
+        const std::string error =
+            WorkerPool::Run({Shell("sleep 30 & echo $! >" + pidFile + "; " + end)}, 1, heard.Listener());
+        EXPECT_EQ(error.empty(), std::string(end) == "echo done") << end << ": " << error;
+        std::ifstream in(pidFile);
+        std::string pid;
+        ASSERT_TRUE(std::getline(in, pid)) << end;
+        EXPECT_TRUE(Gone(pid)) << end << ": the sleeper " << pid << " outlived its child";
+        if (std::string(end) == "echo done") {
+            ASSERT_EQ(heard.lines.size(), 1u);
+            EXPECT_EQ(heard.lines[0].second, "done");
+        }
+    }
 }
 
 }  // namespace

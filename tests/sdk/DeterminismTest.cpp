@@ -10,7 +10,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/scenes/GameScene.h"
 #include "game/platform/PlatformDump.h"
-#include "sdk/PlatformFixture.h"
+#include "game/platform/PlatformFixture.h"
 
 namespace sdk::testing {
 namespace {

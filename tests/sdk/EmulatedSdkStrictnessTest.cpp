@@ -7,7 +7,7 @@
 
 #include "engine/java/JavaBridge.h"
 #include "engine/java/JavaProxy.h"
-#include "sdk/PlatformFixture.h"
+#include "game/platform/PlatformFixture.h"
 #include "sdk/ads/AdNames.h"
 
 namespace sdk::testing {

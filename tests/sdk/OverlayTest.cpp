@@ -14,7 +14,7 @@
 #include "game/ui/HomeView.h"
 #include "game/ui/UIManager.h"
 #include "game/scenes/GameScene.h"
-#include "sdk/PlatformFixture.h"
+#include "game/platform/PlatformFixture.h"
 #include "sdk/ads/AdOverlays.h"
 
 namespace sdk::testing {

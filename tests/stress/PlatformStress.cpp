@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "game/platform/PeloraAds.h"
+#include "game/platform/ads/PeloraAds.h"
 
 int main() {
     constexpr int kThreads = 8;

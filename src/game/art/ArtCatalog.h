@@ -23,6 +23,7 @@ void RegisterIconArt(SpriteLibrary& lib);
 void RegisterWorldArt(SpriteLibrary& lib);
 void RegisterEnemyArt(SpriteLibrary& lib);
 void RegisterMapArt(SpriteLibrary& lib);
+void RegisterPropArt(SpriteLibrary& lib);
 void RegisterHomeArt(SpriteLibrary& lib);
 void RegisterStartArt(SpriteLibrary& lib);
 void RegisterViewArt(SpriteLibrary& lib);
@@ -70,9 +71,17 @@ inline constexpr Color kCream = Color::FromHexRGB(0xf6ead2);
 inline constexpr Color kCreamDark = Color::FromHexRGB(0xd9c3a0);
 }  // namespace palette
 
-// One palette per world: ground, its pattern colour, a path, accents, and prop colours.
+// The kinds of ground a world's map is painted as; each theme has two props of its own.
+enum class Theme { Meadow, Desert, Tundra, Volcano, Void, Swamp, Coast, Ruins, Caverns, Foundry };
+inline constexpr int kThemeCount = 10;
+
+// One look of a world: the theme it is painted as and its palette (ground, its pattern colour, a
+// path, accents, and prop colours). `variant` picks the theme's details: 0 its first look, 1 another
+// season or stone, 2 a night or storm.
 struct WorldPalette {
     const char* name;
+    Theme theme;
+    int variant;
     Color ground;
     Color groundAlt;
     Color path;
@@ -81,7 +90,18 @@ struct WorldPalette {
     Color prop;
     Color propDark;
 };
-inline constexpr int kWorldCount = 5;
-const WorldPalette& World(int index);
+// The painted looks, in the order the worlds take them; an index past them goes round again.
+int LookCount();
+const WorldPalette& Look(int index);
+
+// The names of a look's sprites: its map backdrop, its two props, its ground tile.
+std::string BackdropName(int look);
+std::string PropName(int look, int which);
+std::string TileName(int look);
+
+// The painters of a look's sprites (ArtMaps.cpp, ArtProps.cpp), for the registrations.
+Sprite Backdrop(int look);
+Sprite Prop(int look, int which);
+Sprite GroundTile(int look);
 
 }  // namespace game::art

@@ -17,27 +17,6 @@ Sprite MakeSprite(std::string name, const Canvas& canvas, float pixelsPerUnit, V
     return s;
 }
 
-const WorldPalette& World(int index) {
-    static constexpr WorldPalette worlds[kWorldCount] = {
-        {"meadow", Color::FromHexRGB(0x6fb35a), Color::FromHexRGB(0x5c9e4b), Color::FromHexRGB(0xd8c08a),
-         Color::FromHexRGB(0xf7d95c), Color::FromHexRGB(0x3a6b33), Color::FromHexRGB(0x3f8a3a),
-         Color::FromHexRGB(0x7a5434)},
-        {"desert", Color::FromHexRGB(0xe8c27e), Color::FromHexRGB(0xd9ad66), Color::FromHexRGB(0xf3dcaa),
-         Color::FromHexRGB(0xd06a3c), Color::FromHexRGB(0x9a6636), Color::FromHexRGB(0x58a35a),
-         Color::FromHexRGB(0xa8754a)},
-        {"tundra", Color::FromHexRGB(0xe4eef6), Color::FromHexRGB(0xcddfec), Color::FromHexRGB(0xb6d4ea),
-         Color::FromHexRGB(0x72b8ea), Color::FromHexRGB(0x6683a3), Color::FromHexRGB(0x3f7563),
-         Color::FromHexRGB(0x8fd0f2)},
-        {"volcano", Color::FromHexRGB(0x4e3431), Color::FromHexRGB(0x3f2927), Color::FromHexRGB(0x6b4a44),
-         Color::FromHexRGB(0xff8a2e), Color::FromHexRGB(0x211615), Color::FromHexRGB(0x6e4b46),
-         Color::FromHexRGB(0xffc04a)},
-        {"void", Color::FromHexRGB(0x2f2858), Color::FromHexRGB(0x262049), Color::FromHexRGB(0x3d3470),
-         Color::FromHexRGB(0x5ee6ff), Color::FromHexRGB(0x15102e), Color::FromHexRGB(0x9a84ff),
-         Color::FromHexRGB(0xd86bff)},
-    };
-    return worlds[(index % kWorldCount + kWorldCount) % kWorldCount];
-}
-
 namespace {
 
 // A raised panel: drop shadow, ink rim, vertical gradient, a faint inner line.

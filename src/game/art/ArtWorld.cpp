@@ -1,5 +1,5 @@
 // World art: the turret, shots, the ally orb, drops, hit and death effects, particle sprites,
-// the shield bubble, spawn portals and the props of each world.
+// the shield bubble and spawn portals.
 #include <cmath>
 #include <string>
 
@@ -148,116 +148,6 @@ Sprite Portal() {
     return MakeSprite("spawn_portal", c);
 }
 
-// Props: two per world, in that world's colours.
-Sprite Tree(const WorldPalette& w) {
-    Canvas c(96, 120);
-    c.Fill(Ellipse({48, 108}, 30, 8), kShadow);
-    c.FillOutlined(RoundRect({42, 66, 12, 42}, 4), Paint::Solid(w.propDark), 3, kInk);
-    const Shape crown = Union(Union(Circle({48, 40}, 30), Circle({28, 58}, 20)), Circle({68, 58}, 20));
-    c.FillOutlined(crown, Paint::Vertical(10, Shade(w.prop, -0.25f), 78, Shade(w.prop, 0.2f)), 3, kInk);
-    c.Fill(Intersect(crown, Circle({40, 30}, 18)), Color(1, 1, 1, 0.15f));
-    return MakeSprite("prop_tree", c, 100, {0.5f, 0.1f});
-}
-
-Sprite Bush(const WorldPalette& w) {
-    Canvas c(72, 52);
-    c.Fill(Ellipse({36, 44}, 28, 6), kShadow);
-    const Shape bush = Union(Union(Circle({22, 30}, 15), Circle({50, 30}, 15)), Circle({36, 22}, 17));
-    c.FillOutlined(bush, Paint::Vertical(5, Shade(w.prop, -0.3f), 45, w.prop), 3, kInk);
-    for (Vector2 p : {Vector2{26, 24}, Vector2{44, 18}, Vector2{52, 32}}) c.Fill(Circle(p, 3), w.accent);
-    return MakeSprite("prop_bush", c, 100, {0.5f, 0.15f});
-}
-
-Sprite Rock(std::string name, Color light, Color dark) {
-    Canvas c(72, 56);
-    c.Fill(Ellipse({36, 48}, 30, 6), kShadow);
-    const Shape rock = Polygon({{8, 46}, {14, 22}, {30, 10}, {50, 14}, {64, 30}, {66, 46}});
-    c.FillOutlined(rock, Paint::Vertical(10, light, 46, dark), 3, kInk);
-    c.Fill(Polygon({{16, 24}, {30, 12}, {40, 14}, {26, 28}}), Color(1, 1, 1, 0.2f));
-    return MakeSprite(std::move(name), c, 100, {0.5f, 0.15f});
-}
-
-Sprite Cactus(const WorldPalette& w) {
-    Canvas c(64, 96);
-    c.Fill(Ellipse({32, 88}, 22, 6), kShadow);
-    const Shape cactus = Union(Union(RoundRect({24, 10, 16, 80}, 8), RoundRect({6, 34, 12, 28}, 6)),
-                               Union(RoundRect({46, 26, 12, 26}, 6),
-                                     Union(Box({12, 52, 16, 10}), Box({36, 44, 16, 10}))));
-    c.FillOutlined(cactus, Paint::Linear({6, 0}, Shade(w.prop, -0.25f), {58, 0}, Shade(w.prop, 0.25f)), 3, kInk);
-    c.Fill(Box({30, 16, 3, 66}), Color(1, 1, 1, 0.2f));
-    c.Fill(Circle({32, 10}, 5), w.accent);
-    return MakeSprite("prop_cactus", c, 100, {0.5f, 0.1f});
-}
-
-Sprite Pine(const WorldPalette& w) {
-    Canvas c(80, 120);
-    c.Fill(Ellipse({40, 110}, 26, 7), kShadow);
-    c.FillOutlined(Box({35, 88, 10, 20}), Paint::Solid(Color::FromHexRGB(0x6b4a30)), 3, kInk);
-    Shape tree = Polygon({{40, 6}, {62, 44}, {18, 44}});
-    tree = Union(std::move(tree), Polygon({{40, 28}, {70, 70}, {10, 70}}));
-    tree = Union(std::move(tree), Polygon({{40, 50}, {76, 94}, {4, 94}}));
-    c.FillOutlined(tree, Paint::Vertical(6, Shade(w.propDark, -0.1f), 94, w.propDark), 3, kInk);
-    c.Fill(Intersect(tree, Polygon({{40, 6}, {40, 94}, {4, 94}})), Color(1, 1, 1, 0.12f));
-    // Snow on the tiers.
-    for (float y : {6.f, 28.f, 50.f}) c.Fill(Intersect(tree, Polygon({{40, y}, {52, y + 20}, {28, y + 20}})), kWhite);
-    return MakeSprite("prop_pine", c, 100, {0.5f, 0.1f});
-}
-
-Sprite IceCrystal(const WorldPalette& w) {
-    Canvas c(64, 80);
-    c.Fill(Ellipse({32, 72}, 24, 6), kShadow);
-    const Shape a = Polygon({{32, 4}, {42, 20}, {40, 72}, {24, 72}, {22, 20}});
-    const Shape b = Rotate(Polygon({{16, 30}, {22, 38}, {22, 72}, {12, 72}, {10, 38}}), {16, 72}, -15.f);
-    const Shape d = Rotate(Polygon({{50, 32}, {56, 40}, {54, 72}, {44, 72}, {44, 40}}), {50, 72}, 15.f);
-    for (const Shape* s : {&b, &d}) c.FillOutlined(*s, Paint::Vertical(30, kWhite, 72, w.prop), 2.5f, kInk);
-    c.FillOutlined(a, Paint::Vertical(4, kWhite, 72, w.accent), 2.5f, kInk);
-    c.Fill(Polygon({{32, 4}, {32, 72}, {24, 72}, {22, 20}}), Color(1, 1, 1, 0.35f));
-    return MakeSprite("prop_ice", c, 100, {0.5f, 0.1f});
-}
-
-Sprite LavaVent(const WorldPalette& w) {
-    Canvas c(80, 56);
-    const Shape rim = Ellipse({40, 32}, 34, 18);
-    c.FillOutlined(rim, Paint::Vertical(14, Shade(w.prop, -0.2f), 50, w.dark), 3, kInk);
-    c.Fill(Ellipse({40, 30}, 22, 10), Paint::Radial({40, 30}, 22, Color::FromHexRGB(0xfff0a0), w.accent));
-    Glow(c, {40, 28}, 26, Color(1.f, 0.6f, 0.2f, 0.35f));
-    return MakeSprite("prop_vent", c, 100, {0.5f, 0.3f});
-}
-
-Sprite CrystalSpire(const WorldPalette& w) {
-    Canvas c(64, 112);
-    c.Fill(Ellipse({32, 104}, 24, 6), kShadow);
-    const Shape spire = Polygon({{32, 4}, {48, 30}, {44, 102}, {20, 102}, {16, 30}});
-    Glow(c, {32, 50}, 32, w.accent.WithAlpha(0.3f));
-    c.FillOutlined(spire, Paint::Vertical(4, Shade(w.prop, -0.4f), 102, w.propDark), 3, kInk);
-    c.Fill(Polygon({{32, 4}, {32, 102}, {20, 102}, {16, 30}}), Color(1, 1, 1, 0.2f));
-    c.Fill(Capsule({32, 30}, {32, 80}, 2), w.accent);
-    return MakeSprite("prop_crystal", c, 100, {0.5f, 0.08f});
-}
-
-Sprite Obelisk(const WorldPalette& w) {
-    Canvas c(56, 120);
-    c.Fill(Ellipse({28, 112}, 22, 6), kShadow);
-    const Shape stone = Polygon({{28, 4}, {40, 20}, {44, 108}, {12, 108}, {16, 20}});
-    c.FillOutlined(stone, Paint::Vertical(4, w.path, 108, w.dark), 3, kInk);
-    for (float y : {40.f, 60.f, 80.f}) c.Fill(Circle({28, y}, 4), w.accent);
-    Glow(c, {28, 60}, 20, w.accent.WithAlpha(0.35f));
-    return MakeSprite("prop_obelisk", c, 100, {0.5f, 0.08f});
-}
-
-// A ground slab for each world, for tiled paths and platforms.
-Sprite Tile(int world) {
-    const WorldPalette& w = World(world);
-    Canvas c(64, 64);
-    c.Fill(RoundRect({1, 1, 62, 62}, 8), Paint::Vertical(1, Shade(w.path, -0.12f), 63, Shade(w.path, 0.15f)));
-    c.Stroke(RoundRect({2, 2, 60, 60}, 7), 2.f, Shade(w.path, 0.35f).WithAlpha(0.8f));
-    for (int i = 0; i < 5; ++i) {
-        const float x = 8 + Hash01(i, world, 11) * 48, y = 8 + Hash01(i, world, 12) * 48;
-        c.Fill(Circle({x, y}, 1.5f + Hash01(i, world, 13) * 2.f), Shade(w.path, 0.25f).WithAlpha(0.6f));
-    }
-    return MakeSprite("tile_" + std::string(w.name), c);
-}
-
 }  // namespace
 
 void RegisterWorldArt(SpriteLibrary& lib) {
@@ -298,23 +188,6 @@ void RegisterWorldArt(SpriteLibrary& lib) {
         c.Fill(RoundRect({1, 1, 10, 10}, 2), Color::White());
         return MakeSprite("particle_square", c);
     });
-
-    const WorldPalette& meadow = World(0);
-    const WorldPalette& desert = World(1);
-    const WorldPalette& tundra = World(2);
-    const WorldPalette& volcano = World(3);
-    const WorldPalette& voidWorld = World(4);
-    lib.Register("prop_tree", [&meadow] { return Tree(meadow); });
-    lib.Register("prop_bush", [&meadow] { return Bush(meadow); });
-    lib.Register("prop_cactus", [&desert] { return Cactus(desert); });
-    lib.Register("prop_rock", [&desert] { return Rock("prop_rock", desert.path, desert.propDark); });
-    lib.Register("prop_pine", [&tundra] { return Pine(tundra); });
-    lib.Register("prop_ice", [&tundra] { return IceCrystal(tundra); });
-    lib.Register("prop_lava_rock", [&volcano] { return Rock("prop_lava_rock", volcano.prop, volcano.dark); });
-    lib.Register("prop_vent", [&volcano] { return LavaVent(volcano); });
-    lib.Register("prop_crystal", [&voidWorld] { return CrystalSpire(voidWorld); });
-    lib.Register("prop_obelisk", [&voidWorld] { return Obelisk(voidWorld); });
-    for (int i = 0; i < kWorldCount; ++i) lib.Register("tile_" + std::string(World(i).name), [i] { return Tile(i); });
 }
 
 }  // namespace game::art

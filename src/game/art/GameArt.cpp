@@ -10,6 +10,7 @@ void RegisterGameArt(engine::SpriteLibrary& library) {
     RegisterWorldArt(library);
     RegisterEnemyArt(library);
     RegisterMapArt(library);
+    RegisterPropArt(library);
     RegisterHomeArt(library);
     RegisterViewArt(library);
     RegisterStartArt(library);

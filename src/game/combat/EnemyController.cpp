@@ -18,11 +18,11 @@
 #include "game/combat/EnemyProjectile.h"
 #include "game/combat/TurretController.h"
 #include "game/core/GameManager.h"
-#include "game/progression/ConfigManager.h"
+#include "game/records/ConfigManager.h"
 #include "game/progression/DataManager.h"
 #include "game/settings/AudioManager.h"
-#include "game/waves/EnemyCommonConfig.h"
-#include "game/waves/EnemyConfig.h"
+#include "game/records/EnemyCommonConfig.h"
+#include "game/records/EnemyConfig.h"
 #include "game/waves/EnemyGenerator.h"
 
 namespace game {

@@ -16,7 +16,7 @@
 #include "game/combat/TurretProjectile.h"
 #include "game/core/GameManager.h"
 #include "game/progression/Common.h"
-#include "game/progression/ConfigManager.h"
+#include "game/records/ConfigManager.h"
 #include "game/progression/DataManager.h"
 #include "game/settings/AudioManager.h"
 #include "game/ui/GameView.h"

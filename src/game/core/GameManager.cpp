@@ -23,17 +23,17 @@
 #include "game/core/GetCoinVfx.h"
 #include "game/core/GiftItem.h"
 #include "game/core/SaveKey.h"
-#include "game/platform/AdsControl.h"
-#include "game/platform/PeloraJointSdk.h"
+#include "game/platform/ads/AdsControl.h"
+#include "game/platform/gamecenter/PeloraJointSdk.h"
 #include "game/progression/Common.h"
-#include "game/progression/ConfigManager.h"
+#include "game/records/ConfigManager.h"
 #include "game/progression/DataManager.h"
-#include "game/progression/TurretLockConfig.h"
+#include "game/records/TurretLockConfig.h"
 #include "game/settings/AudioManager.h"
 #include "game/settings/ChineseFontManager.h"
-#include "game/settings/SettingView.h"
+#include "game/ui/SettingView.h"
 #include "game/settings/SupportedLanguages.h"
-#include "game/settings/TutView.h"
+#include "game/ui/TutView.h"
 #include "game/ui/BottomHomeTab.h"
 #include "game/ui/GameView.h"
 #include "game/ui/HomeView.h"
@@ -425,6 +425,7 @@ engine::Routine GameManager::GenGiftIE(std::int32_t coinNum, std::int32_t goldNu
     ShowGift(giftItem, GiftItem::TYPE::COIN, genPos);
     ShowFloatingText(giftFLoatingTxt, "+" + std::to_string(coinNum), FloatingText::TYPE::COIN, genPos);
     goldInGame = engine::SatAdd(goldInGame, coinNum);
+    coinDroppedForKills += coinNum;
     if (goldNum > 0) {
         co_await engine::WaitForSeconds(0.5f);
         const float a = engine::Random::Range(0.f, 0.1f);
@@ -432,6 +433,7 @@ engine::Routine GameManager::GenGiftIE(std::int32_t coinNum, std::int32_t goldNu
         const engine::Vector3 goldPos = genPos + engine::Vector3(a, b, 0.f);
         ShowGift(giftItem, GiftItem::TYPE::GOLD, goldPos);
         goldInGame = engine::SatAdd(goldInGame, goldNum);
+        coinDroppedAsGifts += goldNum;
         ShowFloatingText(giftFLoatingTxt, "+" + std::to_string(goldNum), FloatingText::TYPE::GOLD, goldPos);
     }
     RefreshEarnings();

@@ -82,6 +82,9 @@ public:
     bool isPaused = false;  // while the application is paused or has lost focus
     // Battles started in this run: tells one battle's end from the next (the result settles once).
     std::uint32_t battleCount = 0;
+    // Battle coin the drops have paid in this run, the kill's share and the gift's apart; only
+    // counted, for the balance lab's books (nothing in the game reads them).
+    std::int64_t coinDroppedForKills = 0, coinDroppedAsGifts = 0;
 
     ~GameManager() override;
 

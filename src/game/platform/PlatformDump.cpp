@@ -1,9 +1,9 @@
 #include "game/platform/PlatformDump.h"
 
 #include "engine/automation/DumpRegistry.h"
-#include "game/platform/AdsControl.h"
-#include "game/platform/PeloraAds.h"
-#include "game/platform/PeloraJointSdk.h"
+#include "game/platform/ads/AdsControl.h"
+#include "game/platform/ads/PeloraAds.h"
+#include "game/platform/gamecenter/PeloraJointSdk.h"
 
 namespace game {
 

@@ -5,8 +5,8 @@
 #include "engine/log/Debug.h"
 #include "engine/settings/PlayerPrefs.h"
 #include "game/core/GameManager.h"
-#include "game/progression/ConfigManager.h"
-#include "game/progression/TurretConfig.h"
+#include "game/records/ConfigManager.h"
+#include "game/records/TurretConfig.h"
 
 namespace game {
 

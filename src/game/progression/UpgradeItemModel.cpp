@@ -5,7 +5,7 @@
 #include "engine/math/Numbers.h"
 #include "engine/settings/PlayerPrefs.h"
 #include "game/progression/Common.h"
-#include "game/progression/TurretConfig.h"
+#include "game/records/TurretConfig.h"
 
 namespace game {
 

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "game/records/UpgradeCategory.h"
+
 namespace game {
 
 struct TurretConfig;
@@ -12,7 +14,7 @@ struct TurretConfig;
 // they give. The value follows the sum of both levels; each price follows its own level.
 class UpgradeItemModel {
 public:
-    enum class TYPE : std::int32_t { ATK = 0, HP = 1, COIN = 2, SATELLITE = 3 };
+    using TYPE = UpgradeCategory;
 
     std::int32_t itemID = 0;      // index of the row in its category's configuration array
     std::string nameID;

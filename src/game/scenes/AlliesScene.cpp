@@ -15,7 +15,7 @@
 #include "game/combat/FireballManager.h"
 #include "game/combat/TurretController.h"
 #include "game/core/GameManager.h"
-#include "game/progression/ConfigManager.h"
+#include "game/records/ConfigManager.h"
 #include "game/scenes/SceneParts.h"
 
 namespace game {

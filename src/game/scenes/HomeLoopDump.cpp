@@ -6,7 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/core/GameManager.h"
 #include "game/scenes/SceneParts.h"
-#include "game/settings/TutView.h"
+#include "game/ui/TutView.h"
 #include "game/ui/FactoryView.h"
 #include "game/ui/HomeView.h"
 #include "game/ui/ResultView.h"

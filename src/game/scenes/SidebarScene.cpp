@@ -6,7 +6,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
 #include "engine/ui/UIGeometry.h"
-#include "game/platform/AddSidebarPanel.h"
+#include "game/platform/sidebar/AddSidebarPanel.h"
 #include "game/scenes/SceneParts.h"
 #include "game/ui/HomeView.h"
 #include "game/ui/StoreView.h"

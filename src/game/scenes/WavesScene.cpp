@@ -9,12 +9,13 @@
 #include "engine/log/Debug.h"
 #include "engine/math/Vector.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/art/GameArt.h"
 #include "game/combat/EnemyTemplates.h"
 #include "game/core/GameManager.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/SceneParts.h"
 #include "game/waves/EnemyGenerator.h"
-#include "game/waves/LevelData.h"
+#include "game/records/LevelData.h"
 
 namespace game {
 
@@ -35,19 +36,6 @@ constexpr int kSpawnPointCount = 16;
 constexpr float kBackdropHeight = 8.4f;
 constexpr float kBackdropOverlap = 0.02f;
 
-// The look of a world: its backdrop and the two props scattered over it.
-struct MapLook {
-    const char* backdrop;
-    std::array<const char*, 2> props;
-};
-constexpr std::array<MapLook, 5> kLooks{{
-    {"map_world_0", {"prop_tree", "prop_bush"}},
-    {"map_world_1", {"prop_cactus", "prop_rock"}},
-    {"map_world_2", {"prop_pine", "prop_ice"}},
-    {"map_world_3", {"prop_lava_rock", "prop_vent"}},
-    {"map_world_4", {"prop_crystal", "prop_obelisk"}},
-}};
-
 // Where props stand: towards the edges, clear of the turret's ring and of the range circle.
 struct PropSpot {
     float x, y, scale;
@@ -57,7 +45,7 @@ constexpr std::array<PropSpot, 10> kPropSpots{{
     {3.1f, -0.6f, 0.8f}, {-1.2f, 5.6f, 0.9f},  {1.5f, -5.7f, 0.9f},   {0.9f, 5.2f, 0.75f}, {-1.8f, -5.3f, 0.8f},
 }};
 
-engine::SpriteRenderer* Sprite(GameObject* go, const char* sprite, int order) {
+engine::SpriteRenderer* Sprite(GameObject* go, const std::string& sprite, int order) {
     auto* r = go->AddComponent<engine::SpriteRenderer>();
     r->sprite = sprite;
     r->sortingLayerName = "Map";
@@ -66,7 +54,7 @@ engine::SpriteRenderer* Sprite(GameObject* go, const char* sprite, int order) {
 }
 
 GameObject* BuildMap(int world, Transform* parent) {
-    const MapLook& look = kLooks[static_cast<std::size_t>(world) % kLooks.size()];
+    const art::WorldLook look = art::WorldLookOf(world);
     GameObject* map = SceneChild(("Map " + std::to_string(world + 1)).c_str(), parent);
     Sprite(SceneChild("Ground", map->transform()), look.backdrop, 0);
     for (const float side : {1.f, -1.f}) {

@@ -6,7 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIGeometry.h"
 
-#include "game/settings/TutView.h"
+#include "game/ui/TutView.h"
 #include "game/ui/FactoryView.h"
 #include "game/ui/HomeView.h"
 #include "game/ui/StoreView.h"

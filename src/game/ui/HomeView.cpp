@@ -10,7 +10,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/SaveKey.h"
 #include "game/progression/Common.h"
-#include "game/settings/TutView.h"
+#include "game/ui/TutView.h"
 #include "game/ui/BottomHomeTab.h"
 #include "game/ui/GameView.h"
 #include "game/ui/TWUpView.h"

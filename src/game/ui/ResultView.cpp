@@ -8,7 +8,7 @@
 #include "engine/settings/PlayerPrefs.h"
 #include "game/core/GameManager.h"
 #include "game/core/SaveKey.h"
-#include "game/platform/AdsControl.h"
+#include "game/platform/ads/AdsControl.h"
 #include "game/ui/ViewAccess.h"
 #include "game/ui/ViewText.h"
 #include "game/ui/widgets/LangLabel.h"

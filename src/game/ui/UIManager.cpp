@@ -1,7 +1,7 @@
 #include "game/ui/UIManager.h"
 
-#include "game/settings/SettingView.h"
-#include "game/settings/TutView.h"
+#include "game/ui/SettingView.h"
+#include "game/ui/TutView.h"
 #include "game/ui/BottomHomeTab.h"
 #include "game/ui/FactoryView.h"
 #include "game/ui/GameView.h"

@@ -8,10 +8,10 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameManager.h"
-#include "game/progression/ConfigManager.h"
+#include "game/records/ConfigManager.h"
 #include "game/progression/DataManager.h"
-#include "game/progression/TurretConfig.h"
-#include "game/progression/TurretLockConfig.h"
+#include "game/records/TurretConfig.h"
+#include "game/records/TurretLockConfig.h"
 #include "game/ui/UpgradeItem.h"
 #include "game/ui/widgets/RowStack.h"
 

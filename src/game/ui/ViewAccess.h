@@ -3,7 +3,7 @@
 
 #include "engine/scene/Ref.h"
 #include "game/core/GameManager.h"
-#include "game/platform/AdsControl.h"
+#include "game/platform/ads/AdsControl.h"
 #include "game/settings/AudioManager.h"
 #include "game/ui/UIManager.h"
 

@@ -5,7 +5,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
-#include "game/waves/EnemyInWorld.h"
+#include "game/records/EnemyInWorld.h"
 
 namespace game {
 

@@ -58,7 +58,7 @@ TEST(GameArt, TheSetTheGameDrawsWithIsThere) {
         EXPECT_TRUE(lib.Has(std::string("enemy_") + kind + "_walk_3")) << kind;
         EXPECT_TRUE(lib.Has(std::string("enemy_") + kind + "_attack_1")) << kind;
     }
-    for (int w = 0; w < 5; ++w) EXPECT_TRUE(lib.Has("map_world_" + std::to_string(w))) << w;
+    for (int w = 0; w < art::WorldLookCount(); ++w) EXPECT_TRUE(lib.Has(art::WorldLookOf(w).backdrop)) << w;
 
     // Panels and buttons stretch by their borders; the range circle is 5.4 world units across.
     EXPECT_TRUE(lib.Get("ui_panel").border.any());

@@ -10,7 +10,7 @@
 #include "game/combat/EnemyFixture.h"
 #include "game/combat/Fireball.h"
 #include "game/combat/FireballManager.h"
-#include "game/progression/ConfigManager.h"
+#include "game/records/ConfigManager.h"
 
 namespace game {
 namespace {

@@ -7,9 +7,9 @@
 #include "game/combat/EnemyController.h"
 #include "game/combat/EnemyTemplates.h"
 #include "game/combat/FireballManager.h"
-#include "game/progression/ConfigManager.h"
-#include "game/waves/EnemyCommonConfig.h"
-#include "game/waves/EnemyConfig.h"
+#include "game/records/ConfigManager.h"
+#include "game/records/EnemyCommonConfig.h"
+#include "game/records/EnemyConfig.h"
 
 namespace game::testing {
 

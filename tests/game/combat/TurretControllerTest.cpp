@@ -10,8 +10,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/time/Time.h"
 #include "game/combat/CombatFixture.h"
-#include "game/progression/ConfigManager.h"
-#include "game/waves/EnemyConfig.h"
+#include "game/records/ConfigManager.h"
+#include "game/records/EnemyConfig.h"
 
 namespace game {
 namespace {

@@ -10,9 +10,9 @@
 #include "engine/settings/PlayerPrefs.h"
 #include "engine/settings/SettingsStore.h"
 #include "game/core/GameManager.h"
-#include "game/progression/ConfigManager.h"
+#include "game/records/ConfigManager.h"
 #include "game/progression/DataManager.h"
-#include "game/progression/TurretConfig.h"
+#include "game/records/TurretConfig.h"
 
 namespace game::testing {
 

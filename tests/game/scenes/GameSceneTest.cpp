@@ -12,7 +12,7 @@
 #include "engine/log/LogCapture.h"
 #include "game/combat/FireballManager.h"
 #include "game/core/GameFixture.h"
-#include "game/progression/ConfigManager.h"
+#include "game/records/ConfigManager.h"
 
 namespace game {
 namespace {

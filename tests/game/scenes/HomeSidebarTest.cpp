@@ -7,7 +7,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIQuery.h"
 #include "game/core/GameFixture.h"
-#include "game/platform/AddSidebarPanel.h"
+#include "game/platform/sidebar/AddSidebarPanel.h"
 #include "game/ui/BottomHomeTab.h"
 #include "game/ui/StoreView.h"
 #include "game/ui/UIManager.h"

@@ -8,9 +8,9 @@
 #include "engine/core/Engine.h"
 #include "engine/text/Csv.h"
 #include "engine/io/File.h"
-#include "game/progression/ConfigManager.h"
-#include "game/progression/TurretConfig.h"
-#include "game/progression/TurretLockConfig.h"
+#include "game/records/ConfigManager.h"
+#include "game/records/TurretConfig.h"
+#include "game/records/TurretLockConfig.h"
 #include "game/scenes/GameScene.h"
 #include "game/text/TextLookups.h"
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/core/GameManager.h"
-#include "game/settings/TutView.h"
+#include "game/ui/TutView.h"
 #include "game/ui/BottomHomeTab.h"
 #include "game/ui/GameView.h"
 #include "game/ui/HomeView.h"

@@ -19,7 +19,7 @@
 #include "engine/ui/TextMetrics.h"
 #include "engine/ui/UIQuery.h"
 #include "game/core/GameManager.h"
-#include "game/settings/SettingView.h"
+#include "game/ui/SettingView.h"
 #include "game/ui/BottomHomeTab.h"
 #include "game/ui/FactoryView.h"
 #include "game/ui/GameView.h"

@@ -18,7 +18,7 @@
 #include "engine/ui/Text.h"
 #include "game/scenes/GameScene.h"
 #include "game/settings/AudioManager.h"
-#include "game/settings/SettingView.h"
+#include "game/ui/SettingView.h"
 #include "game/ui/GameView.h"
 #include "game/ui/HomeView.h"
 #include "game/ui/UiFixture.h"

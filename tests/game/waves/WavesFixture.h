@@ -13,7 +13,7 @@
 #include "engine/time/Time.h"
 #include "game/core/GameFixture.h"
 #include "game/waves/EnemyGenerator.h"
-#include "game/waves/EnemyInWorld.h"
+#include "game/records/EnemyInWorld.h"
 
 namespace game::testing {
 
