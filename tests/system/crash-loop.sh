@@ -140,6 +140,9 @@ writes_mode() {
     fail "could not prepare the saved settings of the career"
   cp -r "$scratch/start" "$scratch/reference"
   career "$scratch/reference" 0 "$scratch/watch" || fail "the career without a kill failed: $(grep -v '^\[' "$scratch/watch.err")"
+  # A line that no longer plays (a button moved, a battle that is not won by then) leaves actions
+  # out of the loop: the career must be brought up to date with the game.
+  ! grep -F "career.td:" "$scratch/watch.err" >&2 || fail "the career does not play as written any more (above)"
   calls=$(cat "$scratch/watch.count")
   [ "$calls" -gt 0 ] || fail "the shim counted no write calls (is $shim preloaded?)"
 
