@@ -33,11 +33,11 @@ inline std::string Bounded(std::string_view line, double maxSeconds) {
     return std::string(line);
 }
 
-// Whether the line is the `quit` command.
+// Whether the line is the `quit` command, split into words as the script runner splits it.
 inline bool IsQuit(std::string_view line) {
-    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
-    return line.starts_with("quit") && (line.size() == 4 || line[4] == ' ' || line[4] == '\t' || line[4] == '#' ||
-                                        line[4] == '\r');
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; };
+    while (!line.empty() && blank(line.front())) line.remove_prefix(1);
+    return line.starts_with("quit") && (line.size() == 4 || blank(line[4]));
 }
 
 // Runs the input's lines on `engine` through the same line reader as the game's --script, until

@@ -6,7 +6,8 @@
 # build/fuzz/corpus/NAME for the next run; a finding is written to build/fuzz/findings/ and the
 # script exits 1 naming it (replay it with: build/fuzz/fuzz/fuzz_NAME FILE).
 # For a target's million runs: TD_FUZZ_RUNS=1000000 scripts/fuzz.sh 0 NAME (the time then
-# does not bound it).
+# does not bound it). TD_FUZZ_FLAGS adds libFuzzer flags (-detect_leaks=0 spares the slower
+# targets a leak check after inputs that leave memory behind in the caches that outlive them).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-${TD_FUZZ_SECONDS:-60}}
@@ -47,18 +48,20 @@ dict_of() {
 
 # Runs one target; its summary line goes to build/fuzz/NAME.summary.
 run() {
-  local name=$1 target="$bin/fuzz_$1" work=build/fuzz/corpus/$1 dict log=build/fuzz/$1.log status runs cov
+  local name=$1 target="$bin/fuzz_$1" work=build/fuzz/corpus/$1 dict log=build/fuzz/$1.log status runs took cov
   mkdir -p "$work"
   dict=$(dict_of "$name")
   # shellcheck disable=SC2046  # the seed folders are words
-  "$target" -max_total_time="$seconds" ${TD_FUZZ_RUNS:+-runs="$TD_FUZZ_RUNS"} -timeout=10 -rss_limit_mb=2048 \
+  # shellcheck disable=SC2086  # the extra flags are words
+  "$target" -max_total_time="$seconds" ${TD_FUZZ_RUNS:+-runs="$TD_FUZZ_RUNS"} ${TD_FUZZ_FLAGS:-} -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$findings/${name}-" ${dict:+-dict="$dict"} \
     "$work" "fuzz/corpus/$name" $(seeds_of "$name") >"$log" 2>&1
   status=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+  took=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$log")
   cov=$(grep -o 'cov: [0-9]*' "$log" | tail -n 1)
   if [ $status -eq 0 ]; then
-    echo "fuzz_$name: ${seconds} s, ${runs:-?} inputs, ${cov:-cov: ?}, nothing found" >"build/fuzz/$name.summary"
+    echo "fuzz_$name: ${took:-$seconds} s, ${runs:-?} inputs, ${cov:-cov: ?}, nothing found" >"build/fuzz/$name.summary"
   else
     {
       echo "fuzz_$name: FOUND a fault (exit $status); the input is in $findings/, the report in $log:"
