@@ -6,7 +6,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -32,51 +31,75 @@ struct DuplicateKey {
     std::string key;
 };
 
-// Follows the parse to know where it is, and refuses a key an object already has.
-class DuplicateKeyCheck {
+// Builds the document as nlohmann's own DOM parser does, and refuses a key the object being read
+// already has (a lookup in the object itself, so a key costs no more than the parse needs).
+class CheckedDom {
 public:
-    bool operator()(int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
-        using Event = nlohmann::json::parse_event_t;
-        switch (event) {
-            case Event::object_start: stack_.push_back(Frame{false, 0, {}, {}}); break;
-            case Event::array_start: stack_.push_back(Frame{true, 0, {}, {}}); break;
-            case Event::key: {
-                Frame& frame = stack_.back();
-                std::string key = parsed.get<std::string>();
-                if (!frame.keys.insert(key).second) throw DuplicateKey{Where(), std::move(key)};
-                frame.key = std::move(key);
-                break;
-            }
-            case Event::object_end:
-            case Event::array_end:
-                stack_.pop_back();
-                Next();
-                break;
-            case Event::value: Next(); break;
-        }
+    using json = nlohmann::json;
+    explicit CheckedDom(json& root) : root_(root) {}
+
+    bool null() { return Put(nullptr), true; }
+    bool boolean(bool value) { return Put(value), true; }
+    bool number_integer(json::number_integer_t value) { return Put(value), true; }
+    bool number_unsigned(json::number_unsigned_t value) { return Put(value), true; }
+    bool number_float(json::number_float_t value, const json::string_t&) { return Put(value), true; }
+    bool string(json::string_t& value) { return Put(std::move(value)), true; }
+    bool binary(json::binary_t& value) { return Put(json::binary(std::move(value))), true; }
+    bool start_object(std::size_t) { return Open(json::object()), true; }
+    bool start_array(std::size_t) { return Open(json::array()), true; }
+    bool end_object() { return Close(), true; }
+    bool end_array() { return Close(), true; }
+    bool key(json::string_t& key) {
+        json& object = *stack_.back();
+        if (object.contains(key)) throw DuplicateKey{Where(), key};
+        slot_ = &object[key];
+        key_ = std::move(key);
         return true;
+    }
+    // As nlohmann's DOM parser: the error as it was raised (a parse_error keeps its position).
+    template <class Exception>
+    bool parse_error(std::size_t, const std::string&, const Exception& error) {
+        throw error;
     }
 
 private:
-    struct Frame {
-        bool array;
-        std::size_t index = 0;
-        std::string key;
-        std::set<std::string, std::less<>> keys;
-    };
-    void Next() {
-        if (!stack_.empty() && stack_.back().array) ++stack_.back().index;
+    json* Put(json value) {
+        if (stack_.empty()) {
+            root_ = std::move(value);
+            return &root_;
+        }
+        json& top = *stack_.back();
+        if (top.is_array()) {
+            top.push_back(std::move(value));
+            return &top.back();
+        }
+        *slot_ = std::move(value);
+        return slot_;
+    }
+    void Open(json container) {
+        const bool inObject = !stack_.empty() && stack_.back()->is_object();
+        stack_.push_back(Put(std::move(container)));
+        via_.push_back(inObject ? key_ : std::string());
+    }
+    void Close() {
+        stack_.pop_back();
+        via_.pop_back();
     }
     // The object being read, as "rows[3].stats".
     std::string Where() const {
         std::string where;
-        for (std::size_t i = 0; i + 1 < stack_.size(); ++i) {
-            if (stack_[i].array) where += "[" + std::to_string(stack_[i].index) + "]";
-            else where += (where.empty() ? "" : ".") + Excerpt(stack_[i].key);
+        for (std::size_t i = 1; i < stack_.size(); ++i) {
+            if (stack_[i - 1]->is_array()) where += "[" + std::to_string(stack_[i - 1]->size() - 1) + "]";
+            else where += (where.empty() ? "" : ".") + Excerpt(via_[i]);
         }
         return where;
     }
-    std::vector<Frame> stack_;
+
+    json& root_;
+    std::vector<json*> stack_;     // the containers being read, outermost first
+    std::vector<std::string> via_; // the key each one sits under in its parent object ("" in an array)
+    json* slot_ = nullptr;         // where the value after the last key goes
+    std::string key_;
 };
 
 }  // namespace
@@ -96,7 +119,11 @@ Json::Position Json::PositionOf(std::string_view text, std::size_t offset) {
 
 nlohmann::json Json::Parse(std::string_view text, std::string_view sourceName) {
     try {
-        return nlohmann::json::parse(text.begin(), text.end(), DuplicateKeyCheck(), true, true);
+        nlohmann::json document;
+        CheckedDom builder(document);
+        nlohmann::json::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json,
+                                  /*strict=*/true, /*ignore_comments=*/true);
+        return document;
     } catch (const DuplicateKey& duplicate) {
         throw JsonError(fmt::format("{}: {}duplicate key \"{}\" (each key may appear once in an object)", sourceName,
                                     duplicate.where.empty() ? "" : duplicate.where + ": ", Excerpt(duplicate.key)));
