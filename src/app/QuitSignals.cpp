@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <mutex>
 #include <thread>
 
 namespace app {
@@ -17,7 +18,8 @@ std::atomic<int> received{0};
 int signalPipe[2] = {-1, -1};  // handler -> thread
 int wakePipe[2] = {-1, -1};    // thread -> readers; never drained, so it stays readable
 std::thread watcher;
-std::function<void(int)> callback;
+std::mutex handlerMutex;
+std::function<void(int)> handler;
 
 extern "C" void OnQuitSignal(int signal) {
     const int saved = errno;
@@ -40,16 +42,16 @@ void Watch() {
         if (n <= 0 || byte == 0) return;  // closed, or Uninstall's stop byte
         const unsigned char wake = 1;
         [[maybe_unused]] const ssize_t written = ::write(wakePipe[1], &wake, 1);
-        if (callback) callback(byte);
+        std::lock_guard lock(handlerMutex);
+        if (handler) handler(byte);
     }
 }
 
 }  // namespace
 
-void QuitSignals::Install(std::function<void(int)> onSignal) {
+void QuitSignals::Install() {
     if (watcher.joinable()) return;
     if (::pipe2(signalPipe, O_CLOEXEC) != 0 || ::pipe2(wakePipe, O_CLOEXEC) != 0) return;
-    callback = std::move(onSignal);
     watcher = std::thread(Watch);
     struct sigaction action {};
     action.sa_handler = OnQuitSignal;
@@ -78,7 +80,12 @@ void QuitSignals::Uninstall() {
         ::close(pipe[1]);
         pipe[0] = pipe[1] = -1;
     }
-    callback = nullptr;
+    SetHandler(nullptr);
+}
+
+void QuitSignals::SetHandler(std::function<void(int)> next) {
+    std::lock_guard lock(handlerMutex);
+    handler = std::move(next);
 }
 
 int QuitSignals::Received() { return received.load(); }

@@ -130,10 +130,20 @@ std::unique_ptr<engine::SettingsStore> OpenStore(const std::filesystem::path& da
 
 // Quit signals handled for as long as it lives.
 struct SignalsInstalled {
-    SignalsInstalled() { app::QuitSignals::Install([](int) { engine::Application::Quit(); }); }
+    SignalsInstalled() { app::QuitSignals::Install(); }
     ~SignalsInstalled() { app::QuitSignals::Uninstall(); }
     SignalsInstalled(const SignalsInstalled&) = delete;
     SignalsInstalled& operator=(const SignalsInstalled&) = delete;
+};
+
+// A quit signal asks `engine` to quit for as long as this lives (the engine outlives it).
+struct SignalsQuit {
+    explicit SignalsQuit(engine::Engine& engine) {
+        app::QuitSignals::SetHandler([&engine](int) { engine.RequestQuit(); });
+    }
+    ~SignalsQuit() { app::QuitSignals::SetHandler(nullptr); }
+    SignalsQuit(const SignalsQuit&) = delete;
+    SignalsQuit& operator=(const SignalsQuit&) = delete;
 };
 
 // Says what of this run could not be saved; the run then fails.
@@ -182,8 +192,9 @@ int Run(const app::CommandLine& options) {
     int exitCode = 0;
     {
         engine::Engine engine(engineOptions);
+        const SignalsQuit quitOnSignal(engine);
         // A signal that came before there was an engine to ask.
-        if (app::QuitSignals::Received()) engine::Application::Quit();
+        if (app::QuitSignals::Received()) engine.RequestQuit();
         app::InstallPlatform(engine, options);
         engine::InstallStandardSystems(engine);
         const std::vector<std::string> scenes = app::RegisterScenes();

@@ -60,7 +60,7 @@ for case in endless pipe frames window; do
     wait "$pid"
     status=$?
     pid=
-    exec 3>&- 2>/dev/null
+    [ "$case" = pipe ] && exec 3>&-
     [ "$status" -eq "$expected" ] || fail "exit code $status, expected $expected: $(tail -n 3 "$scratch/err")"
     grep -qF "stopped by SIG$signal; the progress is saved" "$scratch/err" || fail "no word of the signal: $(tail -n 3 "$scratch/err")"
     [ ! -s "$data/settings.sqlite3-wal" ] || fail "the journal was left behind: not a clean close"

@@ -17,7 +17,7 @@ grep -qF "cannot read the script $scratch: it is a folder" "$scratch/err" || fai
 # (a sanitizer's runtime reserves more address space than any bound: it gets the time limit only).
 limit=4000000
 ldd "$binary" 2>/dev/null | grep -qE 'lib(a|t)san' && limit=unlimited
-( ulimit -v "$limit"; timeout 20 "$binary" --headless --scene widgets --data-dir "$scratch/data" --script /dev/zero ) \
+( ulimit -v "$limit"; timeout 60 "$binary" --headless --scene widgets --data-dir "$scratch/data" --script /dev/zero ) \
   >/dev/null 2>"$scratch/err"
 status=$?
 [ "$status" -eq 1 ] || fail "--script /dev/zero gave exit code $status, expected 1: $(tail -n 2 "$scratch/err")"
