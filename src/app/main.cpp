@@ -17,6 +17,7 @@
 #include "app/Scenes.h"
 #include "engine/StandardSystems.h"
 #include "engine/app/Application.h"
+#include "engine/app/AssetsDir.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Debug.h"
 #include "engine/log/Excerpt.h"
@@ -28,9 +29,13 @@
 #include "engine/settings/SettingsStore.h"
 #include "engine/text/Fonts.h"
 
-#if TD_HAS_DESKTOP
-#include "desktop/render/OffscreenRenderer.h"
+#if TD_HAS_DESKTOP || TD_HAS_WEB
 #include "desktop/text/DesktopFontBackend.h"
+#endif
+#if TD_HAS_WEB
+#include "web/WebApp.h"
+#elif TD_HAS_DESKTOP
+#include "desktop/render/OffscreenRenderer.h"
 #include "desktop/window/DesktopApp.h"
 #endif
 
@@ -39,9 +44,17 @@ namespace {
 // The program's start, near enough: the static initialisation of this file, after the loader.
 const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
 
-std::string AssetsDir() {
-    if (const char* env = std::getenv("TD_ASSETS_DIR"); env && *env) return env;
-    return std::string(TD_SOURCE_DIR) + "/assets";
+// The log's folder: the data folder when --data-dir names one (a test's or a second profile's
+// run keeps everything together), else $XDG_STATE_HOME/turret-defence, else
+// ~/.local/state/turret-defence; the data folder when neither can be told.
+std::filesystem::path LogDir(const app::CommandLine& options, const std::filesystem::path& dataDir) {
+    if (options.dataDir) return dataDir;
+    const std::string product = engine::Application::productName();
+    if (const char* state = std::getenv("XDG_STATE_HOME"); state && std::filesystem::path(state).is_absolute())
+        return std::filesystem::path(state) / product;
+    if (const char* home = std::getenv("HOME"); home && std::filesystem::path(home).is_absolute())
+        return std::filesystem::path(home) / ".local" / "state" / product;
+    return dataDir;
 }
 
 // Screenshots of the headless game: the render hub builds the frame's list on demand and the
@@ -64,7 +77,9 @@ engine::ScriptRunner::ScreenshotWriter HeadlessScreenshots(engine::Engine& engin
 }
 
 int RunInWindow(engine::Engine& engine, const app::CommandLine& options) {
-#if TD_HAS_DESKTOP
+#if TD_HAS_WEB
+    return web::RunInBrowser(engine, options.frames.value_or(-1), kProgramStart);
+#elif TD_HAS_DESKTOP
     desktop::WindowOptions window;
     if (options.frames) window.maxFrames = *options.frames;
     else if (options.screenshot) window.maxFrames = 1;
@@ -100,15 +115,16 @@ int RunInWindow(engine::Engine& engine, const app::CommandLine& options) {
 constexpr std::chrono::seconds kStoreWaitAtStart{10};
 
 // The saved settings of `dataDir`, with the folder's lock rechecked while they are used.
-std::unique_ptr<engine::SettingsStore> OpenStore(const std::filesystem::path& dataDir, engine::DataDirLock& lock) {
+std::unique_ptr<engine::SettingsStore> OpenStore(const std::filesystem::path& dataDir,
+                                                 const std::filesystem::path& logDir, engine::DataDirLock& lock) {
     std::unique_ptr<engine::SettingsStore> store = engine::SettingsStore::OpenInDir(dataDir);
-    store->SetFolderGuard([&lock, dataDir] {
+    store->SetFolderGuard([&lock, dataDir, logDir] {
         using Check = engine::DataDirLock::Check;
         const Check check = lock.Recheck();
-        if (check == Check::FolderRemade) {
+        if (check == Check::FolderRemade && logDir == dataDir) {
             // The log was in the deleted folder too.
             engine::Debug::CloseLogFile();
-            engine::Debug::OpenLogFile(dataDir);
+            engine::Debug::OpenLogFile(logDir);
         }
         if (check == Check::Lost) engine::Debug::LogError("[DataDir] " + lock.message());
         else if (check != Check::Held) engine::Debug::LogWarning("[DataDir] " + lock.message());
@@ -158,11 +174,16 @@ int ReportUnsaved(const engine::SettingsStore& store) {
     return 1;
 }
 
-int Run(const app::CommandLine& options) {
+int Run(const app::CommandLine& options, const char* argv0) {
     engine::Application::Settings& settings = engine::Application::Configure();
     settings.headless = options.headless;
     settings.debugBuild = options.dev;
-    settings.streamingAssets = AssetsDir();
+    const engine::AssetsSearch assets = engine::FindAssetsDir(argv0);
+    if (assets.dir.empty()) {
+        std::fprintf(stderr, "turret-defence: %s\n", assets.Error().c_str());
+        return 1;
+    }
+    settings.streamingAssets = assets.dir.string();
 
     // Before any window or thread: a quit signal then saves and quits in every mode.
     const SignalsInstalled signals;
@@ -175,11 +196,12 @@ int Run(const app::CommandLine& options) {
         return 1;
     }
     settings.dataPath = dataDir.string();
-    engine::Debug::OpenLogFile(dataDir);
+    const std::filesystem::path logDir = LogDir(options, dataDir);
+    engine::Debug::OpenLogFile(logDir);
     if (!lock.message().empty()) engine::Debug::LogWarning("[DataDir] " + lock.message());
-    std::unique_ptr<engine::SettingsStore> store = OpenStore(dataDir, lock);
+    std::unique_ptr<engine::SettingsStore> store = OpenStore(dataDir, logDir, lock);
     engine::PlayerPrefs::Use(store.get());
-#if TD_HAS_DESKTOP
+#if TD_HAS_DESKTOP || TD_HAS_WEB
     // Headless runs choose the same fonts as the window, so their dumps and screenshots match.
     engine::SetFontBackend(&desktop::DesktopFontBackend::Instance());
 #endif
@@ -247,8 +269,12 @@ int main(int argc, char** argv) {
         std::fputs(app::CommandLine::Usage(), stdout);
         return 0;
     }
+    if (options.version) {
+        std::printf("turret-defence %s\n", engine::Application::version().c_str());
+        return 0;
+    }
     try {
-        return Run(options);
+        return Run(options, argv[0]);
     } catch (const std::exception& e) {
         engine::Debug::LogException(e);
         std::fprintf(stderr, "turret-defence: stopped by an unexpected error: %s\n", e.what());

@@ -57,17 +57,16 @@ bool WorthALevel(const game::GameManager& gm, const UpgradeItemModel& model) {
 
 void SelectTab(MainBoard& board, MainBoard::Tab tab) {
     switch (tab) {
-        case MainBoard::Tab::Attack: board.ClickAtkTab(); break;
-        case MainBoard::Tab::Defense: board.ClickDefenseTab(); break;
-        case MainBoard::Tab::Resource: board.ClickResourceTab(); break;
-        case MainBoard::Tab::Allies: board.ClickAlliesTab(); break;
+        case MainBoard::Tab::ATK: board.ClickAtkTab(); break;
+        case MainBoard::Tab::HP: board.ClickDefenseTab(); break;
+        case MainBoard::Tab::COIN: board.ClickResourceTab(); break;
+        case MainBoard::Tab::SATELLITE: board.ClickAlliesTab(); break;
     }
 }
 
-constexpr MainBoard::Tab kBoardTabs[] = {MainBoard::Tab::Attack, MainBoard::Tab::Defense, MainBoard::Tab::Resource,
-                                         MainBoard::Tab::Allies};
+constexpr const auto& kBoardTabs = game::kUpgradeCategories;
 using FactoryTab = game::FactoryView::Tab;
-constexpr FactoryTab kFactoryTabs[] = {FactoryTab::ATTACK, FactoryTab::DEFENSE, FactoryTab::RESOURCE, FactoryTab::ALLIES};
+constexpr const auto& kFactoryTabs = game::kUpgradeCategories;
 
 // Whether a rule buys anything of a tab at all (an unlock of a tab it never buys from is waste).
 bool BuysFrom(const SpendRule& rule, int tab) {
@@ -478,7 +477,7 @@ void Career::OpenBoard() {
         SelectTab(board, tab);
     }
     Press();
-    SelectTab(board, MainBoard::Tab::Attack);
+    SelectTab(board, MainBoard::Tab::ATK);
 }
 
 void Career::BuyOnBoard(BattleRecord& record, Spending& spent) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fails when an #include runs from a lower layer to a higher one. The layers, lowest first:
-# engine < desktop, sdk < game < app, tools, lab. The game reaches the emulated SDKs only
-# through the engine's Java bridge, so it includes neither backend.
+# engine < desktop, sdk < game < app, tools, lab, with the browser layer (web) on desktop, below
+# app. The game reaches the emulated SDKs only through the engine's Java bridge, so it includes
+# neither backend.
 set -euo pipefail
 src="${1:?usage: check-includes.sh SRC_DIR}"
 status=0
@@ -17,10 +18,11 @@ check() {  # check LAYER FORBIDDEN...
     status=1
   fi
 }
-check engine desktop sdk game app tools lab
-check desktop sdk game app tools lab
-check sdk game app tools lab
-check game desktop sdk app tools lab
-check lab desktop app tools
+check engine desktop sdk game app tools lab web
+check desktop sdk game app tools lab web
+check sdk game app tools lab web
+check game desktop sdk app tools lab web
+check lab desktop app tools web
+check web sdk game app tools lab
 [ $status = 0 ] && echo "layers hold: no include runs upwards"
 exit $status

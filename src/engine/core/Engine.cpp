@@ -17,7 +17,14 @@ namespace engine {
 
 namespace {
 enum LifecycleEvent { kFocusOff, kFocusOn, kPauseOff, kPauseOn, kQuit };
+
+// Whether destroying `o` changes a watched object's hierarchy (see GameObject::Watch).
+bool WatchedObjectOf(const Object* o) {
+    if (const auto* go = dynamic_cast<const GameObject*>(o)) return go->watched();
+    const auto* c = dynamic_cast<const Component*>(o);
+    return c && c->gameObject() && c->gameObject()->watched();
 }
+}  // namespace
 
 struct Engine::Handoff {
     moodycamel::ConcurrentQueue<std::function<void()>> posted;
@@ -249,14 +256,13 @@ void Engine::RunUpdates() {
             // this one runs, and let one that was asked for earlier (its first lines are in by
             // now) ask for what its hook reads elsewhere (its transform, its renderer), so that
             // the hooks do not wait for one miss after another.
-            // (A slot whose component was destroyed holds null, and null + 64 is no address.)
-            if (i + 2 * kPrefetchAhead < n)
-                if (const char* next = reinterpret_cast<const char*>(components_[updating_[i + 2 * kPrefetchAhead]])) {
-                    // The fields of a component with a per-frame hook span a few cache lines.
-                    __builtin_prefetch(next);
-                    __builtin_prefetch(next + 64);
-                    __builtin_prefetch(next + 128);
-                }
+            if (i + 2 * kPrefetchAhead < n && components_[updating_[i + 2 * kPrefetchAhead]]) {
+                const char* next = reinterpret_cast<const char*>(components_[updating_[i + 2 * kPrefetchAhead]]);
+                // The fields of a component with a per-frame hook span a few cache lines.
+                __builtin_prefetch(next);
+                __builtin_prefetch(next + 64);
+                __builtin_prefetch(next + 128);
+            }
             if (i + kPrefetchAhead < n)
                 if (const Component* next = components_[updating_[i + kPrefetchAhead]]) next->PrefetchForUpdate();
             slot = updating_[i++];
@@ -307,7 +313,10 @@ void Engine::RunUpdates() {
 
 void Engine::QueueDestroy(Object* o, float delay) {
     if (!o || o->destroying_) return;
-    if (delay <= 0.f) o->destroying_ = true;
+    if (delay <= 0.f) {
+        o->destroying_ = true;
+        if (WatchedObjectOf(o)) GameObject::NoteWatchedChange();
+    }
     destroyQueue_.push_back({Ref<Object>(o), Time::timeAsDouble() + std::max(0.f, delay)});
 }
 
@@ -324,6 +333,7 @@ void Engine::ProcessDestroyQueue() {
                 destroyQueue_.push_back(std::move(item));
                 continue;
             }
+            if (WatchedObjectOf(o)) GameObject::NoteWatchedChange();
             any = true;
             if (auto* go = dynamic_cast<GameObject*>(o))
                 DestroyNow(go);
@@ -363,7 +373,7 @@ void Engine::DestroyNow(GameObject* go) {
 }
 
 void Engine::DestroyComponentNow(Component* c) {
-    if (dynamic_cast<Transform*>(c)) return;
+    if (!c || dynamic_cast<Transform*>(c)) return;
     if (c->hasRoutines_) routines_.StopAll(c);
     DeactivateComponent(c);
     if (c->awoken_) c->OnDestroy();
@@ -375,6 +385,8 @@ void Engine::DestroyComponentNow(Component* c) {
 void Engine::MoveToScene(GameObject* go, Scene* scene) {
     std::vector<GameObject*> subtree;
     CollectSubtree(go, subtree);
+    if (std::any_of(subtree.begin(), subtree.end(), [](const GameObject* g) { return g->watched(); }))
+        GameObject::NoteWatchedChange();
     for (GameObject* g : subtree)
         if (g->scene() != scene) scene->Adopt(g->scene()->Remove(g));
 }
@@ -391,6 +403,7 @@ void Engine::DestroyAllIn(Scene& scene) {
 void Engine::ReplaceActiveScene(std::unique_ptr<Scene> scene) {
     DestroyAllIn(*active_);
     active_ = std::move(scene);
+    GameObject::NoteWatchedChange();
     // A battle starts a routine for every strike and every rest; with room for this many at once
     // (or for the most a scene has run), starting one mid-battle does not reach the heap.
     constexpr size_t kRoutinesWarmedAtLoad = 1024;

@@ -30,6 +30,12 @@ void Collider2D::OnLayerChanged() {
     if (world_) world_->Changed(this);
 }
 
+void Collider2D::FollowPlacement(const ColliderPlacement* placement) {
+    if (placement == followed_) return;
+    followed_ = placement;
+    if (world_) world_->Follow(this);
+}
+
 int Collider2D::layer() const { return gameObject()->layer; }
 
 bool Collider2D::takesPart() const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderRegistry.h"
@@ -116,6 +117,8 @@ void RenderHub::Rebuild() {
 }
 
 void RenderHub::BuildWorld(DrawList& out, const Camera& camera) {
+    // The animations show what they are at now only where they are drawn.
+    Animator::ApplyAll();
     std::vector<WorldItem> items;
     const auto& sprites = render_detail::Registry<SpriteRenderer>::All();
     const auto& systems = render_detail::Registry<ParticleSystem>::All();

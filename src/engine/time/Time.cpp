@@ -11,6 +11,7 @@ void Time::Advance(double realDelta) {
     s.unscaledDeltaTime = realDelta;
     s.deltaTime = realDelta * static_cast<double>(s.timeScale);
     s.unscaledTime += realDelta;
+    s.playingUnscaledTime += realDelta;
     s.time += s.deltaTime;
     ++s.frameCount;
 }

@@ -6,6 +6,7 @@ namespace engine {
 // by the fixed frame, so real-time waits pass without waiting.
 struct TimeState {
     double deltaTime = 0, unscaledDeltaTime = 0, time = 0, unscaledTime = 0;
+    double playingUnscaledTime = 0;  // the real time of the frames the game ran (not paused)
     float timeScale = 1.f;
     float maximumDeltaTime = 1.f / 3.f;
     int frameCount = 0;
@@ -20,6 +21,8 @@ public:
     static float unscaledTime() { return static_cast<float>(s.unscaledTime); }
     static double unscaledTimeAsDouble() { return s.unscaledTime; }
     static float realtimeSinceStartup() { return static_cast<float>(s.unscaledTime); }
+    // The real time of the frames the game ran: a paused application's frames are not in it.
+    static double playingUnscaledTimeAsDouble() { return s.playingUnscaledTime; }
     static float timeScale() { return s.timeScale; }
     static void SetTimeScale(float scale) { s.timeScale = scale < 0.f ? 0.f : scale; }
     static float maximumDeltaTime() { return s.maximumDeltaTime; }

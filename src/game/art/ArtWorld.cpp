@@ -1,5 +1,5 @@
-// World art: the turret, shots, the ally orb, drops, hit and death effects, particle sprites,
-// the shield bubble and spawn portals.
+// World art: the turret, shots, the ally orb, drops, hit and death effects, the marks of a stun
+// and a dead hit, particle sprites, the shield bubble and spawn portals.
 #include <cmath>
 #include <string>
 
@@ -129,6 +129,43 @@ Sprite Puff(int frame) {
     return MakeSprite("death_puff_" + std::to_string(frame), c);
 }
 
+// Three stars circling over a stunned enemy's head, a quarter of their turn between frames: the
+// stars stand 120 degrees apart, so four frames of 30 degrees loop seamlessly. The stars behind
+// the head are smaller and paler.
+Sprite StunStars(int frame) {
+    Canvas c(80, 40);
+    const Vector2 m{40, 22};
+    c.Stroke(Ellipse(m, 28, 9), 2.f, Color(1.f, 0.95f, 0.7f, 0.45f));
+    for (int i = 0; i < 3; ++i) {
+        const float a = (frame * 30.f + i * 120.f) * kPi / 180.f;
+        const float depth = std::sin(a);  // 1 in front, -1 behind
+        const Vector2 p{m.x + std::cos(a) * 28, m.y + depth * 9};
+        const float r = 8.5f + 2.5f * depth;
+        const Color fill = Color::Lerp(Shade(kGold, -0.2f), Color::FromHexRGB(0xfff3a8), 0.5f + 0.5f * depth);
+        c.FillOutlined(Star(p, 5, r, r * 0.45f, -90.f + frame * 18.f), Paint::Solid(fill), 1.8f, kInk);
+    }
+    return MakeSprite("stun_stars_" + std::to_string(frame), c);
+}
+
+// A dead hit: two red blades crossed over a flash.
+Sprite DeadHitMark() {
+    Canvas c(96, 96);
+    const Vector2 m{48, 48};
+    Glow(c, m, 46, Color(1.f, 0.2f, 0.2f, 0.55f));
+    auto blade = [&c](Vector2 a, Vector2 b) {
+        const Vector2 d = (b - a).Normalized();
+        const Vector2 n{-d.y, d.x};
+        const Vector2 mid = (a + b) * 0.5f;
+        const Shape s = Polygon({a, mid + n * 7.f, b, mid - n * 7.f});
+        c.FillOutlined(s, Paint::Linear(a, kRedDark, b, kRed), 2.5f, kInk);
+        c.Fill(Capsule(a + d * 10.f, b - d * 10.f, 1.6f), Color(1.f, 0.92f, 0.9f, 0.95f));
+    };
+    blade({14, 16}, {82, 80});
+    blade({82, 16}, {14, 80});
+    c.Fill(Star(m, 4, 16, 4, -45.f), Color(1, 1, 1, 0.9f));
+    return MakeSprite("dead_hit_mark", c);
+}
+
 Sprite ShieldBubble() {
     Canvas c(180, 180);
     const Vector2 m{90, 90};
@@ -164,6 +201,8 @@ void RegisterWorldArt(SpriteLibrary& lib) {
     lib.Register("hit_spark", [] { return Spark(-1); });
     for (int i = 0; i < 3; ++i) lib.Register("hit_spark_" + std::to_string(i), [i] { return Spark(i); });
     for (int i = 0; i < 4; ++i) lib.Register("death_puff_" + std::to_string(i), [i] { return Puff(i); });
+    for (int i = 0; i < 4; ++i) lib.Register("stun_stars_" + std::to_string(i), [i] { return StunStars(i); });
+    lib.Register("dead_hit_mark", DeadHitMark);
     lib.Register("shield_bubble", ShieldBubble);
     lib.Register("spawn_portal", Portal);
     lib.Register("unit_shadow", [] {

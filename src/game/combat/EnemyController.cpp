@@ -14,16 +14,19 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/pool/ObjectPool.h"
 #include "engine/render/Animator.h"
+#include "engine/scene/GameObject.h"
+#include "engine/text/LocalizationManager.h"
 #include "engine/time/Time.h"
 #include "game/combat/EnemyProjectile.h"
 #include "game/combat/TurretController.h"
+#include "game/core/FloatingText.h"
 #include "game/core/GameManager.h"
-#include "game/records/ConfigManager.h"
 #include "game/progression/DataManager.h"
-#include "game/settings/AudioManager.h"
+#include "game/records/CatalogueRows.h"
+#include "game/records/ConfigManager.h"
 #include "game/records/EnemyCommonConfig.h"
 #include "game/records/EnemyConfig.h"
-#include "game/waves/EnemyGenerator.h"
+#include "game/settings/AudioManager.h"
 
 namespace game {
 
@@ -32,33 +35,20 @@ namespace {
 using engine::Vector2;
 using engine::Vector3;
 
-// Rows of the turret's upgrade lists that act on enemies.
-constexpr std::size_t kSlowChance = 15;  // attack list
-constexpr std::size_t kSlowPer = 16;
-constexpr std::size_t kDamageResistance = 2;  // hit-point list
-constexpr std::size_t kDodge = 3;
-constexpr std::size_t kDamageReturnChance = 4;
-constexpr std::size_t kDamageReturnPer = 5;
-constexpr std::size_t kLifeLeak = 6;
-
 // The slow opens with the third attack set.
 constexpr int kSlowUnlockLevel = 2;
 constexpr float kEnemyShotSpeed = 0.035f;  // world units a frame
 constexpr float kStrikeDelay = 0.15f;      // from the start of the strike to the hit
 constexpr float kStrikeRecovery = 0.2f;    // from the hit to the end of the strike
+// The stun's stars: world units between the top of the body and the stars, and the stars' width
+// in the world over the template's own (which is drawn at the width of a scale 1).
+constexpr float kStunStarsAboveHead = 0.1f;
+constexpr float kStunStarsWidth = 0.75f;
 
-float RowValue(const std::vector<UpgradeItemModel>& rows, std::size_t index) {
-    return index < rows.size() ? static_cast<float>(rows[index].currentValue) : 0.f;
-}
-
-float AttackRow(std::size_t index) {
+// The current value of one of the turret's rows that act on enemies.
+float Row(CatalogueRow row) {
     const GameManager* gm = GameManager::instance;
-    return gm && gm->dataManager ? RowValue(gm->dataManager->turretAttackUpgradeData, index) : 0.f;
-}
-
-float HpRow(std::size_t index) {
-    const GameManager* gm = GameManager::instance;
-    return gm && gm->dataManager ? RowValue(gm->dataManager->turretHpUpgradeData, index) : 0.f;
+    return gm && gm->dataManager ? static_cast<float>(gm->dataManager->Value(row)) : 0.f;
 }
 
 // One in ten: a uniform integer in 0..9 that comes up 5.
@@ -99,6 +89,11 @@ void EnemyController::InitEnemy() {
     turret_ = gm ? gm->turretController : nullptr;
     moveDir = turret_ ? (XY(turret_->transform()->position()) - XY(transform()->position())).Normalized()
                       : Vector2::Zero();
+    pathStart_ = XY(transform()->position());
+    underHitEffect_ = false;
+    stunnedUntil_ = 0.f;
+    knockBackLeft_ = 0.f;
+    ShowStunStars(false);
 
     const Vector3 scale = transform()->localScale();
     transform()->SetLocalScale({std::fabs(scale.x), std::fabs(scale.y), 0.f});
@@ -117,9 +112,8 @@ void EnemyController::LoadEnemyConfig() {
     const ConfigManager* config = gm ? gm->configManager.get() : nullptr;
     enemyConfig = config ? config->enemyConfig : nullptr;
     const Enemy* type = TypeOf(enemyConfig.get(), enemyID, name());
-    if (!type) return;
+    if (!type || !config) return;
     const EnemyCommonConfig growth = config->enemyCommonConfig ? *config->enemyCommonConfig : EnemyCommonConfig{};
-    const int wave = gm->enemyGenerator ? gm->enemyGenerator->currentWave : 0;
     const float w = static_cast<float>(wave);
 
     HP = type->hp * (growth.waveUpHP * w + 1.f);
@@ -136,8 +130,8 @@ float EnemyController::WalkingSpeed() const {
     if (!type) return 0.f;
     float speed = type->moveSpeed;
     const GameManager* gm = GameManager::instance;
-    if (gm && gm->turretUnlockAtkLevel >= kSlowUnlockLevel && engine::Chance(AttackRow(kSlowChance)))
-        speed *= 1.f - AttackRow(kSlowPer);
+    if (gm && gm->turretUnlockAtkLevel >= kSlowUnlockLevel && engine::Chance(Row(Rows::SLOW_CHANCE)))
+        speed *= 1.f - Row(Rows::SLOW_PER);
     return speed;
 }
 
@@ -152,6 +146,7 @@ void EnemyController::Update() {
         case GAME_STATE::PAUSING: break;
     }
 
+    if (underHitEffect_ && HeldByHitEffects()) return;
     switch (currentState) {
         case STATE::MOVE: {
             engine::Transform* t = transform();
@@ -200,28 +195,29 @@ void EnemyController::StartToAttack() {
 
 engine::Routine EnemyController::StopAttackIE() {
     co_await engine::WaitForSeconds(kStrikeDelay);
-    Attack();
+    if (!IsStunned()) Attack();  // a stun cuts a strike under way short
     co_await engine::WaitForSeconds(kStrikeRecovery);
     if (mAnimator) {
         mAnimator->SetBool("Attack", false);
-        mAnimator->SetBool("Walk", false);
+        // Only an enemy pushed out of its reach meanwhile, and walking again, keeps walking.
+        mAnimator->SetBool("Walk", currentState == STATE::MOVE && !underHitEffect_);
     }
 }
 
 // The turret's defences wear this enemy's own attack value down; what they take stays taken for
 // the rest of its life.
 void EnemyController::Attack() {
-    const float dodge = HpRow(kDodge);
+    const float dodge = Row(Rows::DODGE);
     if (engine::Chance(dodge)) {
         attack = 0.f;
         engine::Debug::Log("Ne don {}", dodge);
     } else {
-        attack -= attack * HpRow(kDamageResistance);
+        attack -= attack * Row(Rows::DAMAGE_RESISTANCE);
         if (attack == 0.f) engine::Debug::Log("Ne don {}", dodge);
     }
 
-    if (engine::Chance(HpRow(kDamageReturnChance))) {
-        const float returnPer = HpRow(kDamageReturnPer);
+    if (engine::Chance(Row(Rows::DAMAGE_RETURN_CHANCE))) {
+        const float returnPer = Row(Rows::DAMAGE_RETURN_PER);
         const float returned = attack * returnPer;
         if (returned > 0.f) {
             if (attack - returned > 0.f) {
@@ -289,6 +285,94 @@ void EnemyController::Die() {
     engine::Destroy(gameObject());
 }
 
+void EnemyController::Stun(float seconds) {
+    if (currentState == STATE::DIE || !(seconds > 0.f)) return;
+    const float until = engine::Time::time() + seconds;
+    if (until <= stunnedUntil_) return;  // the stun under way lasts longer
+    stunnedUntil_ = until;
+    underHitEffect_ = true;
+    ShowStunStars(true);
+    if (mAnimator) {
+        mAnimator->SetBool("Attack", false);
+        mAnimator->SetBool("Walk", false);
+    }
+}
+
+bool EnemyController::IsStunned() const { return engine::Time::time() < stunnedUntil_; }
+
+void EnemyController::EndStun() {
+    stunnedUntil_ = 0.f;
+    ShowStunStars(false);
+}
+
+engine::GameObject* EnemyController::stunStars() const { return stunStars_.get(); }
+
+// The stars stand a little above the top of the body's collider and keep one width in the world,
+// whatever the size of the enemy.
+void EnemyController::ShowStunStars(bool shown) {
+    if (!shown) {
+        if (stunStars_) stunStars_->SetActive(false);
+        return;
+    }
+    if (!stunStars_ && stunFx) {
+        stunStars_ = engine::Instantiate(*stunFx, transform());
+        const float scale = std::max(originalScaleX, 0.01f);
+        const Vector2 top = col ? Vector2{col->offset().x, col->offset().y + col->size().y * 0.5f} : Vector2::Zero();
+        stunStars_->transform()->SetLocalPosition({top.x, top.y + kStunStarsAboveHead / scale, 0.f});
+        const float starsScale = kStunStarsWidth / scale;
+        stunStars_->transform()->SetLocalScale({starsScale, starsScale, 1.f});
+    }
+    if (stunStars_) stunStars_->SetActive(true);
+}
+
+void EnemyController::KnockBack(float distance) {
+    if (currentState == STATE::DIE || !(distance > 0.f) || moveDir == Vector2::Zero()) return;
+    knockBackLeft_ += distance;
+    underHitEffect_ = true;
+    // Out of its reach it has to walk in again; still within it, it strikes again at once.
+    if (currentState == STATE::ATTACK) currentState = STATE::MOVE;
+}
+
+bool EnemyController::HeldByHitEffects() {
+    bool held = false;
+    if (knockBackLeft_ > 0.f) {
+        held = true;
+        float step = std::min(knockBackLeft_, KNOCK_BACK_SPEED * engine::Time::deltaTime());
+        knockBackLeft_ -= step;
+        engine::Transform* t = transform();
+        const Vector3 position = t->position();
+        Vector2 to = XY(position) - moveDir * step;
+        if (turret_) {
+            const Vector2 turretAt = XY(turret_->transform()->position());
+            if (Vector2::Distance(to, turretAt) >= Vector2::Distance(pathStart_, turretAt)) {
+                to = pathStart_;  // back where it came in: the push ends there
+                knockBackLeft_ = 0.f;
+            }
+        }
+        t->SetPosition({to.x, to.y, position.z});
+    }
+    if (stunnedUntil_ > 0.f) {
+        if (IsStunned())
+            held = true;
+        else
+            EndStun();
+    }
+    if (!held) {
+        underHitEffect_ = false;
+        if (currentState == STATE::MOVE && mAnimator) mAnimator->SetBool("Walk", true);
+    }
+    return held;
+}
+
+void EnemyController::DeadHit() {
+    if (currentState == STATE::DIE) return;
+    const Vector3 position = transform()->position();
+    if (deadHitFx) engine::ObjectPool::Spawn(*deadHitFx, position, 0.f);
+    if (GameManager* gm = GameManager::instance)
+        gm->SpawnEffectTxt(engine::LocalizationManager::GetText("LAB_DEAD_HIT"), FloatingText::TYPE::CRIT, position);
+    Die();
+}
+
 std::int32_t EnemyController::GetKillCoinDrop() const {
     return engine::RoundToInt(static_cast<float>(baseKillCoin) * KILL_COIN_MULTIPLIER);
 }
@@ -298,7 +382,7 @@ void EnemyController::HPLeak() {
     if (!turret_) return;
     const Enemy* type = TypeOf(enemyConfig.get(), enemyID, name());
     if (!type) return;
-    turret_->HP = std::min(turret_->HP + type->hp * HpRow(kLifeLeak), turret_->HPMax);
+    turret_->HP = std::min(turret_->HP + type->hp * Row(Rows::LIFE_LEAK), turret_->HPMax);
 }
 
 }  // namespace game

@@ -33,6 +33,7 @@ constexpr float kHitTime = 0.15f;
 constexpr float kShotRadius = 0.08f;
 constexpr float kDeathFxLifetime = 0.45f;  // seconds of game time
 constexpr float kHitFxLifetime = 0.25f;
+constexpr float kDeadHitFxLifetime = 0.5f;
 
 // An effect from the pool: plays for a while, then goes back.
 class PooledEffect : public engine::Component {
@@ -88,6 +89,52 @@ const engine::Template& DeathFx() {
         specks->sortingOrder = 21;
         specks->simulationSpace = engine::ParticleSystem::Space::World;
         go->AddComponent<PooledEffect>()->lifetime = kDeathFxLifetime;
+        return go;
+    });
+    return fx;
+}
+
+// Where a dead hit struck: crossed blades that flash and shrink away, and a burst of red sparks.
+const engine::Template& DeadHitFx() {
+    static const engine::Template fx("DeadHitFx", [] {
+        GameObject* go = engine::CreateGameObject("DeadHitFx");
+        auto* mark = Sprite(go, "dead_hit_mark", "Effect", 22);
+        go->transform()->SetLocalScale({0.7f, 0.7f, 1.f});
+        auto* animator = go->AddComponent<Animator>();
+        animator->renderer = mark;
+        animator->defaultState = "Flash";
+        animator->AddState({.name = "Flash",
+                            .loop = false,
+                            .motions = {{.kind = MotionKind::Squash, .amplitude = 0.25f, .period = kDeadHitFxLifetime}}});
+        auto* sparks = go->AddComponent<engine::ParticleSystem>();
+        sparks->playOnAwake = true;
+        sparks->looping = false;
+        sparks->duration = 0.2f;
+        sparks->emissionRate = 0.f;
+        sparks->bursts = {{0.f, 12}};
+        sparks->startLifetime = {0.2f, 0.4f};
+        sparks->startSpeed = {1.5f, 3.f};
+        sparks->startSize = {0.06f, 0.12f};
+        sparks->startColor = engine::Color::FromHexRGB(0xff5a5f);
+        sparks->drag = 1.5f;
+        sparks->sprite = "particle_spark";
+        sparks->sortingLayerName = "Effect";
+        sparks->sortingOrder = 23;
+        sparks->simulationSpace = engine::ParticleSystem::Space::World;
+        go->AddComponent<PooledEffect>()->lifetime = kDeadHitFxLifetime;
+        return go;
+    });
+    return fx;
+}
+
+// Stars circling over a stunned enemy's head, 0.8 units wide at scale 1; the enemy places them.
+const engine::Template& StunStars() {
+    static const engine::Template fx("StunStars", [] {
+        GameObject* go = engine::CreateGameObject("StunStars");
+        auto* spin = go->AddComponent<Animator>();
+        spin->renderer = Sprite(go, "stun_stars_0", "Effect", 3);
+        spin->defaultState = "Spin";
+        spin->AddState({.name = "Spin", .frames = Frames("stun_stars_", 4), .fps = 10.f});
         return go;
     });
     return fx;
@@ -158,6 +205,8 @@ GameObject* EnemyBase(const Kind& kind, EnemyController*& controller, engine::Sp
     controller->currentType = kind.type;
     controller->isBoss = kind.isBoss;
     controller->bloodFx = &DeathFx();
+    controller->deadHitFx = &DeadHitFx();
+    controller->stunFx = &StunStars();
     return go;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <string_view>
 
+#include "game/records/UpgradeCategory.h"
+
 // Every key the game keeps in the saved settings. Integers read as 0 and floats as 0.0 when the
 // key is absent. The upgrade rows keep their base levels under their own row names as well.
 namespace game::SaveKey {
@@ -28,5 +30,16 @@ inline constexpr std::string_view RemoveAds = "removeAds";                  // i
 inline constexpr std::string_view PrivacyPolicyAccepted = "PrivacyPolicyAccepted";
 inline constexpr std::string_view PeloraFirstRealLoginSucceeded = "PeloraFirstRealLoginSucceeded_v2";
 inline constexpr std::string_view PrivacyPolicyAgreed = "PrivacyPolicy_Agreed_v1";
+
+// The unlock level of a category's upgrade sets.
+constexpr std::string_view UnlockLevel(UpgradeCategory category) {
+    switch (category) {
+        case UpgradeCategory::ATK: return TurretUnlockAtkLevel;
+        case UpgradeCategory::HP: return TurretUnlockHpLevel;
+        case UpgradeCategory::COIN: return TurretUnlockResourceLevel;
+        case UpgradeCategory::SATELLITE: return TurretUnlockAlliesLevel;
+    }
+    return TurretUnlockAtkLevel;
+}
 
 }  // namespace game::SaveKey

@@ -21,9 +21,9 @@ struct TurretConfig {
     std::vector<UpgradeItemData> COIN;
     std::vector<UpgradeItemData> SATELLITE;
 
-    // Rows each array needs: attack up to SLOW_PER (16), hit points up to SHIELD_CD (8),
+    // Rows each array needs: attack up to DEAD_HIT_CHANCE (18), hit points up to SHIELD_CD (8),
     // resource up to the boss bonus (3), allies up to SATELLITE_STUN_TIME (2).
-    static constexpr std::size_t kMinAtkRows = 17;
+    static constexpr std::size_t kMinAtkRows = 19;
     static constexpr std::size_t kMinHpRows = 9;
     static constexpr std::size_t kMinCoinRows = 4;
     static constexpr std::size_t kMinSatelliteRows = 3;

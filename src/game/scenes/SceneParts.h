@@ -13,7 +13,9 @@ class Button;
 namespace game {
 
 class AddSidebarPanel;
+class AdsControl;
 class GameManager;
+struct GameSignals;
 class UIManager;
 
 // The audio manager with the game's sound sources. It is kept across scene loads: the start
@@ -26,6 +28,13 @@ void BuildEnemies(GameManager* gm);
 void BuildAllies(GameManager* gm);
 void BuildRewards(GameManager* gm);
 void BuildViews(GameManager* gm);
+// The platform pieces listen to the game manager's signals: the reward policy's battle start, the
+// game center's exit dialog.
+void ConnectPlatform(GameSignals& signals);
+// The views listen to the game manager's signals (BuildViews connects them).
+void ConnectViews(GameSignals& signals, UIManager& ui);
+// The reward policy pays an earned video to the view that asked for it.
+void ConnectRewards(AdsControl& ads, const UIManager& ui);
 
 // The sidebar invitation: its corner button, and its popup under `parent` (nested in that UI
 // layer) or, with no parent, a layer of its own; BuildHomeSidebar puts both in the battle scene.

@@ -12,7 +12,7 @@
 #include "game/ui/StoreView.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/widgets/DialogFrame.h"
-#include "game/ui/widgets/LangLabel.h"
+#include "game/text/LangLabel.h"
 #include "game/ui/widgets/Style.h"
 #include "game/ui/widgets/Widgets.h"
 
@@ -28,7 +28,7 @@ Button* BuildSidebarButton(Transform* parent, float left, float top) {
     PlaceIn(button->gameObject(), left, top, 100.f, 100.f);
     engine::ui::Text* label = widgets::Label("Label", button->transform(), style::kSmall, style::kTextLight);
     PlaceIn(label->gameObject(), -10.f, 100.f, 120.f, 34.f);
-    widgets::SetLangLabel(label, "SIDEBAR_BUTTON");
+    SetLangLabel(label, "SIDEBAR_BUTTON");
     return button;
 }
 
@@ -38,7 +38,7 @@ AddSidebarPanel* BuildSidebarPanel(Transform* parent) {
     widgets::Fill(root);
     auto* panel = root->AddComponent<AddSidebarPanel>();
     widgets::DialogFrame f = widgets::BuildDialogFrame(root->transform(), 380.f, kWidth, kHeight);
-    widgets::SetLangLabel(f.title, "SIDEBAR_TITLE");
+    SetLangLabel(f.title, "SIDEBAR_TITLE");
     const float bodyWidth = kWidth - 2.f * style::kPadding;
     PlaceIn(widgets::Picture("Icon", f.body->transform(), "start_sidebar")->gameObject(), (bodyWidth - 110.f) / 2.f,
             20.f, 110.f, 110.f);
@@ -46,9 +46,9 @@ AddSidebarPanel* BuildSidebarPanel(Transform* parent) {
     text->enableWordWrapping = true;
     text->lineSpacing = 1.3f;
     PlaceIn(text->gameObject(), 20.f, 140.f, bodyWidth - 40.f, 100.f);
-    widgets::SetLangLabel(text, "SIDEBAR_TEXT");
+    SetLangLabel(text, "SIDEBAR_TEXT");
     widgets::LabelButton add = widgets::BigButton("AddToSidebarButton", f.body->transform(), "ui_button_green", 34.f);
-    widgets::SetLangLabel(add.label, "SIDEBAR_ADD");
+    SetLangLabel(add.label, "SIDEBAR_ADD");
     PlaceIn(add.button->gameObject(), (bodyWidth - 320.f) / 2.f, 260.f, 320.f, 104.f);
     panel->addToSidebarButton = add.button;
     panel->closeSidebarButton = f.close;

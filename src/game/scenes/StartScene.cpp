@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/app/Application.h"
 #include "engine/automation/DumpRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/SceneManager.h"
@@ -31,7 +32,7 @@
 #include "game/settings/ChineseFontManager.h"
 #include "game/settings/SupportedLanguages.h"
 #include "game/ui/widgets/DialogFrame.h"
-#include "game/ui/widgets/LangLabel.h"
+#include "game/text/LangLabel.h"
 #include "game/ui/widgets/Style.h"
 #include "game/ui/widgets/Widgets.h"
 
@@ -45,7 +46,6 @@ using engine::Transform;
 using namespace engine::ui;
 using widgets::PlaceIn;
 
-constexpr const char* kVersion = "0.1.0";
 constexpr float kScreenWidth = kReferenceWidth;
 const Color kLink = Color::FromHexRGB(0x7fd3ff);  // the policy links
 
@@ -60,7 +60,7 @@ RectTransform* PlaceCentred(GameObject* go, float top, float width, float height
 Text* KeyLabel(const char* name, Transform* parent, const char* key, float size, Color color,
                TextAnchor alignment = TextAnchor::MiddleCenter) {
     Text* text = widgets::Label(name, parent, size, color, alignment);
-    widgets::SetLangLabel(text, key);
+    SetLangLabel(text, key);
     return text;
 }
 
@@ -84,7 +84,7 @@ Text* ShadowedLabel(const char* name, Transform* parent, const char* key, float 
 
 widgets::LabelButton KeyButton(const char* name, Transform* parent, const char* sprite, const char* key, float size) {
     widgets::LabelButton b = widgets::BigButton(name, parent, sprite, size);
-    widgets::SetLangLabel(b.label, key);
+    SetLangLabel(b.label, key);
     return b;
 }
 
@@ -104,7 +104,7 @@ widgets::DialogFrame Modal(const char* name, Transform* parent, float top, float
     GameObject* root = engine::ui::UIFactory::CreateObject(name, parent);
     widgets::Fill(root);
     widgets::DialogFrame frame = widgets::BuildDialogFrame(root->transform(), top, width, height);
-    widgets::SetLangLabel(frame.title, titleKey);
+    SetLangLabel(frame.title, titleKey);
     return frame;
 }
 
@@ -239,7 +239,7 @@ void BuildFooter(Transform* canvas) {
     Text* advice = Paragraph("HealthAdvice", canvas, "HEALTH_ADVICE", 19, style::kTextSoft);
     PlaceCentred(advice->gameObject(), 1130, 680, 70);
     Text* version = widgets::Label("Version", canvas, 18, Color(1, 1, 1, 0.5f), TextAnchor::MiddleRight);
-    version->text = engine::FormatPattern(T("START_VERSION"), kVersion);
+    version->text = engine::FormatPattern(T("START_VERSION"), engine::Application::version());
     PlaceIn(version->gameObject(), 420, 1234, 280, 30);
 }
 

@@ -19,7 +19,7 @@
 #include "game/ui/MainBoard.h"
 #include "game/ui/UpgradeItem.h"
 #include "game/ui/widgets/CurrencyCounter.h"
-#include "game/ui/widgets/LangLabel.h"
+#include "game/text/LangLabel.h"
 #include "game/ui/widgets/Pulse.h"
 #include "game/ui/widgets/RowStack.h"
 #include "game/ui/widgets/Style.h"
@@ -43,7 +43,7 @@ constexpr float kListLeft = 12.f, kListTop = 74.f, kListWidth = 696.f, kListHeig
 constexpr PageRect kPage{kListLeft, kListTop, kListWidth, kListHeight};
 
 void BuildCounters(GameView& view, Transform* panel) {
-    view.goldBarTxt = BuildCurrencyCounter("CoinCounter", panel, "icon_gold", 24.f, 16.f, 160.f).value;
+    view.goldBarTxt = BuildCurrencyCounter("GoldBarCounter", panel, "icon_gold", 24.f, 16.f, 160.f).value;
     view.goldTxt = BuildCurrencyCounter("GoldCounter", panel, "icon_gold_bar", 202.f, 16.f, 160.f).value;
     view.gemTxt = BuildCurrencyCounter("GemCounter", panel, "icon_gem", 380.f, 16.f, 120.f).value;
     view.crystalTxt = BuildCurrencyCounter("CrystalCounter", panel, "icon_crystal", 518.f, 16.f, 94.f).value;

@@ -16,7 +16,7 @@
 #include "game/ui/TWUpView.h"
 #include "game/ui/ViewAccess.h"
 #include "game/ui/ViewText.h"
-#include "game/ui/widgets/LangLabel.h"
+#include "game/text/LangLabel.h"
 #include "game/ui/widgets/Pulse.h"
 
 namespace game {
@@ -42,6 +42,7 @@ float HomeView::LoadClaimTimer() {
 
 void HomeView::InitView() {
     currentClaimTimer = LoadClaimTimer();
+    idleTimerLoaded_ = true;
     ShowClaim();
     if (currentClaimTimer < Common::CLAIM_TIMER) {
         SetFull(false);
@@ -98,7 +99,7 @@ void HomeView::ShowCountdown() {
 }
 
 void HomeView::SetLangText() {
-    widgets::RefreshLangLabels(transform());
+    RefreshLangLabels(transform());
     SetLabelKey(battleTxt, "HOME_BATTLE");
     if (const GameManager* gm = GameManager::instance) {
         SetLabelFormat(homeWorldTxt, "HOME_WORLD", gm->currentWorld + 1);
@@ -150,8 +151,8 @@ void HomeView::ClaimRW() {
     // crash can never let the same reward be claimed again after a restart.
     currentClaimTimer = 0.f;
     SaveTimer();
-    gm->MoreGold(gold);
-    gm->MoreGems(gems);
+    gm->MoreGold(gold, CurrencySource::IdleClaim);
+    gm->MoreGems(gems, CurrencySource::IdleClaim);
     ShowClaim();
     SetFull(false);
     shownSecondsLeft_ = -1;

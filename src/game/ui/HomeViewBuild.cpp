@@ -15,7 +15,7 @@
 #include "game/ui/BoostButton.h"
 #include "game/ui/HomeView.h"
 #include "game/ui/widgets/HomeScreen.h"
-#include "game/ui/widgets/LangLabel.h"
+#include "game/text/LangLabel.h"
 #include "game/ui/widgets/Pulse.h"
 #include "game/ui/widgets/Style.h"
 #include "game/ui/widgets/Widgets.h"

@@ -11,7 +11,7 @@
 #include "game/platform/ads/AdsControl.h"
 #include "game/ui/ViewAccess.h"
 #include "game/ui/ViewText.h"
-#include "game/ui/widgets/LangLabel.h"
+#include "game/text/LangLabel.h"
 #include "game/waves/EnemyGenerator.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
@@ -47,7 +47,7 @@ void ResultView::InitView() {
         waveProgressSlider->SetValueWithoutNotify(waveCount_ > 0 ? static_cast<float>(waves_) / static_cast<float>(waveCount_)
                                                                  : 0.f);
     SetLabel(worldIDxt, std::to_string(worldID_));
-    widgets::RefreshLangLabels(transform());
+    RefreshLangLabels(transform());
     SetLabelKey(finishTxt, "LAB_FINISH");
     SetLabelFormat(bestWaveTxt, "GAME_OVER_BEST_WAVE", gm->bestWave);
     SetLabelKey(receiveRewardTxt, "GO_CLAIM_REWARD");

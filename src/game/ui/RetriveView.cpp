@@ -7,7 +7,7 @@
 #include "game/ui/ResultView.h"
 #include "game/ui/ViewAccess.h"
 #include "game/ui/ViewText.h"
-#include "game/ui/widgets/LangLabel.h"
+#include "game/text/LangLabel.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -24,7 +24,7 @@ void RetriveView::InitView() {
     SetLabelKey(continueTxt, "REVIVAL_REFRESH_CONTINUE");
     SetLabelKey(continueBtnTxt, "REVIVAL_REFRESH_CONTINUE");
     if (const GameManager* gm = GameManager::instance) SetLabelFormat(remainTxt, "REVIVAL_LEFT", gm->remainRetrive);
-    widgets::RefreshLangLabels(transform());
+    RefreshLangLabels(transform());
     offer_.Open();
 }
 
@@ -60,7 +60,7 @@ void RetriveView::Revive(bool paidWithGems) {
     HideView();
     if (auto* gameView = UiView(&UIManager::gameView)) gameView->GetRetrive();
     gm->Retrive();
-    if (paidWithGems) gm->SubGem(kReviveGems);
+    if (paidWithGems) gm->SubGem(kReviveGems, CurrencySource::Revive);
 }
 
 void RetriveView::Exit() {

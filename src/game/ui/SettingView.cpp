@@ -10,7 +10,7 @@
 #include "game/core/GameManager.h"
 #include "game/platform/gamecenter/PeloraJointSdk.h"
 #include "game/settings/AudioManager.h"
-#include "game/ui/widgets/LangLabel.h"
+#include "game/text/LangLabel.h"
 
 namespace game {
 
@@ -58,7 +58,7 @@ void SettingView::SetLangText() {
     SetText(vibrationTxt, "SETTING_VIBRATE");
     SetText(rateTxt, "SETTING_REVIEW");
     SetText(quitGameTxt, "QUIT_GAME");
-    widgets::RefreshLangLabels(transform());
+    RefreshLangLabels(transform());
 }
 
 void SettingView::SetMusic() {

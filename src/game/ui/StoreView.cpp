@@ -9,7 +9,7 @@
 #include "game/ui/ViewAccess.h"
 #include "game/ui/ViewText.h"
 #include "game/ui/widgets/HomeScreen.h"
-#include "game/ui/widgets/LangLabel.h"
+#include "game/text/LangLabel.h"
 #include "game/ui/widgets/Style.h"
 #include "game/ui/widgets/Widgets.h"
 #include "engine/ui/Button.h"
@@ -28,7 +28,7 @@ void StoreView::InitView() {
 }
 
 void StoreView::SetLangText() {
-    widgets::RefreshLangLabels(transform());
+    RefreshLangLabels(transform());
     SetLabelKey(freeGemsTxt, "STORE_FREE_GEM");
     SetLabelKey(gemsTxt, "GEM");
     SetLabelKey(getTxt, "CLAIM_TX");
@@ -63,7 +63,7 @@ void StoreView::GetFreeGemsCB() {
         return;
     }
     PlaySfx(&AudioManager::goldRWSfx);
-    gm->MoreGems(kFreeGems);
+    gm->MoreGems(kFreeGems, CurrencySource::FreeGems);
 }
 
 void StoreView::OpenChest() {
@@ -81,7 +81,7 @@ void StoreView::OpenChest() {
     reward->InitValue(gold, gems);
     // The chest is the player's before its price is taken: a crash in between never loses gems.
     reward->KeepChest();
-    gm->SubGem(kChestPrice);
+    gm->SubGem(kChestPrice, CurrencySource::Chest);
     reward->ShowView();
     HideView();
 }

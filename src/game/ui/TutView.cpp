@@ -2,6 +2,8 @@
 
 #include "engine/settings/PlayerPrefs.h"
 #include "game/core/SaveKey.h"
+#include "game/ui/BottomHomeTab.h"
+#include "game/ui/ViewAccess.h"
 #include "game/ui/ViewText.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
@@ -31,6 +33,28 @@ void TutView::Point(const char* textKey, const engine::Ref<engine::GameObject>& 
         SetLabelKey(text2, textKey);
     }
     for (const auto* h : {&hand1, &hand2, &hand3, &hand4}) SetActive(*h, h == &hand);
+}
+
+void TutView::LoadFlags() {
+    finishTut1 = engine::PlayerPrefs::GetInt(SaveKey::Tut1);
+    finishTut2 = engine::PlayerPrefs::GetInt(SaveKey::Tut2);
+    finishTut3 = engine::PlayerPrefs::GetInt(SaveKey::Tut3);
+    finishTut4 = engine::PlayerPrefs::GetInt(SaveKey::Tut4);
+}
+
+void TutView::Reach(int step) {
+    if (step == 1) {
+        BottomHomeTab* homeTab = UiView(&UIManager::homeTab);
+        if (finishTut1 != 0) {
+            if (homeTab) homeTab->ShowView();
+            return;
+        }
+        ShowView();
+        ShowTut1();
+        if (homeTab) homeTab->HideView();  // the tab bar waits for the first battle
+    } else if (step == 3 && finishTut3 == 0) {
+        ShowTut3();
+    }
 }
 
 void TutView::ShowTut1() { Point("TUT0", hand1); }

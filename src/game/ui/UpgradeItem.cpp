@@ -16,12 +16,14 @@
 #include "game/combat/TurretController.h"
 #include "game/core/GameManager.h"
 #include "game/progression/DataManager.h"
+#include "game/records/CatalogueRows.h"
 #include "game/settings/AudioManager.h"
 #include "game/ui/FactoryView.h"
 #include "game/ui/GameView.h"
 #include "game/ui/MainBoard.h"
 #include "game/ui/NotifyView.h"
-#include "game/ui/UIManager.h"
+#include "game/ui/ViewAccess.h"
+#include "game/ui/ViewText.h"
 
 namespace game {
 
@@ -55,10 +57,6 @@ void PurchaseFeedback(GameManager& gm) {
     gm.PlayClickFx();
 }
 
-void AfterPayment(GameManager& gm) {
-    if (gm.uiManager && gm.uiManager->gameView) gm.uiManager->gameView->RefreshCurrencyText();
-    if (gm.upgradeTurretFx) gm.upgradeTurretFx->Play();
-}
 
 }  // namespace
 
@@ -122,24 +120,24 @@ void UpgradeItem::ProcessUpgradeItem() {
         UpgradeByCoin();
 }
 
-UpgradeItemModel* UpgradeItem::Pay(std::int32_t GameManager::*money, std::int32_t UpgradeItemModel::*price) {
+UpgradeItemModel* UpgradeItem::Pay(Currency money, std::int32_t UpgradeItemModel::*price, CurrencySource source) {
     GameManager* gm = GameManager::instance;
     const UpgradeItemModel* data = currentData();
     if (!gm || !data || !gm->dataManager) return nullptr;
     auto& list = gm->dataManager->GetList(data->type);
     if (itemID < 0 || static_cast<std::size_t>(itemID) >= list.size()) return nullptr;
-    if (gm->*money < data->*price) {
+    if (gm->wallet.Balance(money) < data->*price) {
         ShowLackGoldAlert();
         return nullptr;
     }
     PurchaseFeedback(*gm);
-    gm->*money = engine::SatSub(gm->*money, data->*price);
-    AfterPayment(*gm);
+    gm->wallet.Change(money, -std::int64_t{data->*price}, source);
+    if (gm->upgradeTurretFx) gm->upgradeTurretFx->Play();
     return &list[static_cast<std::size_t>(itemID)];
 }
 
 void UpgradeItem::UpgradeByCoin() {
-    UpgradeItemModel* model = Pay(&GameManager::goldInGame, &UpgradeItemModel::upgradeCoin);
+    UpgradeItemModel* model = Pay(Currency::BattleCoin, &UpgradeItemModel::upgradeCoin, CurrencySource::BoardPurchase);
     if (!model) return;
     GameManager& gm = *GameManager::instance;
     model->UpInGameLevel();
@@ -157,39 +155,34 @@ void UpgradeItem::UpgradeByCoin() {
             break;
         case UpgradeItemModel::TYPE::COIN:
             break;
-        case UpgradeItemModel::TYPE::SATELLITE: {
+        case UpgradeItemModel::TYPE::SATELLITE:
             // The count comes from the first allies row, whichever row was bought.
-            const auto& allies = gm.dataManager->turretSatelliteUpgradeData;
-            if (gm.fireBallManager && !allies.empty())
-                gm.fireBallManager->ShowFireBall(engine::RoundToInt(allies[0].currentValue));
+            if (gm.fireBallManager)
+                gm.fireBallManager->ShowFireBall(engine::RoundToInt(gm.dataManager->Value(Rows::SATELLITE_COUNT)));
             break;
-        }
     }
-    if (gm.uiManager && gm.uiManager->gameView && gm.uiManager->gameView->mainBoard)
-        gm.uiManager->gameView->mainBoard->UpdateTextInBar();
+    if (GameView* hud = UiView(&UIManager::gameView); hud && hud->mainBoard) hud->mainBoard->UpdateTextInBar();
 }
 
 void UpgradeItem::UpgradeByGold() {
-    UpgradeItemModel* model = Pay(&GameManager::currentGold, &UpgradeItemModel::upgradeGold);
+    UpgradeItemModel* model = Pay(Currency::Gold, &UpgradeItemModel::upgradeGold, CurrencySource::FactoryPurchase);
     if (!model) return;
     GameManager& gm = *GameManager::instance;
     model->UpBaseLevel();
     InitView(*model);
     // Only the attack takes effect at once; the rest when the next battle reloads the turret.
     if (model->type == UpgradeItemModel::TYPE::ATK && gm.turretController) gm.turretController->UpdateAttack();
-    if (gm.uiManager && gm.uiManager->factoryView) gm.uiManager->factoryView->UpdateTextInBar();
+    if (FactoryView* factory = UiView(&UIManager::factoryView)) factory->UpdateTextInBar();
     gm.SaveCurrency();
 }
 
 void UpgradeItem::ShowLackGoldAlert() {
-    const GameManager* gm = GameManager::instance;
-    if (!gm || !gm->uiManager) return;
-    NotifyView* notice = gm->uiManager->notiView.get();
+    NotifyView* notice = UiView(&UIManager::notiView);
     if (!notice) {
         engine::Debug::LogWarning("[UpgradeItem] notiView 未绑定，无法提示金币不足");
         return;
     }
-    if (notice->contentTxt) notice->contentTxt->text = engine::LocalizationManager::GetText("ALERT_LACK_GOLD");
+    SetLabelKey(notice->contentTxt, "ALERT_LACK_GOLD");
     notice->ShowView();
 }
 

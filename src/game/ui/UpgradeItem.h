@@ -6,6 +6,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/ColorBlock.h"
+#include "game/core/Currency.h"
 #include "game/progression/UpgradeItemModel.h"
 
 namespace engine::ui {
@@ -14,8 +15,6 @@ class Text;
 }  // namespace engine::ui
 
 namespace game {
-
-class GameManager;
 
 // One line of an upgrade list: an upgrade's name, its value now and after the next level, the
 // price, and a buy button. In the battle board a row pays battle coin for an in-battle level; in
@@ -60,7 +59,7 @@ public:
 private:
     // Pays this row's price from `money` and returns the record to level up; null, with nothing
     // paid, when the row shows nothing or the money is short (then the notice says so).
-    UpgradeItemModel* Pay(std::int32_t GameManager::*money, std::int32_t UpgradeItemModel::*price);
+    UpgradeItemModel* Pay(Currency money, std::int32_t UpgradeItemModel::*price, CurrencySource source);
 
     engine::ui::ColorBlock normalColorBlock;
     bool hasColorBlock = false;

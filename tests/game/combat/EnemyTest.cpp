@@ -357,6 +357,7 @@ TEST_F(EnemyTest, EveryKindWalksAndStrikesVisibly) {
         std::vector<engine::SpriteRenderer*> parts;
         enemy->gameObject()->GetComponentsInChildren(parts);
         auto look = [&parts] {
+            engine::Animator::ApplyAll();  // as drawing does: the parts show the animation now
             std::vector<float> v;
             for (auto* r : parts) v.insert(v.end(), {r->pose.offset.x, r->pose.offset.y, r->pose.scale.x, r->pose.rotation,
                                                      static_cast<float>(std::hash<std::string>{}(r->sprite) % 1000)});

@@ -41,15 +41,15 @@ protected:
 
 TEST_F(BoardTest, EachTabBuildsOneRowPerUpgradeOnceAndShowsTheUnlockedSetsInTheirOrder) {
     StartBattle();
-    const auto& attack = Board().Rows(Tab::Attack);
+    const auto& attack = Board().Rows(Tab::ATK);
     ASSERT_EQ(attack.size(), gm->dataManager->turretAttackUpgradeData.size());
     EXPECT_EQ(attack[0].get(), Board().itemAttackObject.get()) << "the template row is row 0";
     for (std::size_t i = 0; i < attack.size(); ++i) {
         EXPECT_EQ(attack[i]->itemID, static_cast<int>(i));
         EXPECT_EQ(attack[i]->gameObject()->name, gm->dataManager->turretAttackUpgradeData[i].nameID);
     }
-    EXPECT_TRUE(Board().Rows(Tab::Allies).empty()) << "a tab's rows wait for the tab to open";
-    EXPECT_EQ(Visible(Tab::Attack), (std::vector<std::string>{"ATK", "ATK_RANGE", "ATK_SPEED"}));
+    EXPECT_TRUE(Board().Rows(Tab::SATELLITE).empty()) << "a tab's rows wait for the tab to open";
+    EXPECT_EQ(Visible(Tab::ATK), (std::vector<std::string>{"ATK", "ATK_RANGE", "ATK_SPEED"}));
 
     // Sets unlock in the factory; the board shows them from the next opening, in set order (the
     // slow set comes before rows listed earlier in the catalogue).
@@ -57,10 +57,10 @@ TEST_F(BoardTest, EachTabBuildsOneRowPerUpgradeOnceAndShowsTheUnlockedSetsInThei
     const UpgradeItem* first = attack[0].get();
     Tap("Canvas/GameView/MainBoard/DefenseTab");
     Tap("Canvas/GameView/MainBoard/AttackTab");
-    EXPECT_EQ(Board().Rows(Tab::Attack)[0].get(), first) << "rows are not built again";
-    EXPECT_EQ(Visible(Tab::Attack), (std::vector<std::string>{"ATK", "ATK_RANGE", "ATK_SPEED", "CRIT_CHANCE",
+    EXPECT_EQ(Board().Rows(Tab::ATK)[0].get(), first) << "rows are not built again";
+    EXPECT_EQ(Visible(Tab::ATK), (std::vector<std::string>{"ATK", "ATK_RANGE", "ATK_SPEED", "CRIT_CHANCE",
                                                                "CRIT_PER", "SLOW_CHANCE", "SLOW_PER"}));
-    for (const auto& row : Board().Rows(Tab::Attack))
+    for (const auto& row : Board().Rows(Tab::ATK))
         if (row->gameObject()->name == "STUN_CHANCE") {
             EXPECT_FALSE(row->gameObject()->activeSelf());
             EXPECT_EQ(row->transform()->parent(), nullptr) << "a locked row is out of the list";
@@ -68,7 +68,7 @@ TEST_F(BoardTest, EachTabBuildsOneRowPerUpgradeOnceAndShowsTheUnlockedSetsInThei
 
     gm->turretUnlockAlliesLevel = 99;  // past the last set: every set
     Tap("Canvas/GameView/MainBoard/AlliesTab");
-    EXPECT_EQ(Visible(Tab::Allies), (std::vector<std::string>{"SATELLITE_DAMAGE", "SATELLITE_STUN_TIME", "SATELLITE_COUNT"}));
+    EXPECT_EQ(Visible(Tab::SATELLITE), (std::vector<std::string>{"SATELLITE_DAMAGE", "SATELLITE_STUN_TIME", "SATELLITE_COUNT"}));
 }
 
 TEST_F(BoardTest, ATabShowsItsPageAndLookWithAClickAndScrollsBackToTheTop) {
@@ -77,7 +77,7 @@ TEST_F(BoardTest, ATabShowsItsPageAndLookWithAClickAndScrollsBackToTheTop) {
     const int clicks = audio->PlayCount("click");
     Tap("Canvas/GameView/MainBoard/ResourceTab");
     EXPECT_EQ(audio->PlayCount("click"), clicks + 1);
-    EXPECT_EQ(Board().selectedTab(), Tab::Resource);
+    EXPECT_EQ(Board().selectedTab(), Tab::COIN);
     EXPECT_TRUE(Board().resourceTabOn->activeSelf());
     EXPECT_FALSE(Board().resourceTabOff->activeSelf());
     EXPECT_FALSE(Board().atkTabOn->activeSelf());
@@ -95,7 +95,7 @@ TEST_F(BoardTest, ATabShowsItsPageAndLookWithAClickAndScrollsBackToTheTop) {
     Tap("Canvas/GameView/MainBoard/DefenseTab");
     Tap("Canvas/GameView/MainBoard/AttackTab");
     EXPECT_EQ(content->localPosition().y, 0.f);
-    const auto first = engine::ui::RectTransform::Of(Board().VisibleRows(Tab::Attack)[0]->gameObject())->drawRect();
+    const auto first = engine::ui::RectTransform::Of(Board().VisibleRows(Tab::ATK)[0]->gameObject())->drawRect();
     const auto page = engine::ui::RectTransform::Of(Board().attackView->gameObject())->drawRect();
     EXPECT_NEAR(first.y, page.y + 8.f, 0.5f) << "the first row sits at the top of the page";
 }
@@ -108,7 +108,7 @@ TEST_F(BoardTest, ABattleStartSelectsTheAttackTabTwice) {
     const int clicks = audio->PlayCount("click");
     gm->InitGame();
     EXPECT_EQ(audio->PlayCount("click"), clicks + 2);
-    EXPECT_EQ(Board().selectedTab(), Tab::Attack);
+    EXPECT_EQ(Board().selectedTab(), Tab::ATK);
 }
 
 TEST_F(BoardTest, TheSummaryBarShowsTheTurretInTheFloatsDefaultForm) {
@@ -127,7 +127,7 @@ TEST_F(BoardTest, TheSummaryBarShowsTheTurretInTheFloatsDefaultForm) {
 TEST_F(BoardTest, TheLanguageRefreshRenamesBuiltRowsAndTheStartUpDoesNot) {
     Board().SetLangUpgradeText();  // nothing built yet: nothing to do
     StartBattle();
-    const UpgradeItem* atk = Board().VisibleRows(Tab::Attack)[0];
+    const UpgradeItem* atk = Board().VisibleRows(Tab::ATK)[0];
     EXPECT_EQ(atk->itemName->text, "攻击力");
     ASSERT_TRUE(engine::LocalizationManager::SetCurrentLanguage("English"));
     Ui().InitView();
@@ -157,7 +157,7 @@ TEST_F(BoardTest, NothingOnTheBattleScreenNeedsALayoutPass) {
         for (const engine::Transform* child : t->children()) open.push_back(child);
     }
     EXPECT_EQ(controllers, 0);
-    EXPECT_EQ(Visible(Tab::Attack).size(), gm->dataManager->turretAttackUpgradeData.size());
+    EXPECT_EQ(Visible(Tab::ATK).size(), gm->dataManager->turretAttackUpgradeData.size());
     const std::uint64_t passes = engine::ui::LayoutRebuilder::passCount();
     Frames(10);
     EXPECT_EQ(engine::ui::LayoutRebuilder::passCount(), passes) << "frames in which nothing changed lay nothing out";

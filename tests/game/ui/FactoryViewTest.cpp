@@ -43,7 +43,7 @@ TEST_F(FactoryViewTest, EachUnlockBuysTheNextSetUntilThePanelGoes) {
     EXPECT_EQ(Factory().unlockHpPrice->text, std::to_string(Price(UpgradeItemModel::TYPE::HP, 1)));
     int gold = gm->currentGold;
     for (int level = 1; level < sets; ++level) {
-        EXPECT_TRUE(PanelShown(Tab::DEFENSE)) << "set " << level << " is offered";
+        EXPECT_TRUE(PanelShown(Tab::HP)) << "set " << level << " is offered";
         Factory().UnlockHp();
         gold -= Price(UpgradeItemModel::TYPE::HP, level);
         EXPECT_EQ(gm->currentGold, gold);
@@ -53,7 +53,7 @@ TEST_F(FactoryViewTest, EachUnlockBuysTheNextSetUntilThePanelGoes) {
             EXPECT_EQ(Factory().unlockHpPrice->text, std::to_string(Price(UpgradeItemModel::TYPE::HP, level + 1)));
         }
     }
-    EXPECT_FALSE(PanelShown(Tab::DEFENSE)) << "every set unlocked";
+    EXPECT_FALSE(PanelShown(Tab::HP)) << "every set unlocked";
     Factory().UnlockHp();
     EXPECT_EQ(gm->currentGold, gold) << "nothing more to buy";
     EXPECT_EQ(store_->GetInt("TurretUnlockHpLevel"), sets - 1);
@@ -95,10 +95,10 @@ TEST_F(FactoryViewTest, ASavedUnlockLevelOutsideTheSetsIsTakenWithinThem) {
         });
         ASSERT_EQ(Sets(UpgradeItemModel::TYPE::COIN), 2) << "the authored resource sets";
         Factory().ClickResourceTab();
-        EXPECT_EQ(PanelShown(Tab::RESOURCE), c.offered) << c.why;
+        EXPECT_EQ(PanelShown(Tab::COIN), c.offered) << c.why;
         Factory().UnlockResource();
-        EXPECT_EQ(Factory().UnlockLevel(Tab::RESOURCE), c.afterUnlock) << c.why;
-        EXPECT_FALSE(PanelShown(Tab::RESOURCE)) << c.why;
+        EXPECT_EQ(Factory().UnlockLevel(Tab::COIN), c.afterUnlock) << c.why;
+        EXPECT_FALSE(PanelShown(Tab::COIN)) << c.why;
         EXPECT_EQ(gm->currentGold, 1000000 - (c.offered ? Price(UpgradeItemModel::TYPE::COIN, 1) : 0)) << c.why;
     }
 }
@@ -126,14 +126,14 @@ TEST_F(FactoryViewTest, ATabShowsTheRowsOfItsUnlockedSetsInSetOrderAndASetBought
     };
     const auto& sets = gm->configManager->turretLockConfig->ATK;
     Factory().ClickAtkTab();
-    EXPECT_EQ(names(Tab::ATTACK), sets[0].attSet) << "a fresh start: set 0 only";
-    for (const UpgradeItem* row : Factory().VisibleRows(Tab::ATTACK)) EXPECT_EQ(row->type, UpgradeItem::TYPE::FACTORY);
+    EXPECT_EQ(names(Tab::ATK), sets[0].attSet) << "a fresh start: set 0 only";
+    for (const UpgradeItem* row : Factory().VisibleRows(Tab::ATK)) EXPECT_EQ(row->type, UpgradeItem::TYPE::FACTORY);
 
     Factory().UnlockAtk();
     std::vector<std::string> expected = sets[0].attSet;
     expected.insert(expected.end(), sets[1].attSet.begin(), sets[1].attSet.end());
-    EXPECT_EQ(names(Tab::ATTACK), expected) << "the new set's rows follow at once";
-    EXPECT_EQ(Factory().Rows(Tab::ATTACK).size(), gm->configManager->turretConfig->ATK.size())
+    EXPECT_EQ(names(Tab::ATK), expected) << "the new set's rows follow at once";
+    EXPECT_EQ(Factory().Rows(Tab::ATK).size(), gm->configManager->turretConfig->ATK.size())
         << "one row per configured upgrade, built once";
 }
 
@@ -146,7 +146,7 @@ TEST_F(FactoryViewTest, ARowBoughtWithTheButtonRaisesAndSavesThePermanentLevel) 
     });
     Ui().homeTab->ChooseFactory();
     Seconds(0.5);
-    UpgradeItem* row = Factory().VisibleRows(Tab::ATTACK).front();
+    UpgradeItem* row = Factory().VisibleRows(Tab::ATK).front();
     const std::string name = row->gameObject()->name;
     const int price = row->currentData()->upgradeGold;
     Tap(row->upgradeBtn->gameObject());
@@ -158,7 +158,7 @@ TEST_F(FactoryViewTest, ARowBoughtWithTheButtonRaisesAndSavesThePermanentLevel) 
 TEST_F(FactoryViewTest, ATabShowsItsPageAndHidesTheOthers) {
     Launch();
     Factory().ClickAlliesTab();
-    EXPECT_EQ(Factory().CurrentTab(), Tab::ALLIES);
+    EXPECT_EQ(Factory().CurrentTab(), Tab::SATELLITE);
     EXPECT_EQ(Factory().alliesView->alpha, 1.f);
     EXPECT_TRUE(Factory().alliesView->blocksRaycasts);
     for (auto* page : {Factory().attackView.get(), Factory().hpView.get(), Factory().resourceView.get()}) {

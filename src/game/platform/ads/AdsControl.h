@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/scene/Component.h"
@@ -47,13 +48,17 @@ public:
     // Real time of the most recent battle start; negative while no battle has started.
     static inline float gameStartTime = -999.0f;
 
-    static constexpr const char* kRemoveAdsKey = "removeAds";
+    // What an earned reward of a type pays: the owning view's completion method, set by the scene
+    // that holds the view when it is built; it says whether it could pay (its view was there).
+    using RewardCompletion = std::function<bool()>;
+    void SetRewardCompletion(REWARD_TYPE type, RewardCompletion completion);
 
     // Makes the kept-across-loads "AdsControl" object (whichever scene the program starts in).
     static AdsControl* CreateInstance();
 
     ~AdsControl() override;
-    // The first one is kept across scene loads; a later copy removes itself.
+    // The first one is kept across scene loads; a later copy hands the completions its scene set
+    // to it and removes itself.
     void Awake() override;
 
     void ShowRewardedAd(REWARD_TYPE type);
@@ -75,6 +80,8 @@ public:
 
 private:
     void HandleRewardedCallback(REWARD_TYPE type);
+
+    std::array<RewardCompletion, 5> completions_;
     bool TryPassGameStartGuard();
     bool TryPassInterstitialCooldown();
 };

@@ -13,6 +13,7 @@
 #include "engine/log/Debug.h"
 #include "engine/settings/PlayerPrefs.h"
 #include "engine/time/Time.h"
+#include "game/core/SaveKey.h"
 
 namespace game {
 
@@ -22,8 +23,6 @@ using engine::Debug;
 using engine::java::JavaClass;
 using engine::java::JavaObject;
 using engine::java::JavaProxy;
-
-constexpr const char* kPrivacyKey = "PrivacyPolicyAccepted";
 
 // The SDK's classes and interfaces.
 constexpr const char* kConfigBuilderClass = "com.pelora.ad.mediation.zuvanew.ZUVAAdSdkConfig$Builder";
@@ -127,7 +126,7 @@ bool PeloraAds::IsConfigured() {
     return !config.appId.empty() && !config.appId.starts_with("TODO") && !config.rewardedPlacementId.empty();
 }
 
-bool PeloraAds::PrivacyAccepted() { return engine::PlayerPrefs::GetInt(kPrivacyKey, 0) == 1; }
+bool PeloraAds::PrivacyAccepted() { return engine::PlayerPrefs::GetInt(SaveKey::PrivacyPolicyAccepted, 0) == 1; }
 
 bool PeloraAds::IsRewardedReady() { return IsConfigured() && PrivacyAccepted() && rewardedLoaded && rewardedAd; }
 
@@ -191,72 +190,95 @@ void PeloraAds::OnInitFailed(int32_t code) {
 
 // ---- loads -------------------------------------------------------------------------------------------
 
-void PeloraAds::RequestRewardedLoad() {
-    if (rewardedLoaded || rewardedShowing || rewardedLoading || !sdkReady) return;
-    rewardedLoading = true;
+struct PeloraAds::Slot {
+    JavaObject& loader;
+    JavaObject& ad;
+    bool& loaded;
+    bool& showing;
+    bool& loading;
+    int32_t& retry;
+    const char* loaderClass;
+    std::string AdConfig::*placementId;
+    const char* activitySetter;  // the load configuration's call that names the activity to show in
+    std::shared_ptr<JavaProxy> (*listener)();
+    // The log lines' words.
+    const char* requested;  // + the placement id
+    const char* loadFailed;  // + the exception's message
+    const char* loadedText;
+    const char* retryIn;    // {} seconds, {} the retry's number
+    const char* givenUp;
+};
+
+const PeloraAds::Slot& PeloraAds::Rewarded() {
+    static const Slot slot{rewardedLoader, rewardedAd, rewardedLoaded, rewardedShowing, rewardedLoading, rewardedRetry,
+                           kRewardLoaderClass, &AdConfig::rewardedPlacementId, "setRewardVideoActivity",
+                           [] { return std::shared_ptr<JavaProxy>(std::make_shared<RewardLoadListener>()); },
+                           "激励视频加载请求已发出: ", "[PeloraAds] 激励加载异常: ", "激励视频加载完成",
+                           "激励视频将在 {}s 后重试（第 {} 次）", "激励视频重试耗尽，放弃（等待巡检或下次点击）"};
+    return slot;
+}
+
+const PeloraAds::Slot& PeloraAds::Interstitial() {
+    static const Slot slot{interstitialLoader, interstitialAd, interstitialLoaded, interstitialShowing,
+                           interstitialLoading, interstitialRetry, kInterstitialLoaderClass,
+                           &AdConfig::interstitialPlacementId, "setInsertActivity",
+                           [] { return std::shared_ptr<JavaProxy>(std::make_shared<InterstitialLoadListener>()); },
+                           "插屏加载请求已发出: ", "[PeloraAds] 插屏加载异常: ", "插屏加载完成", "插屏将在 {}s 后重试（第 {} 次）",
+                           "插屏重试耗尽，放弃"};
+    return slot;
+}
+
+void PeloraAds::RequestRewardedLoad() { RequestLoad(Rewarded()); }
+void PeloraAds::RequestInterstitialLoad() { RequestLoad(Interstitial()); }
+
+void PeloraAds::RequestLoad(const Slot& slot) {
+    if (slot.loaded || slot.showing || slot.loading || !sdkReady) return;
+    slot.loading = true;
     try {
-        rewardedAd = nullptr;
-        if (rewardedLoader) {
+        slot.ad = nullptr;
+        if (slot.loader) {
             try {
-                rewardedLoader.Call("onDestroy");
+                slot.loader.Call("onDestroy");
             } catch (const std::exception&) {
             }
         }
-        rewardedLoader = nullptr;
-        rewardedLoaded = false;
+        slot.loader = nullptr;
+        slot.loaded = false;
         JavaObject loadConfig = JavaObject::New(kLoadConfigClass);
         loadConfig.Set("supportDeeplink", true);
-        loadConfig.Call("setRewardVideoActivity", activity);
-        rewardedLoader = JavaObject::New(kRewardLoaderClass, context, config.rewardedPlacementId);
-        rewardedLoader.Call("onCreate");
-        rewardedLoader.Call("load", loadConfig, std::make_shared<RewardLoadListener>());
-        Info("激励视频加载请求已发出: " + config.rewardedPlacementId);
+        loadConfig.Call(slot.activitySetter, activity);
+        const std::string& placement = config.*slot.placementId;
+        slot.loader = JavaObject::New(slot.loaderClass, context, placement);
+        slot.loader.Call("onCreate");
+        slot.loader.Call("load", loadConfig, slot.listener());
+        Info(slot.requested + placement);
     } catch (const std::exception& e) {
-        rewardedLoading = false;
-        Debug::LogWarning("[PeloraAds] 激励加载异常: " + MessageOf(e));
-        ScheduleRewardedRetry();
+        slot.loading = false;
+        Debug::LogWarning(slot.loadFailed + MessageOf(e));
+        ScheduleRetry(slot);
     }
 }
 
-void PeloraAds::RequestInterstitialLoad() {
-    if (interstitialLoaded || interstitialShowing || interstitialLoading || !sdkReady) return;
-    interstitialLoading = true;
-    try {
-        interstitialAd = nullptr;
-        if (interstitialLoader) {
-            try {
-                interstitialLoader.Call("onDestroy");
-            } catch (const std::exception&) {
-            }
-        }
-        interstitialLoader = nullptr;
-        interstitialLoaded = false;
-        JavaObject loadConfig = JavaObject::New(kLoadConfigClass);
-        loadConfig.Set("supportDeeplink", true);
-        loadConfig.Call("setInsertActivity", activity);
-        interstitialLoader = JavaObject::New(kInterstitialLoaderClass, context, config.interstitialPlacementId);
-        interstitialLoader.Call("onCreate");
-        interstitialLoader.Call("load", loadConfig, std::make_shared<InterstitialLoadListener>());
-        Info("插屏加载请求已发出: " + config.interstitialPlacementId);
-    } catch (const std::exception& e) {
-        interstitialLoading = false;
-        Debug::LogWarning("[PeloraAds] 插屏加载异常: " + MessageOf(e));
-        ScheduleInterstitialRetry();
-    }
-}
-
-void PeloraAds::OnRewardedLoaded(JavaObject ad) {
-    rewardedLoading = false;
+void PeloraAds::OnLoaded(const Slot& slot, JavaObject ad) {
+    slot.loading = false;
     if (!ad) {
-        rewardedLoaded = false;
-        ScheduleRewardedRetry();
+        slot.loaded = false;
+        ScheduleRetry(slot);
         return;
     }
-    rewardedAd = std::move(ad);
-    rewardedLoaded = true;
-    rewardedRetry = 0;
-    Info("激励视频加载完成");
+    slot.ad = std::move(ad);
+    slot.loaded = true;
+    slot.retry = 0;
+    Info(slot.loadedText);
 }
+
+void PeloraAds::OnLoadFailed(const Slot& slot) {
+    slot.loading = false;
+    slot.loaded = false;
+    ScheduleRetry(slot);
+}
+
+void PeloraAds::OnRewardedLoaded(JavaObject ad) { OnLoaded(Rewarded(), std::move(ad)); }
 
 void PeloraAds::OnRewardedLoadError(JavaObject error) {
     int32_t code = -1;
@@ -268,62 +290,34 @@ void PeloraAds::OnRewardedLoadError(JavaObject error) {
         }
     }
     Debug::LogWarning("[PeloraAds] 激励视频加载失败 code={}", code);
-    rewardedLoading = false;
-    rewardedLoaded = false;
-    ScheduleRewardedRetry();
+    OnLoadFailed(Rewarded());
 }
 
-void PeloraAds::OnInterstitialLoaded(JavaObject ad) {
-    interstitialLoading = false;
-    if (!ad) {
-        interstitialLoaded = false;
-        ScheduleInterstitialRetry();
-        return;
-    }
-    interstitialAd = std::move(ad);
-    interstitialLoaded = true;
-    interstitialRetry = 0;
-    Info("插屏加载完成");
-}
+void PeloraAds::OnInterstitialLoaded(JavaObject ad) { OnLoaded(Interstitial(), std::move(ad)); }
 
 void PeloraAds::OnInterstitialLoadError() {
     Debug::LogWarning("[PeloraAds] 插屏加载失败");
-    interstitialLoading = false;
-    interstitialLoaded = false;
-    ScheduleInterstitialRetry();
+    OnLoadFailed(Interstitial());
 }
+
+void PeloraAds::ScheduleRewardedRetry() { ScheduleRetry(Rewarded()); }
+void PeloraAds::ScheduleInterstitialRetry() { ScheduleRetry(Interstitial()); }
 
 // 2, 4 and 8 s of real time after the first, second and third failure in a row.
-void PeloraAds::ScheduleRewardedRetry() {
-    if (rewardedRetry >= MAX_RETRIES) {
-        Info("激励视频重试耗尽，放弃（等待巡检或下次点击）");
+void PeloraAds::ScheduleRetry(const Slot& slot) {
+    if (slot.retry >= MAX_RETRIES) {
+        Info(slot.givenUp);
         return;
     }
-    const float delay = 2.f * static_cast<float>(1 << rewardedRetry);
-    ++rewardedRetry;
-    Info(fmt::format("激励视频将在 {}s 后重试（第 {} 次）", delay, rewardedRetry));
-    Run(RetryRewarded(delay));
+    const float delay = 2.f * static_cast<float>(1 << slot.retry);
+    ++slot.retry;
+    Info(fmt::format(fmt::runtime(slot.retryIn), delay, slot.retry));
+    Run(RetryLoad(&slot, delay));
 }
 
-void PeloraAds::ScheduleInterstitialRetry() {
-    if (interstitialRetry >= MAX_RETRIES) {
-        Info("插屏重试耗尽，放弃");
-        return;
-    }
-    const float delay = 2.f * static_cast<float>(1 << interstitialRetry);
-    ++interstitialRetry;
-    Info(fmt::format("插屏将在 {}s 后重试（第 {} 次）", delay, interstitialRetry));
-    Run(RetryInterstitial(delay));
-}
-
-engine::Routine PeloraAds::RetryRewarded(float delay) {
+engine::Routine PeloraAds::RetryLoad(const Slot* slot, float delay) {
     co_await engine::WaitForSecondsRealtime(delay);
-    if (!rewardedLoaded && !rewardedShowing && sdkReady) RequestRewardedLoad();
-}
-
-engine::Routine PeloraAds::RetryInterstitial(float delay) {
-    co_await engine::WaitForSecondsRealtime(delay);
-    if (!interstitialLoaded && !interstitialShowing && sdkReady) RequestInterstitialLoad();
+    if (!slot->loaded && !slot->showing && sdkReady) RequestLoad(*slot);
 }
 
 // ---- rewarded ------------------------------------------------------------------------------------------

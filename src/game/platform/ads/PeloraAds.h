@@ -93,6 +93,11 @@ private:
     class RewardInteractionListener;
     class InterstitialLoadListener;
     class InterstitialInteractionListener;
+    // One kind of ad the bridge keeps loaded (the rewarded video, the interstitial): its state
+    // and the words of its log lines; both load, fail and retry the same way.
+    struct Slot;
+    static const Slot& Rewarded();
+    static const Slot& Interstitial();
 
     static void Initialize();
     static void OnInitSuccess();
@@ -105,6 +110,10 @@ private:
     static void OnInterstitialLoadError();
     static void ScheduleRewardedRetry();
     static void ScheduleInterstitialRetry();
+    static void RequestLoad(const Slot& slot);
+    static void OnLoaded(const Slot& slot, engine::java::JavaObject ad);
+    static void OnLoadFailed(const Slot& slot);
+    static void ScheduleRetry(const Slot& slot);
     static void ShowRewardedNow(std::function<void(bool)> callback);
     static void ShowInterstitialNow();
     static void OnRewardedClosed(RewardInteractionListener& listener);
@@ -116,8 +125,7 @@ private:
     static engine::Routine ConsentWait();
     static engine::Routine RewardedWait(uint32_t token);
     static engine::Routine InterstitialWait();
-    static engine::Routine RetryRewarded(float delay);
-    static engine::Routine RetryInterstitial(float delay);
+    static engine::Routine RetryLoad(const Slot* slot, float delay);
 
     static inline AdConfig config = AdConfig::Publisher();
 

@@ -13,7 +13,7 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
 #include "game/settings/AudioManager.h"
-#include "game/ui/widgets/LangLabel.h"
+#include "game/text/LangLabel.h"
 
 namespace game {
 
@@ -163,7 +163,7 @@ void AddSidebarPanel::OpenPanel() {
     }
     root->transform()->SetAsLastSibling();
     // Its labels show the current language, whatever it was when the scene was built.
-    widgets::RefreshLangLabels(root->transform());
+    RefreshLangLabels(root->transform());
     isPanelOpen = true;
     ShowGroup(true);
 }

@@ -22,7 +22,7 @@ void SetActive(engine::GameObject* go, bool active) {
 }
 
 // Consent and sign-in keys are saved to disk at once: a crash must not forget them.
-void StoreAndSave(const char* key) {
+void StoreAndSave(std::string_view key) {
     engine::PlayerPrefs::SetInt(key, 1);
     engine::PlayerPrefs::Save();
 }

@@ -3,6 +3,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "game/core/SaveKey.h"
 #include "game/platform/gamecenter/PeloraJointSdk.h"
 
 namespace engine {
@@ -21,8 +22,8 @@ namespace game {
 // and enters the game. Nothing reaches either SDK before consent.
 class GameStartAgreement : public engine::Component {
 public:
-    static constexpr const char* ConsentKey = "PrivacyPolicyAccepted";
-    static constexpr const char* FIRST_LOGIN_SUCCEEDED_KEY = "PeloraFirstRealLoginSucceeded_v2";
+    static constexpr std::string_view ConsentKey = SaveKey::PrivacyPolicyAccepted;
+    static constexpr std::string_view FIRST_LOGIN_SUCCEEDED_KEY = SaveKey::PeloraFirstRealLoginSucceeded;
     static constexpr const char* kGameScene = "Game";
 
     // Set when the scene is built.

@@ -3,6 +3,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "game/core/SaveKey.h"
 
 namespace engine {
 class GameObject;
@@ -47,7 +48,7 @@ public:
     std::string privacyPolicyContent;
     std::string termsOfServiceContent;
 
-    static constexpr const char* PRIVACY_ACCEPTED_KEY = "PrivacyPolicyAccepted";
+    static constexpr std::string_view PRIVACY_ACCEPTED_KEY = SaveKey::PrivacyPolicyAccepted;
     static constexpr const char* kPrivacyContentKey = "PRIVACY_POLICY_CONTENT";
     static constexpr const char* kTermsContentKey = "TERMS_OF_SERVICE_CONTENT";
 

@@ -12,7 +12,7 @@
 
 namespace game::widgets {
 
-void WalletBar::Update() {
+void WalletBar::Refresh() {
     const GameManager* gm = GameManager::instance;
     if (!gm) return;
     const std::int32_t amounts[4] = {gm->currentGoldBar, gm->currentGold, gm->currentGem, gm->currentCrystal};
@@ -29,7 +29,7 @@ WalletBar* BuildWalletBar(engine::Transform* parent) {
     Fill(Picture("Shade", bar->transform(), "ui_top_shade")->gameObject());
     auto* wallet = bar->AddComponent<WalletBar>();
     engine::Transform* t = bar->transform();
-    wallet->goldBarTxt = BuildCurrencyCounter("CoinCounter", t, "icon_gold", 24.f, 16.f, 190.f).value;
+    wallet->goldBarTxt = BuildCurrencyCounter("GoldBarCounter", t, "icon_gold", 24.f, 16.f, 190.f).value;
     wallet->goldTxt = BuildCurrencyCounter("GoldCounter", t, "icon_gold_bar", 232.f, 16.f, 190.f).value;
     wallet->gemTxt = BuildCurrencyCounter("GemCounter", t, "icon_gem", 440.f, 16.f, 130.f).value;
     wallet->crystalTxt = BuildCurrencyCounter("CrystalCounter", t, "icon_crystal", 588.f, 16.f, 108.f).value;
