@@ -180,7 +180,8 @@ void DrawListRasterizer::Composite(const Baked& b, const SDL_Rect& whole) {
             SDL_Rect shown;
             if (!SDL_IntersectRect(&dst, &clip, &shown)) return;
             for (int row = 0; row < shown.h; ++row) {
-                const uint32_t argb = b.texels[static_cast<size_t>(shown.y - dst.y + row)];
+                const int texel = shown.y - dst.y + row;
+                const uint32_t argb = b.texels[static_cast<size_t>(texel)];
                 if (argb >> 24 == 255) {
                     std::fill_n(into(shown.x, shown.y + row), shown.w, argb);
                 } else if (argb >> 24 != 0) {
