@@ -12,7 +12,7 @@
 #           without the kill passed through (recorded frame by frame with `prefs watch`); a kill
 #           that leaves an action half saved is named:
 #             torn: factory buy (career.td:12, frame 134): saved ATK 60->61; not saved Gold ...
-#           The actions in crash-loop/torn-actions.known are reported and pass; any other fails.
+#           and fails the loop.
 #           The kill points are spread over every write call of the run (and repeat when there
 #           are more rounds than calls: the run is deterministic, so a repeat checks that).
 # Without a mode both run, ROUNDS each (default 30, what ./test runs). The long form:
@@ -176,36 +176,25 @@ writes_mode() {
   done
   wait
 
-  local passed=0 line label unknown=() tally=""
-  declare -A torn=()
+  local passed=0 line torn=()
   for r in $(seq 1 "$rounds"); do
     round=$r
     line=$(cat "$scratch/round$r.result" 2>/dev/null)
     k=$(cat "$scratch/round$r.at")
     case $line in
       state\ *) passed=$(( passed + 1 )) ;;
-      torn:*)
-        label=$(sed -n 's/^torn: \(.*\) ([^()]*:[0-9]*, frame [0-9]*): .*/\1/p' <<<"$line")
-        if grep -qxF -- "$label" <(grep -v '^#' "$dir/torn-actions.known"); then
-          torn[$label]=$(( ${torn[$label]:-0} + 1 ))
-        else
-          unknown+=("$line (killed at write call $k: TD_KILL_AT_WRITE=$k LD_PRELOAD=$shim)")
-        fi
-        ;;
+      torn:*) torn+=("$line (killed at write call $k: TD_KILL_AT_WRITE=$k LD_PRELOAD=$shim)") ;;
       *) fail "${line:-no result for the round killed at write call $k}" ;;
     esac
   done
-  while IFS= read -r label; do
-    [ -n "$label" ] && tally+="${tally:+, }$label x${torn[$label]}"
-  done < <(printf '%s\n' "${!torn[@]}" | sort)
-  if [ ${#unknown[@]} -gt 0 ]; then
+  if [ ${#torn[@]} -gt 0 ]; then
     round=
-    printf 'FAIL (seed %s): a torn action not in torn-actions.known:\n' "$seed" >&2
-    printf '  %s\n' "${unknown[@]}" >&2
+    printf 'FAIL (seed %s): %d of %d rounds found an action half saved:\n' "$seed" ${#torn[@]} "$rounds" >&2
+    printf '  %s\n' "${torn[@]}" >&2
     exit 1
   fi
   echo "ok: --writes: $rounds rounds (seed $seed) killed at write calls spread over all $calls of the career:" \
-       "$passed left a state the run passed through${tally:+; known torn actions: $tally}"
+       "all $passed left a state the run passed through"
 }
 
 case $mode in

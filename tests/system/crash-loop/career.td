@@ -1,6 +1,6 @@
 # What the crash loop's --writes mode plays, killed at one of the store's write calls each round:
 # every action of the game that saves several values, tapped as a player would. The comment at
-# the end of a line names its action in the loop's reports (and in torn-actions.known).
+# the end of a line names its action in the loop's reports.
 # Run with: --headless --dev --scene Game --seed 5, on the settings start.td writes.
 prefs watch
 frames 2
