@@ -23,7 +23,7 @@ namespace {
 
 constexpr const char* kKeys[] = {"Gold", "Gem", "GoldBar", "Crystal", "World", "BestWave", "RemainRetrive",
                                  "ClaimTimer", "LuckyChest", "FirstData", "Tut1", "Tut4", "ATK", "HP",
-                                 "TurretUnlockAtkLevel", "removeAds", "PrivacyPolicyAccepted"};
+                                 "TurretUnlockAtkLevel", "removeAds", "PrivacyPolicyAccepted", "GoldOnItsWay"};
 
 const std::filesystem::path& Folder() {
     static const std::filesystem::path folder = [] {

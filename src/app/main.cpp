@@ -110,9 +110,10 @@ int RunInWindow(engine::Engine& engine, const app::CommandLine& options) {
 #endif
 }
 
-// How long the start waits for a saved settings file that another program holds, before the
-// game goes on without it (a backup or a sync tool lets go within seconds).
-constexpr std::chrono::seconds kStoreWaitAtStart{10};
+// How long the start waits, before the window opens, for a saved settings file that another
+// program holds (a backup or a sync tool lets go within seconds). Past it the game says so on
+// screen and goes on when the file is free.
+constexpr std::chrono::seconds kStoreWaitAtStart{3};
 
 // The saved settings of `dataDir`, with the folder's lock rechecked while they are used.
 std::unique_ptr<engine::SettingsStore> OpenStore(const std::filesystem::path& dataDir,
@@ -138,8 +139,7 @@ std::unique_ptr<engine::SettingsStore> OpenStore(const std::filesystem::path& da
            !store->WaitUntilOpen(std::chrono::milliseconds(100))) {
     }
     if (store->GetStatus().state == engine::SettingsStore::State::Waiting) {
-        std::fprintf(stderr, "turret-defence: the saved settings are still held; the game starts without them, and "
-                             "saves nothing over them\n");
+        std::fprintf(stderr, "turret-defence: the saved settings are still held; the game waits for them on screen\n");
     }
     return store;
 }
@@ -229,7 +229,8 @@ int Run(const app::CommandLine& options, const char* argv0) {
                 std::fprintf(stderr, "turret-defence: unknown scene '%s' (scenes: %s)\n", scene.c_str(), known.c_str());
                 exitCode = 2;
             } else {
-                engine::SceneManager::LoadSceneNow(scene);
+                const bool held = store->GetStatus().state == engine::SettingsStore::State::Waiting;
+                engine::SceneManager::LoadSceneNow(app::FirstScene(scene, held));
             }
         }
         if (exitCode == 0) {

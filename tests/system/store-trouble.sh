@@ -34,9 +34,40 @@ await '[ -s "$scratch/hold.out" ]'
 out=$(printf 'frames 2\ndump\n' | "$binary" --headless --scene Game --data-dir "$data" --script - 2>"$scratch/err")
 status=$?
 [ "$status" -eq 0 ] || fail "exit code $status: $(grep -v '^\[info' "$scratch/err")"
-grep -qF "is held by another program; waiting up to 10 s" "$scratch/err" || fail "no word of the wait: $(cat "$scratch/err")"
+grep -qF "is held by another program; waiting up to 3 s" "$scratch/err" || fail "no word of the wait: $(cat "$scratch/err")"
 case $out in *'"currentGold":5000'*) ;; *) fail "the game did not show the stored gold: $out" ;; esac
 case $(prefs "$data") in *'"Gold":{"type":"int","value":5000}'*) ;; *) fail "the stored gold changed" ;; esac
+
+case="held by another program for longer than the start waits"
+rm -f "$scratch/hold.out"
+"$hold" "$data/settings.sqlite3" 6 >"$scratch/hold.out" &
+holder=$!
+pids+=($holder)
+await '[ -s "$scratch/hold.out" ]'
+coproc GAME { exec "$binary" --headless --scene Game --data-dir "$data" --script - 2>"$scratch/err"; }
+pids+=($GAME_PID)
+to=${GAME[1]}
+from=${GAME[0]}
+printf 'frames 2\ndump\n' >&"$to"
+read -r -t 20 line <&"$from" || fail "no dump: $(cat "$scratch/err")"
+case $line in *'"scene":"SettingsBusy"'*) ;; *) fail "the game did not say that the settings are held: $line" ;; esac
+# It goes on by itself once the other program lets go, with what was saved.
+wait "$holder"
+for _ in $(seq 1 100); do
+  printf 'frames 2\ndump\n' >&"$to"
+  read -r -t 20 line <&"$from" || fail "no dump: $(cat "$scratch/err")"
+  case $line in *'"scene":"Game"'*) break ;; esac
+  sleep 0.05
+done
+case $line in *'"scene":"Game"'*'"currentGold":5000'*) ;; *) fail "the game did not go on with the stored gold: $line" ;; esac
+printf 'key Q\nquit\n' >&"$to"  # gems from nothing: --dev is off, so Q gives none; the quit saves
+wait "$GAME_PID"
+status=$?
+[ "$status" -eq 0 ] || fail "exit code $status: $(grep -v '^\[info' "$scratch/err")"
+case $(prefs "$data") in
+  *'"ClaimTimer":{"type":"float"'*'"Gold":{"type":"int","value":5000}'*) ;;
+  *) fail "the run that waited did not save: $(prefs "$data")" ;;
+esac
 
 case="a store that cannot save"
 data="$scratch/unsavable"
