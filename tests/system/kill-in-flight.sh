@@ -27,8 +27,9 @@ cases=(
 for entry in "${cases[@]}"; do
   IFS='|' read -r case setting button gold gems <<<"$entry"
   data="$scratch/${case// /-}"
-  printf 'pref-set FirstData int 1\npref-set Tut1 int 1\npref-set Tut2 int 1\npref-set Tut3 int 1\npref-set Tut4 int 1\npref-set Gold int 100\npref-set Gem int 10\n%s\n' \
-    "$setting" | "$binary" --headless --scene widgets --data-dir "$data" --script - >/dev/null 2>&1 || fail "could not prepare"
+  { printf 'pref-set %s\n' "FirstData int 1" "Tut1 int 1" "Tut2 int 1" "Tut3 int 1" "Tut4 int 1" "Gold int 100" \
+      "Gem int 10"; echo "$setting"; } |
+    "$binary" --headless --scene widgets --data-dir "$data" --script - >/dev/null 2>&1 || fail "could not prepare"
 
   coproc GAME { exec "$binary" --headless --scene Game --data-dir "$data" --script - 2>"$scratch/err"; }
   game_pid=$GAME_PID

@@ -190,7 +190,7 @@ void Wallet::CreditGoldInFlight() {
 }
 
 void Wallet::SaveGoldOnItsWay() {
-    if (!progressLoaded_) return;  // the G key before the first frame: the gold lands unsaved as ever
+    if (!progressLoaded_) return;  // nothing is saved before the saved progress is loaded
     std::int32_t total = 0;
     for (const GoldInFlight& g : goldInFlight_) total = engine::SatAdd(total, g.amount);
     if (goldInFlight_.empty())
@@ -201,8 +201,9 @@ void Wallet::SaveGoldOnItsWay() {
 
 void Wallet::LandGoldLeftOnItsWay() {
     if (!PlayerPrefs::HasKey(SaveKey::GoldOnItsWay)) return;
-    const std::int32_t gold = PlayerPrefs::GetIntInRange(SaveKey::GoldOnItsWay, 0, std::numeric_limits<std::int32_t>::max());
-    engine::Debug::Log("[GameManager] {} gold claimed in the last run had not landed when it ended: it is paid now", gold);
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    const std::int32_t gold = PlayerPrefs::GetIntInRange(SaveKey::GoldOnItsWay, 0, kMax);
+    engine::Debug::Log("[GameManager] {} gold claimed in the last run had not landed when it ended: paid now", gold);
     PlayerPrefs::Transaction saving;
     gm_.currentGold = engine::SatAdd(gm_.currentGold, gold);
     PlayerPrefs::SetInt(SaveKey::Gold, gm_.currentGold);
