@@ -6,16 +6,19 @@
 # --timing  kills it at random moments while it writes saved progress and while it runs its
 #           quit-time save: every value it had acknowledged must still be in the store, the store
 #           opens without an error and nothing was moved aside.
-# --writes  plays crash-loop/career.td (the game's actions that save several values, a won world
-#           and its claim) with a shim preloaded that counts the store's write calls, and kills it
-#           at one of them each round. The saved settings must then equal a state the same run
-#           without the kill passed through (recorded frame by frame with `prefs watch`); a kill
-#           that leaves an action half saved is named:
+# --writes  plays each career of crash-loop/ (career.td: the game's actions that save several
+#           values, a won world and its claim; revive.td: a battle lost and a revive paid with
+#           gems), on the settings its NAME.start.td writes, with a shim preloaded that counts the
+#           store's write calls, and kills it at one of them each round. The saved settings must
+#           then equal a state the same run without the kill passed through (recorded frame by
+#           frame with `prefs watch`); a kill that leaves an action half saved is named:
 #             torn: factory buy (career.td:12, frame 134): saved ATK 60->61; not saved Gold ...
 #           and fails the loop.
 #           The kill points are spread over every write call of the run (and repeat when there
 #           are more rounds than calls: the run is deterministic, so a repeat checks that).
-# Without a mode both run, ROUNDS each (default 30, what ./test runs). The long form:
+# Without a mode both run, ROUNDS each (for --writes, ROUNDS for each career; default 30, what
+# ./test runs). CRASH_LOOP_CAREERS names the careers to play (default "career revive"). The long
+# form:
 #   tests/system/crash-loop.sh --writes build/release/turret-defence 1000
 # The shim is $TD_STORE_SHIM, else tests/libstore_write_shim.so in the binary's build folder.
 # CRASH_LOOP_JOBS rounds of --writes run side by side (default 4). A failing round prints what
@@ -126,47 +129,55 @@ timing_mode() {
 }
 
 writes_mode() {
-  local dir=$here/crash-loop shim=${TD_STORE_SHIM:-$(dirname "$binary")/tests/libstore_write_shim.so}
-  local jobs=${CRASH_LOOP_JOBS:-4} calls offset k r running=0
+  local dir=$here/crash-loop shim=${TD_STORE_SHIM:-$(dirname "$binary")/tests/libstore_write_shim.so} name
   [ -f "$shim" ] || fail "no write-call shim at $shim (build the store_write_shim target, or set TD_STORE_SHIM)"
   # A sanitizer's runtime wants to be loaded first; the shim is no sanitized code.
   export ASAN_OPTIONS="verify_asan_link_order=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+  for name in ${CRASH_LOOP_CAREERS:-career revive}; do
+    writes_career "$name" || exit 1
+  done
+}
+
+# writes_career NAME: ROUNDS rounds of crash-loop/NAME.td, each on the settings NAME.start.td writes.
+writes_career() {
+  local name=$1 work="$scratch/$1" script="$dir/$1.td" jobs=${CRASH_LOOP_JOBS:-4} calls offset k r running=0
+  mkdir -p "$work"
   career() {  # career DATA_FOLDER KILL_AT OUTPUT
     TD_KILL_AT_WRITE=$2 TD_COUNT_WRITES="$3.count" LD_PRELOAD="$shim" "$binary" --headless --dev --scene Game \
-      --seed 5 --data-dir "$1" --script "$dir/career.td" >"$3" 2>"$3.err" </dev/null
+      --seed 5 --data-dir "$1" --script "$script" >"$3" 2>"$3.err" </dev/null
   }
   round=0
-  "$binary" --headless --scene widgets --data-dir "$scratch/start" --script "$dir/start.td" >/dev/null 2>&1 ||
-    fail "could not prepare the saved settings of the career"
-  cp -r "$scratch/start" "$scratch/reference"
-  career "$scratch/reference" 0 "$scratch/watch" || fail "the career without a kill failed: $(grep -v '^\[' "$scratch/watch.err")"
+  "$binary" --headless --scene widgets --data-dir "$work/start" --script "$dir/$name.start.td" >/dev/null 2>&1 ||
+    fail "could not prepare the saved settings of $name.td"
+  cp -r "$work/start" "$work/reference"
+  career "$work/reference" 0 "$work/watch" || fail "$name.td without a kill failed: $(grep -v '^\[' "$work/watch.err")"
   # A line that no longer plays (a button moved, a battle that is not won by then) leaves actions
   # out of the loop: the career must be brought up to date with the game.
-  ! grep -F "career.td:" "$scratch/watch.err" >&2 || fail "the career does not play as written any more (above)"
-  calls=$(cat "$scratch/watch.count")
+  ! grep -F "$name.td:" "$work/watch.err" >&2 || fail "$name.td does not play as written any more (above)"
+  calls=$(cat "$work/watch.count")
   [ "$calls" -gt 0 ] || fail "the shim counted no write calls (is $shim preloaded?)"
 
   # One round: kill at write call $2, then compare what is saved with the reference's states.
   kill_round() {
-    local r=$1 k=$2 folder="$scratch/round$1" status problem
-    cp -r "$scratch/start" "$folder"
+    local r=$1 k=$2 folder="$work/round$1" status problem
+    cp -r "$work/start" "$folder"
     # (bash would report the kill on its own standard error)
     { career "$folder" "$k" "$folder.out"; status=$?; } 2>/dev/null
     if [ "$status" -ne 137 ]; then
-      echo "fail round $r: the career killed at write call $k of $calls exited with $status, not by the kill" >"$folder.result"
+      echo "fail round $r: $name.td killed at write call $k of $calls exited with $status, not by the kill" >"$folder.result"
       return
     fi
     if ! problem=$(read_store "$folder" "$folder.found"); then
-      echo "fail round $r: killed at write call $k of $calls: $problem" >"$folder.result"
+      echo "fail round $r: $name.td killed at write call $k of $calls: $problem" >"$folder.result"
       return
     fi
-    perl "$dir/saved-states.pl" "$scratch/watch" "$dir/career.td" "$folder.found" "$folder.out" >"$folder.result"
+    perl "$dir/saved-states.pl" "$work/watch" "$script" "$folder.found" "$folder.out" >"$folder.result"
     rm -rf "$folder" "$folder.out"*
   }
   offset=$(( seed % calls ))
   for r in $(seq 1 "$rounds"); do
     k=$(( 1 + ((r - 1) * calls / rounds + offset) % calls ))
-    echo "$k" >"$scratch/round$r.at"
+    echo "$k" >"$work/round$r.at"
     kill_round "$r" "$k" &
     running=$(( running + 1 ))
     if [ "$running" -ge "$jobs" ]; then
@@ -179,21 +190,21 @@ writes_mode() {
   local passed=0 line torn=()
   for r in $(seq 1 "$rounds"); do
     round=$r
-    line=$(cat "$scratch/round$r.result" 2>/dev/null)
-    k=$(cat "$scratch/round$r.at")
+    line=$(cat "$work/round$r.result" 2>/dev/null)
+    k=$(cat "$work/round$r.at")
     case $line in
       state\ *) passed=$(( passed + 1 )) ;;
       torn:*) torn+=("$line (killed at write call $k: TD_KILL_AT_WRITE=$k LD_PRELOAD=$shim)") ;;
-      *) fail "${line:-no result for the round killed at write call $k}" ;;
+      *) fail "${line:-no result for the round of $name.td killed at write call $k}" ;;
     esac
   done
   if [ ${#torn[@]} -gt 0 ]; then
     round=
-    printf 'FAIL (seed %s): %d of %d rounds found an action half saved:\n' "$seed" ${#torn[@]} "$rounds" >&2
+    printf 'FAIL (seed %s): %d of %d rounds of %s.td found an action half saved:\n' "$seed" ${#torn[@]} "$rounds" "$name" >&2
     printf '  %s\n' "${torn[@]}" >&2
-    exit 1
+    return 1
   fi
-  echo "ok: --writes: $rounds rounds (seed $seed) killed at write calls spread over all $calls of the career:" \
+  echo "ok: --writes: $rounds rounds of $name.td (seed $seed) killed at write calls spread over all $calls of it:" \
        "all $passed left a state the run passed through"
 }
 

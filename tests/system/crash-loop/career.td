@@ -1,7 +1,7 @@
 # What the crash loop's --writes mode plays, killed at one of the store's write calls each round:
 # every action of the game that saves several values, tapped as a player would. The comment at
 # the end of a line names its action in the loop's reports.
-# Run with: --headless --dev --scene Game --seed 5, on the settings start.td writes.
+# Run with: --headless --dev --scene Game --seed 5, on the settings career.start.td writes.
 prefs watch
 frames 2
 wait 0.5
