@@ -48,6 +48,10 @@ struct Session {
         sdk::EmulatedSdks::RegisterDumpField();
         game::RegisterPlatformDump();
         engine::SceneManager::LoadSceneNow(game::kGameSceneName);
+        // The scene's first frame: it also makes the statics the frame's passes keep (the UI's
+        // upkeep), which the session's teardown at exit still uses, so they are made before the
+        // clean-up below is registered and destroyed after it has run.
+        engine.Step();
     }
 };
 
@@ -62,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         session.reset();
         engine::PlayerPrefs::DeleteAll();
         session = std::make_unique<Session>();
-        // Before the statics the session uses are destroyed at exit.
+        // Before the statics the session uses are destroyed at exit (they were made by now).
         static const bool cleanUp = (std::atexit([] { session.reset(); }), true);
         (void)cleanUp;
     }
