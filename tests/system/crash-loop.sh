@@ -130,6 +130,12 @@ timing_mode() {
 
 writes_mode() {
   local dir=$here/crash-loop shim=${TD_STORE_SHIM:-$(dirname "$binary")/tests/libstore_write_shim.so} name
+  if [ "${TD_SANITIZED:-0}" = 1 ]; then
+    # The sanitizer's runtime is linked into the binary and answers the write calls before a
+    # preloaded library can see them: the shim counts none. The release build runs this mode.
+    echo "skipped: --writes in a sanitizer build (the write-call shim cannot see its calls)"
+    return 0
+  fi
   [ -f "$shim" ] || fail "no write-call shim at $shim (build the store_write_shim target, or set TD_STORE_SHIM)"
   # A sanitizer's runtime wants to be loaded first; the shim is no sanitized code.
   export ASAN_OPTIONS="verify_asan_link_order=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"

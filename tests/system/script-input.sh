@@ -16,7 +16,9 @@ grep -qF "cannot read the script $scratch: it is a folder" "$scratch/err" || fai
 # A bounded amount of memory and time, so that a run that grows the line cannot take the machine
 # (a sanitizer's runtime reserves more address space than any bound: it gets the time limit only).
 limit=4000000
-ldd "$binary" 2>/dev/null | grep -qE 'lib(a|t)san' && limit=unlimited
+# (TD_SANITIZED=1 from the build's tests; clang links the runtime into the binary, where ldd
+# cannot see it.)
+{ [ "${TD_SANITIZED:-0}" = 1 ] || ldd "$binary" 2>/dev/null | grep -qE 'lib(a|t)san'; } && limit=unlimited
 ( ulimit -v "$limit"; timeout 60 "$binary" --headless --scene widgets --data-dir "$scratch/data" --script /dev/zero ) \
   >/dev/null 2>"$scratch/err"
 status=$?

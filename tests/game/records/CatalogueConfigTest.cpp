@@ -172,7 +172,7 @@ TEST_F(BrokenConfig, EachFaultIsNamedByFileRowAndField) {
         {"an empty first set", [](json&, json& l) { l["RESOURCE"][0]["attSet"] = json::array(); },
          "turret_lock_config.json", ": field 'RESOURCE': row 0: field 'attSet': empty"},
         {"a set that loses its rows to a name of another set",
-         [](json&, json& l) { l["DEFENSE"].back()["attSet"] = {l["DEFENSE"][0]["attSet"][0]}; },
+         [](json&, json& l) { l["DEFENSE"].back()["attSet"] = json::array({l["DEFENSE"][0]["attSet"][0]}); },
          "turret_lock_config.json", ": field 'DEFENSE': no set offers the HP row \""},
         {"a name list that is a string", [](json&, json& l) { l["ATK"][1]["attSet"] = "CRIT_CHANCE"; },
          "turret_lock_config.json", ": field 'ATK': row 1: field 'attSet': expected an array"},
