@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -31,9 +32,22 @@ const std::filesystem::path& Folder() {
         std::filesystem::path base = std::filesystem::exists("/dev/shm", ec) ? "/dev/shm" : std::filesystem::temp_directory_path();
         auto dir = base / ("td-fuzz-store-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
+        // The folder lives in memory (/dev/shm): it goes with the run.
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(Folder(), ignored);
+        });
         return dir;
     }();
     return folder;
+}
+
+// A folder with nothing in it: the last input's file and what the store moved aside (an
+// unreadable file is kept under a new name, one more for every such input).
+void EmptyFolder() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(Folder(), ec))
+        std::filesystem::remove_all(entry.path(), ec);
 }
 
 // A settings file of our format holding the rows the input describes.
@@ -82,8 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static engine::LogCapture log;  // a view without its widgets reports it and goes on
     FuzzedDataProvider in(data, size);
     const std::filesystem::path file = Folder() / engine::SettingsStore::kFileName;
-    std::error_code ec;
-    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix, ec);
+    EmptyFolder();
     WriteRows(file, in);
     {
         engine::SettingsStore store(file);
