@@ -32,7 +32,8 @@ const std::filesystem::path& Folder() {
         std::filesystem::path base = std::filesystem::exists("/dev/shm", ec) ? "/dev/shm" : std::filesystem::temp_directory_path();
         auto dir = base / ("td-fuzz-store-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
-        // The folder lives in memory (/dev/shm): it goes with the run.
+        // The folder lives in memory (/dev/shm): it goes with a run that leaves through exit()
+        // (libFuzzer's own ends may skip it; what is left is then one input's files).
         std::atexit([] {
             std::error_code ignored;
             std::filesystem::remove_all(Folder(), ignored);
