@@ -44,6 +44,7 @@ function(td_web_targets)
   file(GLOB_RECURSE web_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/web/*.cpp)
   add_library(web STATIC ${web_srcs} ${desktop_srcs})
   target_include_directories(web PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  td_precompile(web)
   target_link_libraries(web PUBLIC engine SDL2::SDL2-static SDL2_ttf::SDL2_ttf-static
                         SDL2_mixer::SDL2_mixer-static freetype)
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Debian packages the project builds with, in lists of scripts/packages/: game (building and
 # running the game), test (GoogleTest and Google Benchmark), lab (the balance lab), fuzz (clang's
-# libFuzzer), ci (what CI adds). Sourced by ./play and ./test; on its own it installs what is
-# missing of the lists named:  scripts/deps.sh [LIST...]  (default: game test lab).
+# libFuzzer), ci (what CI adds), web (the browser build). Sourced by ./play and ./test; on its own
+# it installs what is missing of the lists named:  scripts/deps.sh [LIST...]  (default: game test lab).
 set -euo pipefail
 
 TD_PACKAGE_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/packages"
@@ -12,13 +12,6 @@ TD_PACKAGE_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/packages"
 td_packages() {
   local list
   for list in "$@"; do
-    # A list may also be a bash array of that name (the web build's, kept beside its scripts).
-    if [[ "$(declare -p "$list" 2>/dev/null)" == "declare -a"* ]]; then
-      local -n names=$list
-      printf '%s\n' "${names[@]}"
-      unset -n names
-      continue
-    fi
     [ -r "$TD_PACKAGE_DIR/$list.txt" ] || { echo "deps.sh: no package list '$list' in $TD_PACKAGE_DIR" >&2; return 2; }
     sed -e 's/#.*//' "$TD_PACKAGE_DIR/$list.txt" | awk 'NF { print $1 }'
   done | awk '!seen[$0]++'

@@ -5,5 +5,6 @@ cd "$(dirname "$0")/../.."
 source scripts/web/deps.sh
 td_web_install_deps
 td_web_build_libraries
-cmake --preset web >/dev/null
+# TD_WERROR=ON treats the compiler's warnings as errors, as in the other presets.
+cmake --preset web ${TD_WERROR:+-DTD_WERROR="$TD_WERROR"} >/dev/null
 cmake --build --preset web -j"${TD_JOBS:-$(nproc)}"

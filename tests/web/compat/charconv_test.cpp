@@ -1,8 +1,10 @@
 // The browser build's floating-point std::to_chars and std::from_chars (src/web/compat/charconv)
-// against the standard's results, as libstdc++ gives them on the desktop. Built by the web
-// preset and run under node.
+// against the standard's results, as libstdc++ gives them on the desktop, and its std::bit_cast
+// (src/web/compat/bit). Built by the web preset and run under node.
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <string>
@@ -87,6 +89,14 @@ int main() {
     FromChars<float>("0.1", ok, 3, 0.1f);
     FromChars<float>("16777217", ok, 8, 16777216.f);
     FromChars<float>("3.4e39", range, 6, -12345.f);
+
+    // bit_cast is the value's bits, in constant expressions too.
+    static_assert(std::bit_cast<std::uint32_t>(1.0f) == 0x3f800000u);
+    static_assert(std::bit_cast<std::uint64_t>(-2.0) == 0xc000000000000000u);
+    {
+        const float seen = 0.1f;
+        Check(std::bit_cast<float>(std::bit_cast<std::uint32_t>(seen)) == seen, "bit_cast round trip");
+    }
 
     std::printf("%d passed, %d failed\n", passed, failed);
     return failed == 0 ? 0 : 1;
