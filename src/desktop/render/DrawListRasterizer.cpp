@@ -210,6 +210,8 @@ void DrawListRasterizer::DrawSpriteCommand(const engine::DrawSprite& s) {
         src.sliceScale /= static_cast<float>(e.scale);
     }
     if (bake_ && src.texture && DrawBaked(s, src)) return;
+    ++counts_.fromSource;
+    counts_.sourcePixels += static_cast<uint64_t>(std::fabs(s.dest.width * s.dest.height) * view_.scale * view_.scale);
     const SDL_Color color = ToSdl(s.color);
     // Opaque texels (or a plain rectangle) at full alpha cover whatever is below them: blending
     // would give the same pixels at several times the cost.

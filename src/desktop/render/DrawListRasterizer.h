@@ -65,7 +65,14 @@ public:
     size_t bakedCount() const;
     size_t bakedBytes() const { return bakedBytes_; }
     // How many bakes were made so far (kept or not).
-    uint64_t bakesMade() const { return bakesMade_; }
+    uint64_t bakesMade() const { return counts_.bakesMade; }
+    // How the sprites were drawn so far, for a benchmark to follow over a long session.
+    struct SpriteCounts {
+        uint64_t bakesMade = 0, bakesRefused = 0, bakesDropped = 0;  // made; not kept for the budget; dropped
+        uint64_t fromBakes = 0, filled = 0, fromSource = 0;  // sprites drawn from a bake, filled, from their texture
+        uint64_t sourcePixels = 0;  // the output pixels of those drawn from their texture
+    };
+    const SpriteCounts& spriteCounts() const { return counts_; }
     size_t bakeBudgetBytes = size_t(64) << 20;
 
     // One textured piece of a sprite: a destination rectangle in the sprite's local logical space
@@ -202,7 +209,7 @@ private:
     std::unordered_map<BakeKey, Baked, BakeKeyHash> bakes_;
     std::vector<uint32_t> fillRow_;
     size_t bakedBytes_ = 0;
-    uint64_t bakesMade_ = 0;
+    SpriteCounts counts_;
     uint64_t frame_ = 1;
 };
 

@@ -74,6 +74,7 @@ bool DrawListRasterizer::DrawBaked(const engine::DrawSprite& s, const SpriteSour
         FillDirect(placed(key.width / 2.f, key.height / 2.f, static_cast<int>(std::lround(key.width)),
                           static_cast<int>(std::lround(key.height))),
                    argb);
+        ++counts_.filled;
         return true;
     }
 
@@ -114,7 +115,7 @@ bool DrawListRasterizer::DrawBaked(const engine::DrawSprite& s, const SpriteSour
         // they go.
         if (int tw = 0, th = 0; BakeSize(key, tw, th)) MakeRoom(static_cast<size_t>(tw) * th * 4 * 2);
         if (!Bake(s, src, key, b)) return false;
-        ++bakesMade_;
+        ++counts_.bakesMade;
         // Kept only within the budget, making room from the bakes drawn neither in this frame nor
         // in the last (one drawn later in this frame was drawn in the last); else the sprite is
         // drawn from its texture, and not baked again for a while.
@@ -125,6 +126,7 @@ bool DrawListRasterizer::DrawBaked(const engine::DrawSprite& s, const SpriteSour
             b.lastUsed = frame_;
             b.retryAfter = frame_ + kBakeKeepFrames;
             b.refusedBytes = kept;
+            ++counts_.bakesRefused;
             return false;
         }
         bakedBytes_ += b.bytes;
@@ -134,10 +136,12 @@ bool DrawListRasterizer::DrawBaked(const engine::DrawSprite& s, const SpriteSour
     if (!b.texels.empty()) {
         if (!direct_) return false;
         Composite(b, dst);
+        ++counts_.fromBakes;
         return true;
     }
     if (b.pieces.empty()) {
         SDL_RenderCopy(renderer_, b.texture, nullptr, &dst);
+        ++counts_.fromBakes;
         return true;
     }
     // A texture's blend mode is read when a copy is carried out: each change waits for the copies
@@ -155,6 +159,7 @@ bool DrawListRasterizer::DrawBaked(const engine::DrawSprite& s, const SpriteSour
     }
     SDL_RenderFlush(renderer_);
     SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_BLEND);
+    ++counts_.fromBakes;
     return true;
 }
 
@@ -483,6 +488,7 @@ bool DrawListRasterizer::MakeRoom(size_t bytes) {
                 oldest = it;
         if (oldest == bakes_.end()) return false;
         DropBake(oldest->second);
+        ++counts_.bakesDropped;
         bakes_.erase(oldest);
     }
     return true;

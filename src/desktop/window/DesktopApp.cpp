@@ -323,7 +323,7 @@ bool DesktopApp::RunFrame() {
             rasterizer_->Clear(view_, hub ? hub->clearColor() : engine::Color::Black());
             if (hub) rasterizer_->Render(hub->drawList(), view_);
             SDL_RenderPresent(renderer_);
-            engine::SpriteLibrary::Shared().Trim();
+            spritesTrimmed_ += engine::SpriteLibrary::Shared().Trim();
             if (frames_ == 0) firstFrame_.drawn = std::chrono::steady_clock::now();
             lastDrawMs_ = static_cast<double>(SDL_GetPerformanceCounter() - drawStart) * 1000.0 /
                           static_cast<double>(SDL_GetPerformanceFrequency());
