@@ -9,6 +9,7 @@
 #include <SDL2/SDL_rect.h>
 
 #include "desktop/render/SpriteTextures.h"
+#include "desktop/render/TexelRuns.h"
 #include "desktop/render/ViewTransform.h"
 #include "desktop/text/FontService.h"
 #include "desktop/text/TextCache.h"
@@ -137,19 +138,13 @@ private:
         uint64_t lastUsed = 0;
         uint64_t retryAfter = 0;  // a bake the budget had no room for is not made again before
         size_t refusedBytes = 0;  // and then only once there is room for what it would keep
-        SDL_Rect kept{0, 0, 0, 0};  // the part kept (pieces and texels are placed in it)
+        SDL_Rect kept{0, 0, 0, 0};  // the part kept (its texels are placed in it)
         size_t bytes = 0;
         bool opaque = false;  // every pixel drawn and opaque: copied without blending
-        std::vector<CoverPiece> pieces;  // drawn piece by piece (see CoverPieces), unless empty
-        // When composited directly (the texture is then null), ARGB: the texels of the whole bake,
-        // row by row; or, when it is drawn in pieces, those of each piece, one piece after the
-        // other (from `offsets`, rows the piece's width apart); or, for a bake each of whose rows
-        // is of one colour (a gradient from top to bottom), one texel a row (`rows`).
-        std::vector<uint32_t> texels;
-        std::vector<size_t> offsets;
-        bool rows = false;
+        std::vector<CoverPiece> pieces;  // a texture drawn piece by piece (see CoverPieces), unless empty
+        TexelRuns runs;  // the rows of the part kept, when composited directly (the texture is then null)
     };
-    static bool Made(const Baked& b) { return b.texture || !b.texels.empty(); }
+    static bool Made(const Baked& b) { return b.texture || !b.runs.empty(); }
     void Composite(const Baked& b, const SDL_Rect& dst);
     void FillDirect(const SDL_Rect& dst, uint32_t argb);
     // Runs `draw(pixels, pitch, clip)` on this frame's locked surface, after what SDL has queued.
@@ -159,13 +154,9 @@ private:
     static constexpr long kCoverMinPixels = 96 * 96;  // smaller bakes are copied whole
     static constexpr size_t kCoverMaxPieces = 64;
     static constexpr int kCoverTile = 16;
-    // A bake composited directly is read back a band of this many rows at a time (a multiple of
-    // the tile), so that making one takes little more memory than its texture and what it keeps.
+    // A bake composited directly is read back a band of this many rows at a time, so that making
+    // one takes little more memory than its texture and what it keeps.
     static constexpr int kBakeBandRows = 64;
-    // The tiles of `rows` rows of an ARGB image, one kind each (empty, opaque or mixed), appended
-    // to `kinds` a band of tiles after another; the pieces that cover the tiles shown.
-    static void AddTileKinds(const uint32_t* argb, int width, int rows, int tile, std::vector<uint8_t>& kinds);
-    static std::vector<CoverPiece> PiecesOf(const std::vector<uint8_t>& kinds, int width, int height, int tile);
 
     void DrawSpriteCommand(const engine::DrawSprite& s);
     void DrawSpriteDirect(const engine::DrawSprite& s, const SpriteSource& src, const ViewTransform& view,

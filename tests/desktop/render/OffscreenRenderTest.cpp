@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <utility>
 
@@ -561,10 +562,19 @@ TEST_F(OffscreenRender, BakesKeepOnlyWhatTheyDrawAndShowTheSame) {
 // Bakes take at most their budget: a bake with no room is made by dropping those not drawn in the
 // frame, the least recently drawn first, or not made (its sprite is drawn from its texture).
 TEST_F(OffscreenRender, BakesStayWithinTheirBudget) {
+    // Noise: a bake keeps every texel of it.
+    engine::Sprite noise;
+    noise.name = "test.noise";
+    noise.image = Image(256, 256);
+    std::mt19937 random(3);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x)
+            noise.image.Set(x, y, {uint8_t(random()), uint8_t(random()), uint8_t(random()), 255});
+    library.Add(noise);
     DrawList first, second;
     for (int i = 0; i < 3; ++i) {
         // Three sizes: three bakes (a bake is the same for every position).
-        DrawSprite s = SpriteAt("test.quadrants", {20.f + 230.f * i, 100, 200.f - 4.f * i, 200});
+        DrawSprite s = SpriteAt("test.noise", {20.f + 230.f * i, 100, 200.f - 4.f * i, 200});
         s.color = Color(1.f, 1.f, 1.f, 0.9f);  // tinted: baked
         first.Add(s);
         s.dest.y = 700;
@@ -600,7 +610,7 @@ TEST_F(OffscreenRender, BakesStayWithinTheirBudget) {
     // A new sprite ahead of baked ones in the list takes no room from them: they are drawn later
     // in the same frame, and were in the last. Nothing is baked again frame after frame.
     DrawList third;
-    DrawSprite ahead = SpriteAt("test.quadrants", {20, 1000, 150, 150});
+    DrawSprite ahead = SpriteAt("test.noise", {20, 1000, 150, 150});
     ahead.color = Color(0.8f, 1.f, 1.f, 1.f);
     third.Add(ahead);
     for (const engine::DrawCommand& c : second.commands()) third.Add(c.sprite);
