@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <SDL2/SDL_blendmode.h>
@@ -41,6 +42,11 @@ public:
     void Clear(const ViewTransform& view, engine::Color background, engine::Color bars = engine::Color::Black());
     // Draws the list and ends a text-cache frame.
     void Render(const engine::DrawList& list, const ViewTransform& view);
+    // Clear, then Render, but the viewport is filled with `background` only where the opaque bakes
+    // the list starts with (the battle's backdrop and its mirrored copies) leave it uncovered:
+    // a frame's pixels are written once instead of twice.
+    void Render(const engine::DrawList& list, const ViewTransform& view, engine::Color background,
+                engine::Color bars = engine::Color::Black());
     // Renders the texts of a list into the text cache, as Render would before drawing them, those
     // of different fonts side by side on up to `threads` threads (a first frame does it while
     // other threads draw its sprites).
@@ -183,6 +189,14 @@ private:
     bool RoomFor(size_t bytes) const;
     void EndBakeFrame();
     void DropBake(Baked& b);
+    // Fills the bars outside the viewport, when there are any.
+    void FillBars(const ViewTransform& view, engine::Color bars);
+    // Before a bake is composited at `dst` while the viewport is still to be cleared: the rows of
+    // the viewport it covers whole and opaque need no clearing; any other bake is drawn after the
+    // clear.
+    void ClearBefore(const Baked& b, const SDL_Rect& dst);
+    // Carries out the clear still to come, where nothing has covered the viewport yet.
+    void FlushClear();
     void DrawTextCommand(const engine::DrawText& t);
     const TextCache::Entry* TextFor(const engine::DrawText& t);
     void ApplyClip();
@@ -193,6 +207,11 @@ private:
     TextCache texts_;
     ViewTransform view_;
     std::vector<SDL_Rect> clips_;
+    // A clear still to come (see Render with a background): its colour, and the rows of the
+    // viewport [first, second) that opaque bakes have covered so far.
+    bool clearPending_ = false;
+    engine::Color background_;
+    std::vector<std::pair<int, int>> covered_;
     bool clipEmpty_ = false;
     bool bake_ = false;
     std::function<SDL_Surface*()> directTarget_;

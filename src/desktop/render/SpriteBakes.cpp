@@ -71,6 +71,7 @@ bool DrawListRasterizer::DrawBaked(const engine::DrawSprite& s, const SpriteSour
         auto mod = [](uint32_t channel, uint32_t by) { return channel * by / 255; };
         const uint32_t argb = mod(c >> 24, tint.a) << 24 | mod(c >> 16 & 0xFF, tint.r) << 16 |
                               mod(c >> 8 & 0xFF, tint.g) << 8 | mod(c & 0xFF, tint.b);
+        FlushClear();
         FillDirect(placed(key.width / 2.f, key.height / 2.f, static_cast<int>(std::lround(key.width)),
                           static_cast<int>(std::lround(key.height))),
                    argb);
@@ -135,10 +136,12 @@ bool DrawListRasterizer::DrawBaked(const engine::DrawSprite& s, const SpriteSour
     const SDL_Rect dst = placed(b.centreX, b.centreY, b.width, b.height);
     if (!b.runs.empty()) {
         if (!direct_) return false;
+        ClearBefore(b, {dst.x + b.kept.x, dst.y + b.kept.y, b.kept.w, b.kept.h});
         Composite(b, dst);
         ++counts_.fromBakes;
         return true;
     }
+    FlushClear();
     if (b.pieces.empty()) {
         SDL_RenderCopy(renderer_, b.texture, nullptr, &dst);
         ++counts_.fromBakes;

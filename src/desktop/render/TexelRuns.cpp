@@ -10,6 +10,7 @@ namespace desktop {
 void TexelRuns::clear() {
     runs_.clear();
     rowStarts_.clear();
+    opaque_ = true;
 }
 
 void TexelRuns::ShrinkToFit() {
@@ -44,6 +45,7 @@ void TexelRuns::AddKept(const uint32_t* argb, int n) {
 
 void TexelRuns::AddRow(const uint32_t* argb, int width) {
     if (rowStarts_.empty()) rowStarts_.push_back(0);
+    opaque_ = opaque_ && std::all_of(argb, argb + width, [](uint32_t t) { return t >> 24 == 255; });
     int keptFrom = 0;  // texels from here on are kept one by one, unless a run follows
     for (int i = 0; i < width;) {
         int j = i + 1;

@@ -17,6 +17,8 @@ public:
     void AddRow(const uint32_t* argb, int width);
     int rows() const { return rowStarts_.empty() ? 0 : static_cast<int>(rowStarts_.size()) - 1; }
     bool empty() const { return rows() == 0; }
+    // Whether every texel of every row is opaque.
+    bool opaque() const { return opaque_; }
     size_t bytes() const { return (runs_.capacity() + rowStarts_.capacity()) * sizeof(uint32_t); }
     void clear();
     // Gives back what the rows' vectors hold beyond their texels, once the last row is added.
@@ -39,6 +41,7 @@ private:
 
     std::vector<uint32_t> runs_;       // each run's word, then the texels it keeps
     std::vector<uint32_t> rowStarts_;  // where each row's runs start, and where the last one ends
+    bool opaque_ = true;
 };
 
 }  // namespace desktop

@@ -320,8 +320,8 @@ bool DesktopApp::RunFrame() {
             const uint64_t drawStart = SDL_GetPerformanceCounter();
             UpdateView();
             const engine::RenderHub* hub = engine_.GetSystem<engine::RenderHub>();
-            rasterizer_->Clear(view_, hub ? hub->clearColor() : engine::Color::Black());
-            if (hub) rasterizer_->Render(hub->drawList(), view_);
+            if (hub) rasterizer_->Render(hub->drawList(), view_, hub->clearColor());
+            else rasterizer_->Clear(view_, engine::Color::Black());
             SDL_RenderPresent(renderer_);
             spritesTrimmed_ += engine::SpriteLibrary::Shared().Trim();
             if (frames_ == 0) firstFrame_.drawn = std::chrono::steady_clock::now();
