@@ -12,7 +12,8 @@
 //     claimed), the home screen (the idle reward when it can be claimed) and starts a battle;
 //   - in battle looks at the board every second and taps a tab or a row's buy button in turn;
 //   - when the turret falls revives with a video once a battle when one can be shown, else gives
-//     up, and claims the result (doubled with a video every other battle when one can be shown).
+//     up, and claims the result (doubled with a video every other battle when one can be shown,
+//     else plainly).
 // The ad SDK is started by the start screen, which the session skips: no video loads, so the
 // buttons that play one answer with a notice or cannot be tapped; an ad that does come up is
 // watched for a few seconds and closed.
@@ -280,7 +281,11 @@ private:
             return;
         }
         if (Tappable("Canvas/ResultView/Panel/Body/ClaimButton")) {
-            const bool doubled = result_.battles % 2 == 0 && Tappable("Canvas/ResultView/Panel/Body/ClaimX2Button");
+            // Without a video to show, the doubled claim only answers with a notice: the plain one
+            // is taken at the next look.
+            const bool doubled = !doubleTried_ && result_.battles % 2 == 0 &&
+                                 Tappable("Canvas/ResultView/Panel/Body/ClaimX2Button");
+            doubleTried_ = true;
             Tap(doubled ? "Canvas/ResultView/Panel/Body/ClaimX2Button" : "Canvas/ResultView/Panel/Body/ClaimButton");
             firstBattleOver_ = firstBattleOver_ || result_.battles >= 1;
             homeStep_ = 0;
@@ -360,7 +365,7 @@ private:
             default:
                 if (Tap("Canvas/HomeView/BattleButton")) {
                     ++result_.battles;
-                    revivedThisBattle_ = false;
+                    revivedThisBattle_ = doubleTried_ = false;
                     boardStep_ = 0;
                     if (const engine::GameObject* title = Find("Canvas/HomeView/TitleRibbon/Title"))
                         if (const engine::ui::Text* t = engine::ui::UIQuery::TextOf(title))
@@ -378,7 +383,7 @@ private:
     Result result_;
     std::vector<double> draw_;
     int homeStep_ = 0, boardStep_ = 0;
-    bool revivedThisBattle_ = false, firstBattleOver_ = false, quit_ = false;
+    bool revivedThisBattle_ = false, doubleTried_ = false, firstBattleOver_ = false, quit_ = false;
 };
 
 // The median and p95 draw times of the frames of each sixth of the session ("m/p,m/p,..."), so that
