@@ -26,8 +26,9 @@ const char* CommandLine::Usage() {
            "                    second; runs until the game quits unless --frames or --script is given\n"
            "  --frames N        step N frames, then exit (before the script, when there is one)\n"
            "  --seed N          seed the random source (0 to 4294967295) for a repeatable run\n"
-           "  --data-dir DIR    keep the saved settings and game.log in DIR\n"
-           "                    (default $XDG_DATA_HOME/turret-defence, ~/.local/share/turret-defence)\n"
+           "  --data-dir DIR    keep the saved settings and game.log in DIR (by default the settings\n"
+           "                    are in $XDG_DATA_HOME/turret-defence, ~/.local/share/turret-defence,\n"
+           "                    the log in $XDG_STATE_HOME/turret-defence, ~/.local/state/turret-defence)\n"
            "  --dev             a development build (sets the development-build flag)\n"
            "  --script FILE     run an automation script (- reads standard input); needs --headless\n"
            "  --screenshot FILE write a PNG of the last frame (rendered offscreen), then exit\n"
@@ -36,6 +37,14 @@ const char* CommandLine::Usage() {
            "  --ads on|off      off: run with advertising switched off (the ad configuration's\n"
            "                    application id left at \"TODO\"); on is the default\n"
            "  --help            show this text\n"
+           "  --version         show the game's version\n"
+           "\n"
+           "Environment:\n"
+           "  TD_ASSETS_DIR     the game's data folder (config/, text/, worlds/); by default the one\n"
+           "                    beside the program: PREFIX/share/turret-defence when installed in\n"
+           "                    PREFIX/bin, the checkout's assets/ for a build in the checkout\n"
+           "  SDL_RENDER_DRIVER software or opengl: the window's renderer (by default the GPU's\n"
+           "                    where there is one)\n"
            "\n"
            "Script commands, one a line (# starts a comment):\n"
            "  wait SECONDS | frames N | tap PATH | tap-at X Y | key NAME | text PATH | ui PATH\n"
@@ -97,6 +106,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
 
         if (arg == "--help" || arg == "-h") {
             flag(c.help);
+        } else if (arg == "--version") {
+            flag(c.version);
         } else if (arg == "--headless") {
             flag(c.headless);
         } else if (arg == "--dev") {

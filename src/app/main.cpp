@@ -16,6 +16,7 @@
 #include "app/Scenes.h"
 #include "engine/StandardSystems.h"
 #include "engine/app/Application.h"
+#include "engine/app/AssetsDir.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Debug.h"
 #include "engine/render/RenderHub.h"
@@ -41,9 +42,17 @@ namespace {
 // The program's start, near enough: the static initialisation of this file, after the loader.
 const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
 
-std::string AssetsDir() {
-    if (const char* env = std::getenv("TD_ASSETS_DIR"); env && *env) return env;
-    return std::string(TD_SOURCE_DIR) + "/assets";
+// The log's folder: the data folder when --data-dir names one (a test's or a second profile's
+// run keeps everything together), else $XDG_STATE_HOME/turret-defence, else
+// ~/.local/state/turret-defence; the data folder when neither can be told.
+std::filesystem::path LogDir(const app::CommandLine& options, const std::filesystem::path& dataDir) {
+    if (options.dataDir) return dataDir;
+    const std::string product = engine::Application::productName();
+    if (const char* state = std::getenv("XDG_STATE_HOME"); state && std::filesystem::path(state).is_absolute())
+        return std::filesystem::path(state) / product;
+    if (const char* home = std::getenv("HOME"); home && std::filesystem::path(home).is_absolute())
+        return std::filesystem::path(home) / ".local" / "state" / product;
+    return dataDir;
 }
 
 // Screenshots of the headless game: the render hub builds the frame's list on demand and the
@@ -99,11 +108,16 @@ int RunInWindow(engine::Engine& engine, const app::CommandLine& options) {
 #endif
 }
 
-int Run(const app::CommandLine& options) {
+int Run(const app::CommandLine& options, const char* argv0) {
     engine::Application::Settings& settings = engine::Application::Configure();
     settings.headless = options.headless;
     settings.debugBuild = options.dev;
-    settings.streamingAssets = AssetsDir();
+    const engine::AssetsSearch assets = engine::FindAssetsDir(argv0);
+    if (assets.dir.empty()) {
+        std::fprintf(stderr, "turret-defence: %s\n", assets.Error().c_str());
+        return 1;
+    }
+    settings.streamingAssets = assets.dir.string();
 
     const auto dataDir = engine::ResolveDataDir(settings.productName, options.dataDir);
     // One game to a data folder: a second copy would save over the first one's progress. It
@@ -114,7 +128,7 @@ int Run(const app::CommandLine& options) {
         return 1;
     }
     settings.dataPath = dataDir.string();
-    engine::Debug::OpenLogFile(dataDir);
+    engine::Debug::OpenLogFile(LogDir(options, dataDir));
     if (lock.state() == engine::DataDirLock::State::Unavailable) engine::Debug::LogWarning("[DataDir] " + lock.message());
     std::unique_ptr<engine::SettingsStore> store = engine::SettingsStore::OpenInDir(dataDir);
     engine::PlayerPrefs::Use(store.get());
@@ -172,8 +186,12 @@ int main(int argc, char** argv) {
         std::fputs(app::CommandLine::Usage(), stdout);
         return 0;
     }
+    if (options.version) {
+        std::printf("turret-defence %s\n", engine::Application::version().c_str());
+        return 0;
+    }
     try {
-        return Run(options);
+        return Run(options, argv[0]);
     } catch (const std::exception& e) {
         engine::Debug::LogException(e);
         std::fprintf(stderr, "turret-defence: stopped by an unexpected error: %s\n", e.what());

@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/app/AssetsDir.h"
 #include "engine/io/JsonError.h"
 #include "engine/log/Debug.h"
 #include "game/records/ConfigManager.h"
@@ -34,12 +35,11 @@ namespace fs = std::filesystem;
 
 fs::path AssetsOf(const LabOptions& options) {
     if (!options.assets.empty()) return options.assets;
-    if (const char* env = std::getenv("TD_ASSETS_DIR"); env && *env) return env;
-    return fs::path(TD_SOURCE_DIR) / "assets";
+    return engine::FindAssetsDir().dir;
 }
 
 fs::path PlansOf(const LabOptions& options) {
-    return options.plans.empty() ? fs::path(TD_SOURCE_DIR) / "assets" / "lab" / "plans.json" : options.plans;
+    return options.plans.empty() ? engine::FindAssetsDir().dir / "lab" / "plans.json" : options.plans;
 }
 
 std::set<std::string> RowNames(const game::TurretConfig& catalogue) {

@@ -161,7 +161,7 @@ std::string WorkerPool::Run(const std::vector<std::vector<std::string>>& command
             }
             if (open) continue;
             const std::size_t run = child.run;
-            const std::string error = Reap(child, commands[run]);
+            std::string error = Reap(child, commands[run]);
             running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
             if (!error.empty()) {
                 StopAll(running);

@@ -12,6 +12,7 @@ tree Canvas/GameView/MainBoard/AttackPage/Content/ATK/BuyButton
 wait 50
 text Canvas/GameView/GoldBarCounter/Value
 tap Canvas/GameView/MainBoard/AttackPage/Content/ATK/BuyButton
+wait 0.5   # the counter counts down to what is left
 text Canvas/GameView/GoldBarCounter/Value
 text Canvas/GameView/MainBoard/AttackPage/Content/ATK/CurrentValue
 text Canvas/GameView/MainBoard/AttackStat/Value

@@ -159,6 +159,7 @@ void TextCache::Prepare(const std::vector<Request>& requests, float scale, unsig
         Lane* least = nullptr;
         for (Lane& l : lanes)
             if (l.shared == g.shared && (!least || l.bytes < least->bytes)) least = &l;
+        if (!least) continue;  // every face has the lane of its shared font, so not reached
         least->bytes += g.bytes;
         for (size_t i : g.jobs) {
             jobs[i].font = least->font;

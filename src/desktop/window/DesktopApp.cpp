@@ -7,6 +7,7 @@
 #include <thread>
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 
 #include "desktop/render/OffscreenRenderer.h"
 #include "desktop/render/RendererChoice.h"
@@ -26,6 +27,19 @@
 namespace desktop {
 
 namespace {
+
+// The game's icon (the desktop entry's too) from the data folder; without it the window keeps SDL's.
+void SetWindowIcon(SDL_Window* window) {
+    const std::string assets = engine::Application::streamingAssetsPath();
+    if (assets.empty()) return;
+    const std::string file = assets + "/icons/turret-defence.png";
+    if (SDL_Surface* icon = IMG_Load(file.c_str())) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    } else {
+        engine::Debug::LogWarning("[DesktopApp] no window icon: {}", IMG_GetError());
+    }
+}
 constexpr int kDefaultFrameRate = 60;
 constexpr int kOwnMappingBytes = 128 * 1024;
 
@@ -109,6 +123,7 @@ DesktopApp::DesktopApp(engine::Engine& engine, WindowOptions options) : engine_(
         return;
     }
     SDL_SetWindowMinimumSize(window_, 180, 320);
+    SetWindowIcon(window_);
 
     const WindowRenderer made = CreateWindowRenderer(window_, options_.vsync);
     renderer_ = made.renderer;

@@ -10,6 +10,8 @@ class Application {
 public:
     static std::string identifier() { return s().identifier; }
     static std::string productName() { return s().productName; }
+    // The project's version ("0.1.0"), as CMakeLists.txt's project() gives it.
+    static std::string version();
     static bool isDebugBuild() { return s().debugBuild; }
     static bool isHeadless() { return s().headless; }
     static std::string streamingAssetsPath() { return s().streamingAssets; }

@@ -256,7 +256,7 @@ void Engine::RunUpdates() {
             // this one runs, and let one that was asked for earlier (its first lines are in by
             // now) ask for what its hook reads elsewhere (its transform, its renderer), so that
             // the hooks do not wait for one miss after another.
-            if (i + 2 * kPrefetchAhead < n) {
+            if (i + 2 * kPrefetchAhead < n && components_[updating_[i + 2 * kPrefetchAhead]]) {
                 const char* next = reinterpret_cast<const char*>(components_[updating_[i + 2 * kPrefetchAhead]]);
                 // The fields of a component with a per-frame hook span a few cache lines.
                 __builtin_prefetch(next);
@@ -373,7 +373,7 @@ void Engine::DestroyNow(GameObject* go) {
 }
 
 void Engine::DestroyComponentNow(Component* c) {
-    if (dynamic_cast<Transform*>(c)) return;
+    if (!c || dynamic_cast<Transform*>(c)) return;
     if (c->hasRoutines_) routines_.StopAll(c);
     DeactivateComponent(c);
     if (c->awoken_) c->OnDestroy();

@@ -23,6 +23,12 @@ struct State {
     bool pointerHeld = false, pointerDown = false, pointerUp = false;
     std::string captureOwner;  // empty: the game has the input
     bool pointerConsumed = false;
+    struct Hold {
+        KeyCode key;
+        const void* holder;
+        bool released;  // goes when the next frame begins
+    };
+    std::vector<Hold> holds;
 };
 State g;
 
@@ -64,11 +70,15 @@ std::string_view KeyCodeName(KeyCode key) {
 namespace {
 bool GameHasKeys() { return g.captureOwner.empty(); }
 bool GameHasPointer() { return g.captureOwner.empty() && !g.pointerConsumed; }
+bool Held(KeyCode key) {
+    return std::any_of(g.holds.begin(), g.holds.end(), [key](const State::Hold& h) { return h.key == key; });
+}
+bool GameHasKey(KeyCode key) { return GameHasKeys() && !Held(key); }
 }  // namespace
 
-bool Input::GetKeyDown(KeyCode key) { return GameHasKeys() && g.down[Index(key)]; }
-bool Input::GetKey(KeyCode key) { return GameHasKeys() && g.held[Index(key)]; }
-bool Input::GetKeyUp(KeyCode key) { return GameHasKeys() && g.up[Index(key)]; }
+bool Input::GetKeyDown(KeyCode key) { return GameHasKey(key) && g.down[Index(key)]; }
+bool Input::GetKey(KeyCode key) { return GameHasKey(key) && g.held[Index(key)]; }
+bool Input::GetKeyUp(KeyCode key) { return GameHasKey(key) && g.up[Index(key)]; }
 Vector2 Input::mousePosition() { return g.pointer; }
 Vector2 Input::mouseScrollDelta() { return GameHasKeys() ? g.scroll : Vector2{}; }
 bool Input::GetMouseButtonDown(int button) { return GameHasPointer() && Raw::GetMouseButtonDown(button); }
@@ -86,11 +96,32 @@ bool Input::captured() { return !g.captureOwner.empty(); }
 const std::string& Input::captureOwner() { return g.captureOwner; }
 void Input::ConsumePointer() { g.pointerConsumed = true; }
 
+void Input::HoldKey(KeyCode key, const void* holder) {
+    for (State::Hold& h : g.holds)
+        if (h.key == key && h.holder == holder) {
+            h.released = false;
+            return;
+        }
+    g.holds.push_back({key, holder, false});
+}
+
+void Input::ReleaseKey(KeyCode key, const void* holder) {
+    for (State::Hold& h : g.holds)
+        if (h.key == key && h.holder == holder) h.released = true;
+}
+
+bool Input::HeldKeyDown(KeyCode key, const void* holder) {
+    if (!GameHasKeys() || !g.down[Index(key)]) return false;
+    return std::any_of(g.holds.begin(), g.holds.end(),
+                       [&](const State::Hold& h) { return h.key == key && h.holder == holder && !h.released; });
+}
+
 void Input::QueueKey(KeyCode key, bool down) { g.queuedKeys.emplace_back(key, down); }
 void Input::QueuePointer(Vector2 position, std::optional<bool> pressed) { g.queuedPointer.push_back({position, pressed}); }
 void Input::QueueScroll(Vector2 notches) { g.queuedScroll += notches; }
 
 void Input::BeginFrame() {
+    std::erase_if(g.holds, [](const State::Hold& h) { return h.released; });
     g.down.fill(false);
     g.up.fill(false);
     for (auto [key, isDown] : g.queuedKeys) {

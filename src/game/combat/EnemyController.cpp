@@ -112,7 +112,7 @@ void EnemyController::LoadEnemyConfig() {
     const ConfigManager* config = gm ? gm->configManager.get() : nullptr;
     enemyConfig = config ? config->enemyConfig : nullptr;
     const Enemy* type = TypeOf(enemyConfig.get(), enemyID, name());
-    if (!type) return;
+    if (!type || !config) return;
     const EnemyCommonConfig growth = config->enemyCommonConfig ? *config->enemyCommonConfig : EnemyCommonConfig{};
     const float w = static_cast<float>(wave);
 

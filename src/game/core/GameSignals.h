@@ -45,6 +45,9 @@ struct GameSignals {
     // ---- The wallet and the save points ----
     // Every change of a currency, with its new value, the change and why.
     Signal<const CurrencyChange&> currencyChanged;
+    // A change that lands later (MoreGold's gold, a second of game time on): the value it will
+    // bring, the change and why, when it is promised; currencyChanged follows when it lands.
+    Signal<const CurrencyChange&> currencyOnItsWay;
     // SaveAllData's last step: what views keep of their own is saved (the idle seconds).
     Signal<> savePoint;
 

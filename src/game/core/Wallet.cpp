@@ -155,6 +155,8 @@ void Wallet::MoreGold(std::int32_t moreGold, CurrencySource source) {
     if (gm_.getCoinVfx) gm_.getCoinVfx->SpawnCoinVfx();
     const std::uint64_t id = nextGoldId_++;
     goldInFlight_.push_back({id, moreGold, source});
+    gm_.signals.currencyOnItsWay.Raise(
+        CurrencyChange{Currency::Gold, engine::SatAdd(gm_.currentGold, moreGold), moreGold, source});
     // An animation of nothing: it only measures the second.
     engine::Tweens::To([] { return 0.f; }, [](float) {}, 1.f, 1.f)
         .SetEase(engine::Ease::Linear)

@@ -11,6 +11,7 @@
 #include "game/ui/HomeView.h"
 #include "game/ui/StoreView.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/ViewAccess.h"
 #include "game/ui/widgets/DialogFrame.h"
 #include "game/text/LangLabel.h"
 #include "game/ui/widgets/Style.h"
@@ -60,7 +61,9 @@ void BuildHomeSidebar(UIManager* ui, Transform* canvas) {
     // Across from the boost button. The button is a platform edition's: the store hides it.
     Button* button = BuildSidebarButton(ui->homeView->transform(), 20.f, 360.f);
     // The panel binds its opener itself, as on the start screen.
-    BuildSidebarPanel(canvas)->addSidebarButton = button;
+    AddSidebarPanel* panel = BuildSidebarPanel(canvas);
+    panel->addSidebarButton = button;
+    panel->onActionUnavailable = [] { ShowNotice("NOTICE_SIDEBAR_UNAVAILABLE"); };
     ui->storeView->lumoButtons.emplace_back(button->gameObject());
 }
 

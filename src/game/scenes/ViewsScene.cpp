@@ -3,6 +3,8 @@
 // listen to the game manager's signals (ConnectViews) and pay the rewarded videos the reward
 // policy reports earned (ConnectRewards).
 #include "engine/automation/DumpRegistry.h"
+#include "engine/log/Debug.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -11,6 +13,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
+#include "game/core/PinToWidget.h"
 #include "game/platform/ads/AdsControl.h"
 #include "game/scenes/SceneParts.h"
 #include "game/ui/SettingView.h"
@@ -29,6 +32,7 @@
 #include "game/ui/UIManager.h"
 #include "game/ui/UpgradeItem.h"
 #include "game/ui/ViewAccess.h"
+#include "game/ui/widgets/CountUp.h"
 #include "game/ui/widgets/WalletBar.h"
 
 namespace game {
@@ -50,6 +54,18 @@ View* Panel(const char* name, Transform* canvas, void (*build)(View&, Transform&
     view->canvasGroup = group;
     if (build) build(*view, *go->transform());
     return view;
+}
+
+// Gems are added at home (the idle reward, the store, the chest, the result's claim on the way
+// home): their burst plays on the home wallet's gem counter.
+void PinGemBurst(GameManager* gm, UIManager& ui) {
+    auto* pin = gm->gemsFx ? gm->gemsFx->GetComponent<PinToWidget>() : nullptr;
+    const auto* wallet = ui.homeTab ? ui.homeTab->GetComponentInChildren<widgets::WalletBar>(true) : nullptr;
+    if (!pin || !wallet || !wallet->gemTxt) {
+        engine::Debug::LogWiringError("[BuildViews] the gem burst has no gem counter to play on");
+        return;
+    }
+    pin->widget = engine::ui::RectTransform::Of(wallet->gemTxt->transform()->parent()->gameObject());
 }
 
 }  // namespace
@@ -77,6 +93,7 @@ void BuildViews(GameManager* gm) {
     ui->notiView = Panel<NotifyView>("NotifyView", canvas, BuildNotifyView);
     BuildHomeSidebar(ui, canvas);
     gm->uiManager = ui;
+    PinGemBurst(gm, *ui);
     ConnectViews(gm->signals, *ui);
 }
 
@@ -165,6 +182,12 @@ void ConnectViews(GameSignals& signals, UIManager& ui) {
         const bool battle = change.currency == Currency::BattleCoin || change.currency == Currency::BattleGems;
         if (battle && result) result->RefreshEarnings();
     });
+    // Gold on its way shows its change on the gold counters at once; they count when it lands.
+    signals.currencyOnItsWay.Connect([hud, wallet](const CurrencyChange& change) {
+        if (change.currency != Currency::Gold) return;
+        if (hud) widgets::AnnounceChange(hud->goldTxt, change.change);
+        if (wallet) widgets::AnnounceChange(wallet->goldTxt, change.change);
+    });
     signals.savePoint.Connect([home] {
         // The idle seconds, once home has read them.
         if (home && home->IdleTimerLoaded()) home->SaveTimer();
@@ -193,6 +216,12 @@ namespace {
 using json = nlohmann::ordered_json;
 
 json TextOf(const engine::Ref<engine::ui::Text>& text) { return text ? json(text->text) : json(); }
+// A counter: the amount it shows once its count is over (a dump in the middle of a count reads
+// what the counter is counting to).
+json AmountOf(const engine::Ref<engine::ui::Text>& figure) {
+    const widgets::CountUp* counter = widgets::CounterOf(figure);
+    return counter ? json(std::to_string(counter->target())) : TextOf(figure);
+}
 json ValueOf(const engine::Ref<engine::ui::Slider>& bar) { return bar ? engine::DumpRegistry::Float(bar->value()) : json(); }
 
 }  // namespace
@@ -215,10 +244,10 @@ nlohmann::ordered_json DumpHud() {
             {"hpBar", ValueOf(v.turretHPSlider)},
             {"wave", TextOf(v.waveValueTxt)},
             {"waveBar", ValueOf(v.waveProgress)},
-            {"coin", TextOf(v.goldBarTxt)},
-            {"gold", TextOf(v.goldTxt)},
-            {"gem", TextOf(v.gemTxt)},
-            {"crystal", TextOf(v.crystalTxt)},
+            {"coin", AmountOf(v.goldBarTxt)},
+            {"gold", AmountOf(v.goldTxt)},
+            {"gem", AmountOf(v.gemTxt)},
+            {"crystal", AmountOf(v.crystalTxt)},
             {"speed", TextOf(v.gameSpeedValueText)},
             {"settingBtn", v.settingBtn && v.settingBtn->activeSelf()},
             {"revive", std::move(revive)},

@@ -6,8 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/math/Numbers.h"
 #include "engine/ui/LayoutRebuilder.h"
-#include "game/combat/TurretController.h"
 #include "game/core/GameManager.h"
 #include "game/progression/DataManager.h"
 #include "game/records/CatalogueRows.h"
@@ -108,15 +108,16 @@ void FactoryView::SetLangUpgradeText() {
 
 void FactoryView::UpdateData(Tab tab) { UpdateUpgradeRows(this->*TabOf(kTabs, tab).rows, tab); }
 
+// What the next battle starts with: the turret takes its attack and hit points from the rows when
+// a battle starts, and at home it may still hold the last battle's (bought with coin) or miss a
+// level just bought with gold.
 void FactoryView::UpdateTextInBar() {
     const GameManager* gm = GameManager::instance;
-    if (!gm) return;
-    if (const TurretController* turret = gm->turretController.get()) {
-        SetLabel(attackValueTxt, fmt::format("{}", turret->attack));
-        SetLabel(hpValueTxt, fmt::format("{}", turret->HPMax));
-    }
-    if (const DataManager* data = gm->dataManager.get())
-        SetLabel(attackSpeedValueTxt, fmt::format("{}", static_cast<float>(data->Value(Rows::ATK_SPEED))));
+    const DataManager* data = gm ? gm->dataManager.get() : nullptr;
+    if (!data) return;
+    SetLabel(attackValueTxt, fmt::format("{}", static_cast<float>(data->Value(Rows::ATK))));
+    SetLabel(hpValueTxt, fmt::format("{}", engine::RoundToInt(data->Value(Rows::HP))));
+    SetLabel(attackSpeedValueTxt, fmt::format("{}", static_cast<float>(data->Value(Rows::ATK_SPEED))));
 }
 
 void FactoryView::ClickTab(Tab tab) {
@@ -164,6 +165,7 @@ void FactoryView::Unlock(Tab tab) {
         return;
     }
     PlaySfx(&AudioManager::upgradeSfx);
+    gm->PlayClickFx();  // sparks where the finger is, as on a row bought
     gm->SubGold(price, CurrencySource::Unlock);
     gm->wallet.SetUnlockLevel(tab, level + 1);
     // The new set's rows, and the next offer or, after the last set, no panel.

@@ -53,7 +53,7 @@ void BuildUnlockCard(Transform* content, FactoryView& view, void (FactoryView::*
     engine::ui::RectTransform::Of(unlockButton.label->gameObject())->SetOffsetMin({8.f, 44.f});
     buttonText = unlockButton.label;
     PlaceIn(Picture("Gold", button->transform(), "icon_gold_bar")->gameObject(), 40.f, 46.f, 36.f, 36.f);
-    price = Label("Price", button->transform(), style::kBody, style::kTextLight, TextAnchor::MiddleLeft);
+    price = Outlined(Label("Price", button->transform(), style::kBody, style::kTextLight, TextAnchor::MiddleLeft));
     PlaceIn(price->gameObject(), 80.f, 44.f, 120.f, 40.f);
     button->onClick.AddListener(&view, unlock);
 }

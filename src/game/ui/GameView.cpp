@@ -20,6 +20,7 @@
 #include "game/ui/MainBoard.h"
 #include "game/ui/SettingView.h"
 #include "game/ui/ViewAccess.h"
+#include "game/ui/widgets/CountUp.h"
 #include "game/text/LangLabel.h"
 
 namespace game {
@@ -115,10 +116,12 @@ void GameView::RefreshSpeedText() {
 void GameView::RefreshCurrencyText() {
     const GameManager* gm = GameManager::instance;
     if (!gm) return;
-    if (goldBarTxt) SetText(goldBarTxt, std::to_string(engine::SatAdd(gm->currentGoldBar, gm->goldInGame)));
-    SetText(goldTxt, std::to_string(gm->currentGold));
-    SetText(gemTxt, std::to_string(engine::SatAdd(gm->gemsInGame, gm->currentGem)));
-    SetText(crystalTxt, std::to_string(gm->currentCrystal));
+    // Each counter counts to its amount, the change floating beside it.
+    if (goldBarTxt) widgets::ShowAmount(goldBarTxt, engine::SatAdd(gm->currentGoldBar, gm->goldInGame));
+    widgets::ShowAmount(goldTxt, gm->currentGold);
+    widgets::ShowAmount(gemTxt, engine::SatAdd(gm->gemsInGame, gm->currentGem));
+    widgets::ShowAmount(crystalTxt, gm->currentCrystal);
+    if (mainBoard) widgets::ShowAmount(mainBoard->battleCoinTxt, gm->goldInGame);
 }
 
 void GameView::UpdateTurretHPSlider(float currentHP, float maxHP) {
@@ -209,7 +212,7 @@ void GameView::GetX4GoldCB() {
 engine::Routine GameView::OfferCountdown() {
     for (int i = kOfferTicks; waitToDisable;) {
         PlaySfx(&AudioManager::tickSfx);
-        SetText(rwCoinDisableTimerTxt, std::to_string(i));
+        SetText(rwCoinDisableTimerTxt, engine::FormatPattern(LocalizationManager::GetText("VALUE_SECONDS"), i));
         // As many scaled seconds as the speed: one real second at any speed.
         co_await engine::WaitForSeconds(engine::Time::timeScale());
         if (--i <= 0) break;

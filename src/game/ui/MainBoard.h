@@ -42,6 +42,8 @@ public:
     engine::Ref<engine::ui::CanvasGroup> attackView, hpView, resourceView, alliesView;
     std::vector<engine::Ref<UpgradeItem>> attackItemList, hpItemList, resourceItemList, allieseItemList;
     engine::Ref<engine::ui::Text> attackValueTxt, hpValueTxt, attackSpeedValueTxt;
+    // The battle's coin, the money the board's rows are bought with, beside the summary.
+    engine::Ref<engine::ui::Text> battleCoinTxt;
     // What instantiating a tab's template row makes: a copy of it.
     engine::Template attackRowCopy, hpRowCopy, resourceRowCopy, alliesRowCopy;
 

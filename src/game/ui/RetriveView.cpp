@@ -118,7 +118,7 @@ void BuildRetriveView(RetriveView& view, engine::Transform& panel) {
     engine::ui::RectTransform::Of(gems.label->gameObject())->SetOffsetMax({-130.f, -2.f});
     engine::Transform* g = gems.button->transform();
     PlaceIn(Picture("Gem", g, "icon_gem")->gameObject(), half - 132.f, 16.f, 56.f, 56.f);
-    engine::ui::Text* price = Label("Price", g, style::kTitle, style::kTextLight, TextAnchor::MiddleLeft);
+    engine::ui::Text* price = Outlined(Label("Price", g, style::kTitle, style::kTextLight, TextAnchor::MiddleLeft));
     PlaceIn(price->gameObject(), half - 72.f, 2.f, 64.f, 80.f);
     price->text = std::to_string(RetriveView::kReviveGems);
     view.gemBtn = gems.button;

@@ -11,6 +11,7 @@
 #include "game/platform/gamecenter/PeloraJointSdk.h"
 #include "game/settings/AudioManager.h"
 #include "game/text/LangLabel.h"
+#include "game/ui/ViewAccess.h"
 
 namespace game {
 
@@ -79,7 +80,9 @@ void SettingView::ToggleAlarm() {
 
 void SettingView::Rate() {
     const std::string page = kStorePage + engine::Application::identifier();
-    if (!engine::Application::OpenURL(page)) engine::Debug::LogWarning("[SettingView] could not open {}", page);
+    if (engine::Application::OpenURL(page)) return;
+    engine::Debug::LogWarning("[SettingView] could not open {}", page);
+    ShowNotice("NOTICE_NO_STORE_PAGE");
 }
 
 void SettingView::QuitGame() {

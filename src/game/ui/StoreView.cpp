@@ -142,7 +142,7 @@ void BuildLuckyChest(StoreView& view, Transform* panel) {
     Transform* card = Card("LuckyChest", panel, 610.f, 480.f);
     engine::ui::Image* ribbon = Panel("Ribbon", card, "ui_header");
     PlaceIn(ribbon->gameObject(), 150.f, -30.f, 360.f, 76.f);
-    view.specialTxt = FillLabel("Title", ribbon->transform(), style::kHeading, style::kTextLight);
+    view.specialTxt = Outlined(FillLabel("Title", ribbon->transform(), style::kHeading, style::kTextLight));
 
     PlaceIn(Picture("Glow", card, "ui_burst")->gameObject(), 10.f, 40.f, 340.f, 340.f);
     PlaceIn(Picture("Chest", card, "chest_open")->gameObject(), 40.f, 90.f, 280.f, 245.f);

@@ -105,17 +105,20 @@ void BuildTutView(TutView& view, engine::Transform& panel) {
     view.text2->enableWordWrapping = true;
     PlaceIn(view.text2->gameObject(), 28.f, 74.f, kWidth - 56.f, 110.f);
 
-    // Each hand's fingertip (the top centre of its picture) on what the step points at: the battle
-    // button, the board's first row, the factory tab, the factory's first row.
+    // Each hand's fingertip (the top centre of its picture) on the edge of what the step points at,
+    // the hand itself beside the label or price there, never over it: under the battle button's
+    // right end, under the buy buttons of the board's and the factory's first rows, left of their
+    // prices, and above the factory tab, turned to point down at it (there is no room below).
     struct Point {
         const char* name;
         engine::Ref<engine::GameObject> TutView::*hand;
         float x, y;
+        bool down;
     };
-    const Point points[] = {{"Hand1", &TutView::hand1, 450.f, 1010.f},
-                            {"Hand2", &TutView::hand2, 596.f, 924.f},
-                            {"Hand3", &TutView::hand3, 126.f, 1190.f},
-                            {"Hand4", &TutView::hand4, 596.f, 530.f}};
+    const Point points[] = {{"Hand1", &TutView::hand1, 540.f, 1040.f, false},
+                            {"Hand2", &TutView::hand2, 528.f, 962.f, false},
+                            {"Hand3", &TutView::hand3, 126.f, 1152.f, true},
+                            {"Hand4", &TutView::hand4, 528.f, 566.f, false}};
     constexpr float kHandWidth = 120.f, kHandHeight = 140.f;
     for (const Point& p : points) {
         engine::ui::Image* hand = Picture(p.name, &panel, "tut_hand");
@@ -123,6 +126,7 @@ void BuildTutView(TutView& view, engine::Transform& panel) {
         engine::ui::RectTransform* rt = PlaceIn(hand->gameObject(), p.x - kHandWidth / 2.f, p.y, kHandWidth, kHandHeight);
         rt->pivot = {0.5f, 1.f};
         rt->anchoredPosition = {p.x, -p.y};
+        if (p.down) hand->transform()->SetLocalRotation(180.f);
         Pulse* pulse = hand->gameObject()->AddComponent<Pulse>();  // a pointer that breathes is seen
         pulse->scale = 1.12f;
         hand->gameObject()->SetActive(false);

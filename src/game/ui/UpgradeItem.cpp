@@ -1,6 +1,7 @@
 #include "game/ui/UpgradeItem.h"
 
 #include <array>
+#include <cmath>
 
 #include <fmt/format.h>
 
@@ -9,12 +10,15 @@
 #include "engine/log/Debug.h"
 #include "engine/math/Numbers.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/text/FormatPattern.h"
 #include "engine/text/LocalizationManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/combat/FireballManager.h"
 #include "game/combat/TurretController.h"
 #include "game/core/GameManager.h"
+#include "game/core/PinToWidget.h"
 #include "game/progression/DataManager.h"
 #include "game/records/CatalogueRows.h"
 #include "game/settings/AudioManager.h"
@@ -43,6 +47,35 @@ std::string GeneralText(double value) {
     return fmt::format("{:.15g}", value);
 }
 
+// How a row's value reads for a player, where the value is not what the player meets: counts of
+// whole things as they are used (rounded, halves to even), the allies' damage in hit points, the
+// allies' rest (1 / value) and the stun in seconds, rates per second.
+enum class Reads { AsItIs, Whole, HitPointsPerHit, RestInSeconds, Seconds, PerSecond, ShieldPerSecond };
+struct ValueForm {
+    std::string_view nameID;
+    Reads reads;
+};
+constexpr ValueForm kValueForms[] = {
+    {"MULTI_SHOT_TARGET", Reads::Whole},  {"BOUNCE_TARGET", Reads::Whole},
+    {"SATELLITE_COUNT", Reads::Whole},    {"HP", Reads::Whole},
+    {"COIN_PER_WAVE", Reads::Whole},      {"COIN_PER_50_KILL", Reads::Whole},
+    {"GOLD_PER_100_KILL", Reads::Whole},  {"BOSS_GOLD", Reads::Whole},
+    {"SATELLITE_DAMAGE", Reads::HitPointsPerHit},
+    {"SATELLITE_STUN_TIME", Reads::RestInSeconds},
+    {"STUN_TIME", Reads::Seconds},
+    {"ATK_SPEED", Reads::PerSecond},      {"REGEN", Reads::PerSecond},
+    {"SHIELD_CD", Reads::ShieldPerSecond},
+};
+
+Reads ReadsOf(std::string_view nameID) {
+    for (const ValueForm& form : kValueForms)
+        if (form.nameID == nameID) return form.reads;
+    return Reads::AsItIs;
+}
+
+// A time as a player reads it: hundredths of a second at most.
+std::string Hundredths(double seconds) { return GeneralText(std::round(seconds * 100.0) / 100.0); }
+
 void Play(const engine::Ref<engine::AudioSource>& source) {
     if (source) source->Play();
 }
@@ -57,6 +90,12 @@ void PurchaseFeedback(GameManager& gm) {
     gm.PlayClickFx();
 }
 
+// The upgrade burst plays over the row that was bought.
+void PlayUpgradeBurst(GameManager& gm, engine::GameObject* row) {
+    if (!gm.upgradeTurretFx) return;
+    PinToWidget::Place(gm.upgradeTurretFx->transform(), engine::ui::RectTransform::Of(row));
+    gm.upgradeTurretFx->Play();
+}
 
 }  // namespace
 
@@ -68,6 +107,20 @@ bool UpgradeItem::IsPercentKey(std::string_view nameID) {
 
 std::string UpgradeItem::ValueText(std::string_view nameID, double value) {
     if (IsPercentKey(nameID)) return GeneralText(value * 100.0) + "%";
+    using engine::FormatPattern;
+    using engine::LocalizationManager;
+    switch (ReadsOf(nameID)) {
+        case Reads::AsItIs: break;
+        case Reads::Whole: return std::to_string(engine::RoundToInt(value));
+        case Reads::HitPointsPerHit: return GeneralText(value * 0.01);
+        case Reads::RestInSeconds:
+            if (!(value > 0.0)) break;
+            return FormatPattern(LocalizationManager::GetText("VALUE_SECONDS"), Hundredths(1.0 / value));
+        case Reads::Seconds: return FormatPattern(LocalizationManager::GetText("VALUE_SECONDS"), Hundredths(value));
+        case Reads::PerSecond: return FormatPattern(LocalizationManager::GetText("VALUE_PER_SECOND"), GeneralText(value));
+        case Reads::ShieldPerSecond:
+            return FormatPattern(LocalizationManager::GetText("VALUE_PER_SECOND"), GeneralText(value * 0.1));
+    }
     return GeneralText(value);
 }
 
@@ -132,7 +185,7 @@ UpgradeItemModel* UpgradeItem::Pay(Currency money, std::int32_t UpgradeItemModel
     }
     PurchaseFeedback(*gm);
     gm->wallet.Change(money, -std::int64_t{data->*price}, source);
-    if (gm->upgradeTurretFx) gm->upgradeTurretFx->Play();
+    PlayUpgradeBurst(*gm, gameObject());
     return &list[static_cast<std::size_t>(itemID)];
 }
 
@@ -182,7 +235,8 @@ void UpgradeItem::ShowLackGoldAlert() {
         engine::Debug::LogWarning("[UpgradeItem] notiView 未绑定，无法提示金币不足");
         return;
     }
-    SetLabelKey(notice->contentTxt, "ALERT_LACK_GOLD");
+    // The notice names what is short: the battle's coin on the board, gold in the factory.
+    SetLabelKey(notice->contentTxt, type == TYPE::FACTORY ? "ALERT_LACK_GOLD" : "ALERT_LACK_COIN");
     notice->ShowView();
 }
 

@@ -52,8 +52,10 @@ public:
 
     // The 16 upgrades whose value is a fraction, shown as a percentage.
     static bool IsPercentKey(std::string_view nameID);
-    // A value as the row shows it: a fraction times 100 followed by "%", anything else as it is;
-    // at most 15 significant digits, so 0.55 reads "55%" and not "55.00000000000001%".
+    // A value as the row shows it, as a player meets it: a fraction times 100 followed by "%", a
+    // count of whole things rounded as it is used, the allies' damage in hit points, times in
+    // seconds and rates per second with their unit, anything else as it is; at most 15
+    // significant digits, so 0.55 reads "55%" and not "55.00000000000001%".
     static std::string ValueText(std::string_view nameID, double value);
 
 private:

@@ -17,7 +17,10 @@
 #include "game/ui/GameView.h"
 #include "game/ui/HomeView.h"
 #include "game/ui/MainBoard.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
 #include "game/ui/UpgradeItem.h"
+#include "game/ui/widgets/ScrollHint.h"
 #include "game/ui/UiFixture.h"
 
 namespace game {
@@ -198,6 +201,36 @@ TEST_F(BoardTest, TheWheelAndADragScrollTheListAsFarAsItsRowsReach) {
     engine::Input::QueuePointer({from.x, from.y + 150.f}, false);
     Frames(1);
     EXPECT_FLOAT_EQ(content->localPosition().y, reach);
+}
+
+// A list longer than its page says so at the edge where more of it lies, and stops saying so
+// once that end is in view; a list that fits says nothing.
+TEST_F(BoardTest, AListThatScrollsShowsWhereMoreOfItLies) {
+    StartBattle();
+    const auto hintOf = [](const engine::Ref<engine::ui::RectTransform>& list) {
+        return list->transform()->parent()->gameObject()->GetComponent<widgets::ScrollHint>();
+    };
+    const auto edges = [](const widgets::ScrollHint* hint) {
+        return std::string(hint->topEdge->gameObject()->activeSelf() ? "above " : "") +
+               (hint->bottomEdge->gameObject()->activeSelf() ? "below" : "");
+    };
+    widgets::ScrollHint* attack = hintOf(Board().attackObjectRoot);
+    ASSERT_NE(attack, nullptr);
+    ASSERT_GE(Board().VisibleRows(Tab::ATK).size(), 3u) << "more rows than the page holds";
+    Frames(1);
+    EXPECT_EQ(edges(attack), "below") << "at the top of the list";
+    auto* scroll = attack->gameObject()->GetComponent<engine::ui::ScrollRect>();
+    scroll->SetVerticalNormalizedPosition(0.5f);
+    Frames(1);
+    EXPECT_EQ(edges(attack), "above below") << "in the middle";
+    scroll->SetVerticalNormalizedPosition(0.f);
+    Frames(1);
+    EXPECT_EQ(edges(attack), "above ") << "at its end";
+
+    Board().ClickAlliesTab();
+    Frames(1);
+    ASSERT_LE(Board().VisibleRows(Tab::SATELLITE).size(), 2u);
+    EXPECT_EQ(edges(hintOf(Board().allieseObjectRoot)), "") << "a list that fits its page";
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "game/records/ConfigManager.h"
 #include "game/records/TurretLockConfig.h"
 #include "game/ui/FactoryView.h"
+#include "game/ui/GameView.h"
+#include "game/ui/MainBoard.h"
 #include "game/ui/BottomHomeTab.h"
 #include "game/ui/NotifyView.h"
 #include "game/ui/UpgradeItem.h"
@@ -153,6 +155,38 @@ TEST_F(FactoryViewTest, ARowBoughtWithTheButtonRaisesAndSavesThePermanentLevel) 
     EXPECT_EQ(gm->currentGold, 10000 - price);
     EXPECT_EQ(store_->GetInt(name), 1) << "the level is saved under the row's name";
     EXPECT_EQ(store_->GetInt("Gold"), 10000 - price);
+}
+
+// The summary bar shows what the next battle starts with: neither the hit points the last battle
+// bought with coin nor the attack before a level bought here.
+TEST_F(FactoryViewTest, TheSummaryBarShowsTheNextBattlesValuesAfterABattleAndAfterAPurchase) {
+    LaunchWith([](engine::SettingsStore& s) {
+        for (const char* step : {"FirstData", "Tut1", "Tut2", "Tut3", "Tut4"}) s.SetInt(step, 1);
+        s.SetInt("Gold", 10000);
+    });
+    const std::string hpAtStart = Factory().hpValueTxt->text;
+    gm->InitGame();
+    gm->goldInGame = 100000;
+    Ui().gameView->mainBoard->ClickDefenseTab();
+    UpgradeItem* hpRow = Ui().gameView->mainBoard->VisibleRows(MainBoard::Tab::HP).front();
+    ASSERT_EQ(hpRow->gameObject()->name, "HP");
+    hpRow->ProcessUpgradeItem();
+    ASSERT_NE(Ui().gameView->mainBoard->hpValueTxt->text, hpAtStart) << "the battle's hit points rose";
+    gm->BackToHome();
+    Ui().homeTab->ChooseFactory();
+    Settle();
+
+    UpgradeItem* attackRow = Factory().VisibleRows(Tab::ATK).front();
+    const std::string nextAttack = attackRow->nextValueTxt->text;
+    Tap(attackRow->upgradeBtn->gameObject());
+    EXPECT_EQ(Factory().hpValueTxt->text, hpAtStart) << "the coin's hit points stayed in their battle";
+    EXPECT_EQ(Factory().attackValueTxt->text, nextAttack);
+
+    Factory().ClickDefenseTab();
+    UpgradeItem* factoryHp = Factory().VisibleRows(Tab::HP).front();
+    const std::string nextHp = factoryHp->nextValueTxt->text;
+    Tap(factoryHp->upgradeBtn->gameObject());
+    EXPECT_EQ(Factory().hpValueTxt->text, nextHp) << "a level of hit points bought with gold counts at once";
 }
 
 TEST_F(FactoryViewTest, ATabShowsItsPageAndHidesTheOthers) {

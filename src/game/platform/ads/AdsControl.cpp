@@ -41,11 +41,15 @@ const char* AdsControl::Name(REWARD_TYPE type) {
     return "?";
 }
 
-void AdsControl::ShowRewardedAd(REWARD_TYPE type) {
+void AdsControl::ShowRewardedAd(REWARD_TYPE type, NoReward noReward) {
     currentRWType = type;
     // The component may be gone by the time the video closes.
-    auto callback = [self = engine::Ref<AdsControl>(this), type](bool hasReward) {
-        if (!hasReward) return;
+    auto callback = [self = engine::Ref<AdsControl>(this), type, noReward,
+                     shownBefore = PeloraAds::RewardedShownCount()](bool hasReward) {
+        if (!hasReward) {
+            if (noReward) noReward(PeloraAds::RewardedShownCount() != shownBefore);
+            return;
+        }
         if (AdsControl* ads = self.get()) ads->HandleRewardedCallback(type);
     };
     if (PeloraAds::IsRewardedReady()) {
@@ -58,6 +62,7 @@ void AdsControl::ShowRewardedAd(REWARD_TYPE type) {
     }
     engine::Debug::LogWarning("[AdsControl] 隐私未同意或广告未配置，不发放激励奖励: {}", Name(type));
     PeloraAds::EnsureInitialized();
+    if (noReward) noReward(false);
 }
 
 void AdsControl::SetRewardCompletion(REWARD_TYPE type, RewardCompletion completion) {

@@ -61,7 +61,10 @@ public:
     // to it and removes itself.
     void Awake() override;
 
-    void ShowRewardedAd(REWARD_TYPE type);
+    // What the asker hears when a video paid nothing: whether one was on screen (and closed
+    // before its end) or none could be shown.
+    using NoReward = std::function<void(bool videoShown)>;
+    void ShowRewardedAd(REWARD_TYPE type, NoReward noReward = nullptr);
     // Records a battle start, so no interstitial interrupts its first minute.
     static void MarkGameStart();
     void ShowInterstital();

@@ -384,6 +384,7 @@ void PeloraAds::ShowRewardedNow(std::function<void(bool)> callback) {
     try {
         rewardedAd.Call("setInteractionListener", std::make_shared<RewardInteractionListener>(callback));
         rewardedAd.Call("showAd", activity);
+        ++rewardedShown;
         Info("激励展示");
     } catch (const std::exception& e) {
         Debug::LogWarning("[PeloraAds] 激励展示异常: " + MessageOf(e));

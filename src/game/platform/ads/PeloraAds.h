@@ -86,6 +86,9 @@ public:
         float lastKeepAlive;
     };
     static Flags State();
+    // How many rewarded videos have gone on screen in this process: a requester tells from it
+    // whether a video that paid nothing was shown (and closed early) or never came.
+    static std::uint32_t RewardedShownCount() { return rewardedShown; }
 
 private:
     class InitListener;
@@ -138,6 +141,7 @@ private:
     static inline engine::java::JavaObject rewardedAd;
     static inline bool rewardedLoaded = false;
     static inline bool rewardedShowing = false;
+    static inline std::uint32_t rewardedShown = 0;
     static inline bool rewardedLoading = false;
     static inline int32_t rewardedRetry = 0;
     static inline std::function<void(bool)> rewardedCallback;

@@ -80,8 +80,12 @@ void GameStartAgreement::Update() {
         const bool success = login_->result.load(std::memory_order_acquire);
         login_->pending.store(false, std::memory_order_relaxed);
         loggingIn = false;
-        if (success) EnterGame();
-        else Debug::LogWarning("[PelJoint] 登录失败或取消，请主动点击开始游戏重试");
+        if (success) {
+            EnterGame();
+        } else {
+            Debug::LogWarning("[PelJoint] 登录失败或取消，请主动点击开始游戏重试");
+            if (onSignInFailed) onSignInFailed();
+        }
     }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 
 #include "engine/scene/Component.h"
@@ -41,6 +42,8 @@ public:
     // Found by name under the privacy panel when not set ("ContentPanel/TYButton", else any
     // "TYButton" below it).
     engine::Ref<engine::ui::Button> PrivacyAgreeButton;
+    // A sign-in that failed or was cancelled: the screen's notice says so (set by the scene).
+    std::function<void()> onSignInFailed;
 
     GameStartAgreement();
     void Start() override;

@@ -23,11 +23,8 @@ public:
     engine::Ref<engine::ui::Text> gemTxt;
     engine::Ref<engine::ui::Text> crystalTxt;
 
-    // Each counter rewritten when its amount is not what it shows.
+    // Each counter moves to its amount when that is not what it shows.
     void Refresh();
-
-private:
-    std::int64_t shown_[4] = {-1, -1, -1, -1};
 };
 
 // The counters on a shade along the top edge of `parent`, a full-screen panel.
