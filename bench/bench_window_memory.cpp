@@ -283,8 +283,8 @@ private:
         if (Tappable("Canvas/ResultView/Panel/Body/ClaimButton")) {
             // Without a video to show, the doubled claim only answers with a notice: the plain one
             // is taken at the next look.
-            const bool doubled = !doubleTried_ && result_.battles % 2 == 0 &&
-                                 Tappable("Canvas/ResultView/Panel/Body/ClaimX2Button");
+            const bool doubled =
+                !doubleTried_ && result_.battles % 2 == 0 && Tappable("Canvas/ResultView/Panel/Body/ClaimX2Button");
             doubleTried_ = true;
             Tap(doubled ? "Canvas/ResultView/Panel/Body/ClaimX2Button" : "Canvas/ResultView/Panel/Body/ClaimButton");
             firstBattleOver_ = firstBattleOver_ || result_.battles >= 1;
@@ -399,7 +399,8 @@ std::string Stretches(const std::vector<Sample>& samples, const std::vector<doub
         if (s.seconds < length * sixth / 6.0 && &s != &samples.back()) continue;
         const size_t to = std::min(s.frames, draws.size());
         const std::vector<double> part(draws.begin() + static_cast<long>(from), draws.begin() + static_cast<long>(to));
-        std::snprintf(text, sizeof text, "%s%.2f/%.1f", out.empty() ? "" : ",", Percentile(part, 0.5), Percentile(part, 0.95));
+        std::snprintf(text, sizeof text, "%s%.2f/%.1f", out.empty() ? "" : ",", Percentile(part, 0.5),
+                      Percentile(part, 0.95));
         out += text;
         from = to;
         ++sixth;
@@ -500,12 +501,13 @@ int Session(Size size, double minutes, bool shortRun, const std::string& csv, co
         for (const Sample& sample : samples) sample.Write(out);
     }
     if (code != 0) return code;
-    std::printf("result size=%s first_frame_kb=%ld first_battle_end_kb=%ld peak_before_kb=%ld peak_after_kb=%ld "
-                "end_kb=%ld hwm_kb=%ld battles=%d taps=%d missed=%d videos=%d frames=%ld draw_median_ms=%.2f "
-                "draw_p95_ms=%.2f stretches=%s seconds=%.0f\n",
-                size.text().c_str(), result.firstFrameKb, result.firstBattleEndKb, result.peakBeforeKb, result.peakAfterKb,
-                result.endKb, result.hwmKb, result.battles, result.taps, result.missed, result.videos, result.frames,
-                result.drawMedianMs, result.drawP95Ms, result.stretches.c_str(), result.seconds);
+    std::printf(
+        "result size=%s first_frame_kb=%ld first_battle_end_kb=%ld peak_before_kb=%ld peak_after_kb=%ld "
+        "end_kb=%ld hwm_kb=%ld battles=%d taps=%d missed=%d videos=%d frames=%ld draw_median_ms=%.2f "
+        "draw_p95_ms=%.2f stretches=%s seconds=%.0f\n",
+        size.text().c_str(), result.firstFrameKb, result.firstBattleEndKb, result.peakBeforeKb, result.peakAfterKb,
+        result.endKb, result.hwmKb, result.battles, result.taps, result.missed, result.videos, result.frames,
+        result.drawMedianMs, result.drawP95Ms, result.stretches.c_str(), result.seconds);
     std::printf("worlds %s\n", result.worlds.c_str());
     std::printf("caches %s\n", result.caches.c_str());
     if (!result.failure.empty()) {

@@ -77,7 +77,7 @@ public:
     struct SpriteCounts {
         uint64_t bakesMade = 0, bakesRefused = 0, bakesDropped = 0;  // made; not kept for the budget; dropped
         uint64_t fromBakes = 0, filled = 0, fromSource = 0;  // sprites drawn from a bake, filled, from their texture
-        uint64_t sourcePixels = 0;  // the output pixels of those drawn from their texture
+        uint64_t sourcePixels = 0;                           // the output pixels of those drawn from their texture
     };
     const SpriteCounts& spriteCounts() const { return counts_; }
     size_t bakeBudgetBytes = size_t(64) << 20;

@@ -77,9 +77,14 @@ void TexelRuns::DrawRow(int row, int from, int to, uint32_t* out) const {
             uint32_t* into = out + (x0 - from);
             const uint32_t* texels = at + (x0 - x);
             switch (kind) {
-                case kSkip: break;
-                case kCopy: std::memcpy(into, texels, static_cast<size_t>(x1 - x0) * sizeof(uint32_t)); break;
-                case kBlend: BlendRow(texels, into, x1 - x0); break;
+                case kSkip:
+                    break;
+                case kCopy:
+                    std::memcpy(into, texels, static_cast<size_t>(x1 - x0) * sizeof(uint32_t));
+                    break;
+                case kBlend:
+                    BlendRow(texels, into, x1 - x0);
+                    break;
                 case kFill:
                     if (*at >> 24 == 255) std::fill_n(into, x1 - x0, *at);
                     else BlendFill(*at, into, x1 - x0);

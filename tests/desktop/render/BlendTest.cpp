@@ -75,14 +75,30 @@ TEST(Blend, RowsKeptAsRunsDrawWhatTheirTexelsDraw) {
         for (int x = 0; x < width; ++x) {
             uint32_t& t = r[static_cast<size_t>(x)];
             switch (kind) {
-                case 0: t = 0; break;                                  // clear
-                case 1: t = 0xFF000000u | (random() & 0xFFFFFF); break;  // opaque noise
-                case 2: t = random(); break;                           // any texels
-                case 3: t = x < 3 || x >= width - 3 ? 0u : x < 6 || x >= width - 6 ? 0x80101010u : 0xFF4060A0u; break;
-                case 4: t = 0x60FFFFFFu; break;                        // one translucent colour
-                case 5: t = x < 40 ? 0u : x < 100 ? 0xFF203040u : x < 104 ? 0xFF203041u : x < 200 ? random() : 0u; break;
-                case 6: t = (x / 3) % 2 ? 0xFF102030u : 0x40102030u; break;  // runs shorter than kept
-                default: t = x % 50 < 20 ? 0u : x % 50 < 45 ? 0xFF000000u | (random() & 0xFFFFFF) : 0x90ABCDEFu; break;
+                case 0:
+                    t = 0;
+                    break;  // clear
+                case 1:
+                    t = 0xFF000000u | (random() & 0xFFFFFF);
+                    break;  // opaque noise
+                case 2:
+                    t = random();
+                    break;  // any texels
+                case 3:
+                    t = x < 3 || x >= width - 3 ? 0u : x < 6 || x >= width - 6 ? 0x80101010u : 0xFF4060A0u;
+                    break;
+                case 4:
+                    t = 0x60FFFFFFu;
+                    break;  // one translucent colour
+                case 5:
+                    t = x < 40 ? 0u : x < 100 ? 0xFF203040u : x < 104 ? 0xFF203041u : x < 200 ? random() : 0u;
+                    break;
+                case 6:
+                    t = (x / 3) % 2 ? 0xFF102030u : 0x40102030u;
+                    break;  // runs shorter than kept
+                default:
+                    t = x % 50 < 20 ? 0u : x % 50 < 45 ? 0xFF000000u | (random() & 0xFFFFFF) : 0x90ABCDEFu;
+                    break;
             }
         }
         return r;

@@ -801,8 +801,8 @@ TEST_F(OffscreenRender, TheBackgroundShowsWhereTheFramesBakesDoNotCoverIt) {
         desktop::OffscreenRenderer whole(w, h, desktop::FontService::Instance(), library);
         whole.rasterizer().SetDirectTarget(nullptr);  // bakes as textures: cleared whole first
         const std::pair<const char*, const DrawList*> lists[] = {
-            {"full", &full}, {"half", &half},     {"full", &full},   {"behind", &behind},
-            {"full", &full}, {"narrow", &narrow}, {"full", &full},   {"clipped", &clipped}};
+            {"full", &full}, {"half", &half},     {"full", &full}, {"behind", &behind},
+            {"full", &full}, {"narrow", &narrow}, {"full", &full}, {"clipped", &clipped}};
         for (const auto& [name, list] : lists) {
             for (int frame = 0; frame < 3; ++frame) {
                 lazy.Render(*list, Color::Magenta());
