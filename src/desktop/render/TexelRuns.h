@@ -35,7 +35,7 @@ private:
     static constexpr uint32_t kLengthMask = (1u << kKindShift) - 1;
     // A texel repeated this many times is kept once; clear ones this many times are skipped; an
     // opaque stretch among kept texels this long is copied rather than blended.
-    static constexpr int kFillRun = 8, kSkipRun = 4, kCopyRun = 16;
+    static constexpr int kFillRun = 32, kSkipRun = 8, kCopyRun = 64;
     void AddKept(const uint32_t* argb, int n);
     void AddRun(Kind kind, int n, const uint32_t* texels, int count);
 
