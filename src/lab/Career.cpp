@@ -92,7 +92,7 @@ double Career::playedSeconds() const { return (session_ ? session_->playedSecond
 
 void Career::Step() {
     session_->Step();
-    if (session_->quit() && error_.empty()) error_ = "the game stopped: " + GameSession::LastErrorLine();
+    if (session_->quit() && error_.empty()) error_ = "the game stopped: " + session_->LastErrorLine();
     if (inBattle_) TrackBattle();
 }
 
@@ -223,6 +223,7 @@ std::string Career::Play(const Sinks& sinks) {
         if (setup_.untilWorld > 0 && record.result == BattleRecord::Result::WON && record.world >= setup_.untilWorld)
             break;
     }
+    if (Stopped()) return "stopped";
     if (onProgress) onProgress(std::min(playedSeconds(), endSeconds_));
     return error_;
 }

@@ -30,7 +30,6 @@ int main(int argc, char** argv) {
         for (const std::string& a : args) command += " " + a;
         using Command = lab::LabOptions::Command;
         switch (options.command) {
-            case Command::WORKER: return lab::RunWorker(options);
             case Command::REPORT: return lab::RunReport(options, command);
             case Command::COMPARE: return lab::RunCompare(options, command);
             case Command::TARGETS: return lab::RunTargets(options);

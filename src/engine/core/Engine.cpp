@@ -33,9 +33,10 @@ struct Engine::Handoff {
 
 Engine::Engine() : Engine(Options{}) {}
 
-Engine::Engine(Options options) : options_(options), handoff_(std::make_unique<Handoff>()) {
-    assert(!current_ && "one engine at a time");
-    current_ = this;
+Engine::Engine(Options options)
+    : context_(Context::TakeThreadContext()), options_(options), handoff_(std::make_unique<Handoff>()) {
+    assert(!context_->engine_ && "one engine at a time on a thread");
+    context_->engine_ = this;
     Time::Reset();
     Input::Reset();
     SceneManager::Reset();
@@ -49,7 +50,7 @@ Engine::~Engine() {
     routines_.Clear();
     systems_.clear();
     SceneManager::Reset();
-    current_ = nullptr;
+    context_->engine_ = nullptr;
 }
 
 void Engine::StepFrames(int frames) {

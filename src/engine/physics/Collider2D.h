@@ -51,6 +51,12 @@ public:
     void FollowPlacement(const ColliderPlacement* placement);
     const ColliderPlacement* followedPlacement() const { return followed_; }
 
+    // Contacts are told, and queries answer, in the order colliders were made (their instance
+    // ids). A pooled collider whose object stands for a new one each time it is taken from the
+    // pool (a shot) takes the place of one made now instead, as if it had just been made.
+    void TakePlaceOfNew();
+    int creationOrder() const { return order_ != 0 ? order_ : GetInstanceID(); }
+
 protected:
     enum class Kind { Circle, Box };
     Collider2D(Kind kind, Vector2 extent) : extent_(extent), kind_(kind) {}
@@ -74,6 +80,7 @@ private:
     bool wantsPlay_ = false;          // OnEnable ran and OnDisable has not
     PhysicsWorld* world_ = nullptr;   // the world it is in play in, or null
     const ColliderPlacement* followed_ = nullptr;
+    int order_ = 0;                   // 0: its instance id
     size_t liveSlot_ = SIZE_MAX;      // index in that world's list of colliders in play
 };
 

@@ -137,6 +137,11 @@ bool PhysicsWorld::MayHaveMoved(const LiveInfo& info) const {
     return false;
 }
 
+PhysicsWorld::Watch PhysicsWorld::WatchOf(const LiveInfo& info) {
+    const bool check = info.followed || info.ticket == kNoTicket || info.deep || info.parents[0];
+    return {info.ticket, static_cast<uint8_t>(check), static_cast<uint8_t>(info.trigger)};
+}
+
 void PhysicsWorld::PlaceIfMoved(size_t slot) {
     Live& live = live_[slot];
     LiveInfo& info = info_[slot];
@@ -188,12 +193,12 @@ void PhysicsWorld::StopListening(uint32_t ticket) {
 
 PhysicsWorld::PhysicsWorld() {
     collides_.fill(~0u);
-    if (current_) {
+    if (Current()) {
         inert_ = true;
         Debug::LogError("[PhysicsWorld] the engine already has a physics world; this one stays idle");
         return;
     }
-    current_ = this;
+    CurrentSlot().world = this;
     enters_.reserve(256);
     // Colliders enabled before the world was added join it now.
     if (Engine* e = Engine::Current())
@@ -206,7 +211,7 @@ PhysicsWorld::PhysicsWorld() {
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    if (current_ == this) current_ = nullptr;
+    if (Current() == this) CurrentSlot().world = nullptr;
     // Colliders outliving the world (the engine deletes objects first, but a test may not) must
     // not keep pointers into it.
     for (const LiveInfo& info : info_) {
@@ -229,16 +234,31 @@ void PhysicsWorld::PlaceAndBin() {
     const size_t n = live_.size();
     std::array<uint32_t, kBins> counts{};
     triggers_.fill(0);
-    slotBins_.resize(n);
+    slotBins_.resize(n, kNoBin);
     for (size_t i = 0; i < n; ++i) {
         // Only what moved is read; ask memory for it a few colliders ahead.
-        if (i + kPrefetchAhead < n && MayHaveMoved(info_[i + kPrefetchAhead])) {
-            const LiveInfo& ahead = info_[i + kPrefetchAhead];
-            if (ahead.followed)
-                __builtin_prefetch(ahead.followed);
-            else
-                live_[i + kPrefetchAhead].transform->PrefetchPlacement();
-            __builtin_prefetch(&live_[i + kPrefetchAhead]);
+        if (i + kPrefetchAhead < n) {
+            if (const Watch ahead = watch_[i + kPrefetchAhead]; ahead.check || moved_[ahead.ticket]) {
+                const LiveInfo& info = info_[i + kPrefetchAhead];
+                if (info.followed)
+                    __builtin_prefetch(info.followed);
+                else
+                    live_[i + kPrefetchAhead].transform->PrefetchPlacement();
+                __builtin_prefetch(&live_[i + kPrefetchAhead]);
+            }
+        }
+        // A root collider whose transform did not move stays in its bin, and in the grid that
+        // lists it: nothing of it needs reading but these few bytes.
+        if (const Watch w = watch_[i]; !w.check && !moved_[w.ticket]) {
+            const uint8_t bin = slotBins_[i];
+            const uint8_t kept = keptIn_[i];
+            if (bin == kNoBin) {
+                if (kept == kNoBin) continue;
+            } else if (kept == bin || (kept == kNoBin && !grids_[bin].built())) {
+                ++counts[bin];
+                triggers_[bin] += w.trigger;
+                continue;
+            }
         }
         const LiveInfo& info = info_[i];
         bool moved = false;
@@ -251,6 +271,7 @@ void PhysicsWorld::PlaceAndBin() {
                 live.boundsStale = false;
             }
         }
+        watch_[i] = WatchOf(info);
         const uint8_t bin = Finite(bounds_[i]) ? info.bin : kNoBin;
         slotBins_[i] = bin;
         // The grids kept from the last phase follow what moved or changed layers.
@@ -446,11 +467,12 @@ void PhysicsWorld::Join(Collider2D* c) {
     live.cos = 1.f;
     live.reshape = true;
     live_.push_back(live);
-    info_.push_back({c, c->gameObject(), ++serials_, c->GetInstanceID(), c->followed_,
+    info_.push_back({c, c->gameObject(), ++serials_, c->creationOrder(), c->followed_,
                      c->followed_ ? kNoTicket : ListenTo(c->transform()), {}, {}, true, c->offset_, c->extent_,
                      BinOf(layer), c->kind_ == Collider2D::Kind::Circle, c->isTrigger_});
     bounds_.push_back({});
     keptIn_.push_back(kNoBin);
+    watch_.push_back({kNoTicket, 1, 0});
 }
 
 void PhysicsWorld::Leave(Collider2D* c) {
@@ -466,11 +488,15 @@ void PhysicsWorld::Leave(Collider2D* c) {
         info_[slot].collider->liveSlot_ = slot;
         if (keptIn_[last] != kNoBin) grids_[keptIn_[last]].Rename(static_cast<uint32_t>(last), static_cast<uint32_t>(slot));
         keptIn_[slot] = keptIn_[last];
+        if (last < slotBins_.size()) slotBins_[slot] = slotBins_[last];
+        watch_[slot] = {kNoTicket, 1, 0};
     }
     live_.pop_back();
     info_.pop_back();
     bounds_.pop_back();
     keptIn_.pop_back();
+    watch_.pop_back();
+    if (slotBins_.size() > live_.size()) slotBins_.pop_back();
     c->liveSlot_ = SIZE_MAX;
     c->world_ = nullptr;
     // Out of play, it is told nothing more, nor is anyone told of it: not even of the contacts
@@ -493,6 +519,7 @@ void PhysicsWorld::Changed(Collider2D* c) {
     live_[slot].layerBit = LayerBit(layer);
     live_[slot].reshape = true;
     if (info.ticket != kNoTicket) moved_[info.ticket] = 1;
+    watch_[slot].check = 1;
 }
 
 void PhysicsWorld::Follow(Collider2D* c) {
@@ -509,6 +536,11 @@ void PhysicsWorld::Follow(Collider2D* c) {
         info.deep = true;  // its parents are looked at again at the next placing
     }
     live_[slot].reshape = true;
+    watch_[slot].check = 1;
+}
+
+void PhysicsWorld::Reorder(Collider2D* c) {
+    if (c->liveSlot_ != SIZE_MAX) info_[c->liveSlot_].order = c->creationOrder();
 }
 
 void PhysicsWorld::DeliverEnters() {

@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/core/Context.h"
 #include "engine/core/Engine.h"
 #include "engine/math/Vector.h"
 #include "engine/physics/BoundsGrid.h"
@@ -44,7 +45,7 @@ public:
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     // The world colliders and queries use (the first one made while an engine runs).
-    static PhysicsWorld* Current() { return current_; }
+    static PhysicsWorld* Current() { return CurrentSlot().world; }
 
     void OnPhysics() override;
 
@@ -94,7 +95,7 @@ private:
         Collider2D* collider;
         const GameObject* object;  // colliders of one object never meet
         uint64_t serial;           // which stint in play: each Join gets a new one
-        int order;                 // instance id: creation order
+        int order;                 // creation order (Collider2D::creationOrder)
         const ColliderPlacement* followed;  // kept by its owner, read instead of the transform
         uint32_t ticket;           // of its transform's listening (kNoTicket: read it always)
         // Its transform's parent and grandparent when last placed, with their local versions
@@ -107,6 +108,16 @@ private:
         uint8_t bin;               // the layer, or kOtherLayerBin
         bool circle;
         bool trigger;
+    };
+
+    // What tells the physics phase, without reading the collider's other lists,
+    // that it stands where the last phase put it. `check` is set whenever that cannot be told so:
+    // the collider is new or moved to this slot, changed, placed by its owner, not listened to,
+    // or under parents; the phase then reads it in full.
+    struct Watch {
+        uint32_t ticket;
+        uint8_t check;
+        uint8_t trigger;
     };
 
     // A touching pair by the serials of its colliders, the lower first.
@@ -130,6 +141,7 @@ private:
     void Leave(Collider2D* c);
     void Changed(Collider2D* c);
     void Follow(Collider2D* c);
+    void Reorder(Collider2D* c);
     bool Touches(size_t slot, Vector2 centre, float radius);
 
     // Works out the world shape again if the transform or the shape changed.
@@ -137,6 +149,7 @@ private:
     // Place, for a collider whose transform (or a parent) moved since it was last placed.
     void PlaceIfMoved(size_t slot);
     bool MayHaveMoved(const LiveInfo& info) const;
+    static Watch WatchOf(const LiveInfo& info);
     void TransformMoved(uint32_t ticket) override;
     uint32_t ListenTo(Transform* t);
     void StopListening(uint32_t ticket);
@@ -157,7 +170,10 @@ private:
     bool BinsCollide(int a, int b) const;
     static uint8_t BinOf(int layer);
 
-    static inline PhysicsWorld* current_ = nullptr;
+    struct Slot {
+        PhysicsWorld* world = nullptr;
+    };
+    static Slot& CurrentSlot() { return Context::Current().Get<Slot>(); }
     bool inert_ = false;  // a second world while one is already in use
     uint64_t serials_ = 0;
     std::vector<Live> live_;        // any order; each collider knows its slot
@@ -169,7 +185,8 @@ private:
     std::array<uint32_t, kBins + 1> binStart_{};  // slots of bin i: binned_[binStart_[i]..binStart_[i + 1])
     std::array<uint32_t, kBins> triggers_{};      // triggers per bin
     std::vector<uint32_t> binned_;
-    std::vector<uint8_t> slotBins_;               // beside live_: the bin it went into this phase
+    std::vector<uint8_t> slotBins_;               // beside live_: the bin it went into in the last phase
+    std::vector<Watch> watch_;   // beside live_
     std::array<BoundsGrid, kBins> grids_;        // kept between phases while searches use them
     std::array<bool, kBins> gridUsed_{};         // a search of this phase used the grid
     std::vector<uint8_t> keptIn_;                // beside live_: the bin whose grid lists it, or kNoBin

@@ -69,7 +69,7 @@ void Animator::AddState(State state) {
     std::stable_sort(state.events.begin(), state.events.end(),
                      [](const Event& a, const Event& b) { return a.time < b.time; });
     std::shared_ptr<const FrameList> frames = SharedFrameList(std::exchange(state.frames, {}));
-    const StateInfo info{Timeless(state, frames ? frames->size() : 0),
+    const StateInfo info{Timeless(state, frames ? frames->size() : 0), frames != nullptr,
                          state.events.empty() ? INFINITY : state.events.front().time};
     const auto it = std::find_if(states_.begin(), states_.end(), [&](const State& s) { return s.name == state.name; });
     if (it != states_.end()) {
@@ -151,7 +151,8 @@ double Animator::Clock() const { return useUnscaledTime ? Time::playingUnscaledT
 
 void Animator::Enter(int state) {
     // A state without frames leaves the sprite as the state before left it, drawn or not.
-    if (state >= 0 && current_ >= 0 && !frameLists_[static_cast<size_t>(state)] && frameLists_[static_cast<size_t>(current_)])
+    if (state >= 0 && current_ >= 0 && !stateInfo_[static_cast<size_t>(state)].framed &&
+        stateInfo_[static_cast<size_t>(current_)].framed)
         ShowFrame(MainRenderer());
     current_ = state;
     shownFrame_ = -1;

@@ -100,9 +100,12 @@ private:
     // What entering a state needs of it.
     struct StateInfo {
         bool timeless = true;  // shows the same whatever its time
+        bool framed = false;   // it has sprite frames
         float firstEventAt = INFINITY;
     };
 
+    // A state change (SetBool, Pick, Enter) reads these, the parameters, the rules and the states'
+    // infos, which lie together from here on.
     int current_ = -1;       // index in states_
     bool stale_ = false;     // entered or stepped since the renderers were last brought up to date
     bool timeless_ = true;   // the current state shows the same whatever its time
@@ -111,11 +114,21 @@ private:
     float timeBefore_ = 0.f; // state time at enteredAt_ (stepped by hand, or before a change of speed)
     // The frame last put on a renderer: the sprite name is copied only when the frame changes.
     int shownFrame_ = -1;
-    const SpriteRenderer* shownOn_ = nullptr;
+    float nextEventAt_ = INFINITY;  // state time of the next event not yet run
+    int defaultIndex_ = -1;
+    size_t nextEvent_ = 0;
+    Inline<Parameter, 4> params_;
+    Inline<Rule, 4> rules_;
+    Inline<StateInfo, 4> stateInfo_;  // beside states_
 
 public:
     std::string defaultState = "Idle";
 
+private:
+    std::string defaultResolved_;  // defaultState as last resolved
+    const SpriteRenderer* shownOn_ = nullptr;
+
+public:
     void AddState(State state);
     void AddRule(std::string state, std::string parameter, bool value = true);
 
@@ -166,13 +179,7 @@ private:
     void ShowFrame(SpriteRenderer* main);
     void LetGoOfPoses();
 
-    float nextEventAt_ = INFINITY;  // state time of the next event not yet run
-    int defaultIndex_ = -1;
-    Inline<Parameter, 4> params_;
-    Inline<Rule, 4> rules_;
-    Inline<StateInfo, 4> stateInfo_;  // beside states_
     size_t slot_ = SIZE_MAX;
-    size_t nextEvent_ = 0;
     Ref<SpriteRenderer> ownRenderer_;
     std::vector<State> states_;  // their frame lists are moved to frameLists_
     // Per state, its sprite names: one list for all animators whose state has the same names (a
@@ -180,7 +187,6 @@ private:
     using FrameList = std::vector<std::string>;
     std::vector<std::shared_ptr<const FrameList>> frameLists_;
     std::vector<std::string> ruleStates_;  // beside rules_: the names of the states they pick
-    std::string defaultResolved_;  // defaultState as last resolved
     std::vector<Ref<SpriteRenderer>> posed_;  // the renderers the last Apply posed
     static inline const std::string noState_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "engine/core/Context.h"
 #include "engine/log/Debug.h"
 #include "engine/render/DefaultSprites.h"
 #include "engine/render/Painter.h"
@@ -19,10 +20,7 @@ SpriteLibrary::SpriteLibrary() {
     });
 }
 
-SpriteLibrary& SpriteLibrary::Shared() {
-    static SpriteLibrary library;
-    return library;
-}
+SpriteLibrary& SpriteLibrary::Shared() { return Context::Current().Get<SpriteLibrary>(); }
 
 double SpriteLibrary::BuildAll() {
     const auto start = std::chrono::steady_clock::now();

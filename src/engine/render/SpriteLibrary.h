@@ -53,7 +53,7 @@ public:
     SpriteLibrary(const SpriteLibrary&) = delete;
     SpriteLibrary& operator=(const SpriteLibrary&) = delete;
 
-    // The process-wide library the renderers and backends use.
+    // The running engine's library, which its renderers and backends use.
     static SpriteLibrary& Shared();
 
     // Generates every registered sprite that is not generated yet; returns the milliseconds taken.

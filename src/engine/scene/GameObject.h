@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/Context.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
 
@@ -105,9 +106,9 @@ public:
     // only, like the hierarchy.
     void Watch() const { watched_ = true; }
     bool watched() const { return watched_; }
-    static uint64_t watchedChanges() { return watchedChanges_; }
+    static uint64_t watchedChanges() { return WatchedChanges().count; }
     // Counts a change that the checks above cannot see (a new canvas, a scene replaced).
-    static void NoteWatchedChange() { ++watchedChanges_; }
+    static void NoteWatchedChange() { ++WatchedChanges().count; }
 
 private:
     friend class Scene;
@@ -117,13 +118,16 @@ private:
     void Attach(std::unique_ptr<Component> component);
     // Recomputes the in-hierarchy state of this subtree and runs enable or disable hooks.
     void RefreshActive();
+    struct WatchedChangeCount {
+        uint64_t count = 0;
+    };
+    static WatchedChangeCount& WatchedChanges() { return Context::Current().Get<WatchedChangeCount>(); }
 
     Scene* scene_;
     Transform* transform_ = nullptr;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     mutable bool watched_ = false;
-    static inline uint64_t watchedChanges_ = 0;
     size_t sceneIndex_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
     // The components go in ~GameObject's body, so one that drops it meets it still there.

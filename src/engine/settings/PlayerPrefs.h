@@ -8,8 +8,9 @@
 
 namespace engine {
 
-// The game's saved-settings calls, over the store the application installed with Use(). Until
-// one is installed (and in tests of other parts) a store kept in memory stands in.
+// The game's saved-settings calls, over the store the application installed with Use() for the
+// running engine. Until one is installed (and in tests of other parts) a store kept in memory
+// stands in, one for each engine.
 // Writes go to the file at once and survive a crash; Save() also syncs them to the disk.
 class PlayerPrefs {
 public:

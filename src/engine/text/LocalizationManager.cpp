@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Context.h"
 #include "engine/io/File.h"
 #include "engine/log/Debug.h"
 #include "engine/text/Csv.h"
@@ -35,10 +36,7 @@ struct State {
     std::set<std::pair<std::string, std::string>, std::less<>> warned;
 };
 
-State& Current() {
-    static State state;
-    return state;
-}
+State& Current() { return Context::Current().Get<State>(); }
 
 std::string_view Trim(std::string_view s) {
     constexpr std::string_view kSpace = " \t\r\n";

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Context.h"
 
 namespace engine {
 
@@ -14,20 +15,20 @@ struct TimeState {
 
 class Time {
 public:
-    static float deltaTime() { return static_cast<float>(s.deltaTime); }
-    static float unscaledDeltaTime() { return static_cast<float>(s.unscaledDeltaTime); }
-    static float time() { return static_cast<float>(s.time); }
-    static double timeAsDouble() { return s.time; }
-    static float unscaledTime() { return static_cast<float>(s.unscaledTime); }
-    static double unscaledTimeAsDouble() { return s.unscaledTime; }
-    static float realtimeSinceStartup() { return static_cast<float>(s.unscaledTime); }
+    static float deltaTime() { return static_cast<float>(s().deltaTime); }
+    static float unscaledDeltaTime() { return static_cast<float>(s().unscaledDeltaTime); }
+    static float time() { return static_cast<float>(s().time); }
+    static double timeAsDouble() { return s().time; }
+    static float unscaledTime() { return static_cast<float>(s().unscaledTime); }
+    static double unscaledTimeAsDouble() { return s().unscaledTime; }
+    static float realtimeSinceStartup() { return static_cast<float>(s().unscaledTime); }
     // The real time of the frames the game ran: a paused application's frames are not in it.
-    static double playingUnscaledTimeAsDouble() { return s.playingUnscaledTime; }
-    static float timeScale() { return s.timeScale; }
-    static void SetTimeScale(float scale) { s.timeScale = scale < 0.f ? 0.f : scale; }
-    static float maximumDeltaTime() { return s.maximumDeltaTime; }
-    static void SetMaximumDeltaTime(float v) { s.maximumDeltaTime = v; }
-    static int frameCount() { return s.frameCount; }
+    static double playingUnscaledTimeAsDouble() { return s().playingUnscaledTime; }
+    static float timeScale() { return s().timeScale; }
+    static void SetTimeScale(float scale) { s().timeScale = scale < 0.f ? 0.f : scale; }
+    static float maximumDeltaTime() { return s().maximumDeltaTime; }
+    static void SetMaximumDeltaTime(float v) { s().maximumDeltaTime = v; }
+    static int frameCount() { return s().frameCount; }
 
     // Engine side.
     static void Reset();
@@ -36,7 +37,7 @@ public:
     static void Advance(double realDelta);
 
 private:
-    static inline TimeState s{};
+    static TimeState& s() { return Context::Current().Get<TimeState>(); }
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/core/Context.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
@@ -23,10 +24,10 @@ void Canvas::SetSortingLayerName(std::string_view name) {
 int Canvas::sortingLayerIndex() const { return SortingLayers::IndexForDrawing(sortingLayerName_); }
 
 namespace {
-std::vector<Canvas*>& Registry() {
-    static std::vector<Canvas*> v;
-    return v;
-}
+struct CanvasList {
+    std::vector<Canvas*> canvases;
+};
+std::vector<Canvas*>& Registry() { return Context::Current().Get<CanvasList>().canvases; }
 }  // namespace
 
 const std::vector<Canvas*>& Canvas::activeCanvases() { return Registry(); }

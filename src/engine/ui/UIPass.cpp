@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 
+#include "engine/core/Context.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -184,10 +185,7 @@ private:
     UIRevision revision_;
 };
 
-Upkeep& TheUpkeep() {
-    static Upkeep upkeep;
-    return upkeep;
-}
+Upkeep& TheUpkeep() { return Context::Current().Get<Upkeep>(); }
 
 void Upkeep::Note(GameObject* go, const UINode& n, bool scrolls, Entry& entry) {
     entry.firstGroup = static_cast<uint32_t>(groups_.size());
@@ -621,10 +619,7 @@ void UIFrame::Walk(GameObject* go, const WalkState& p) {
     for (Transform* child : t->children()) Walk(child->gameObject(), s);
 }
 
-UIFrame& UIFrame::Shared() {
-    static UIFrame frame;
-    return frame;
-}
+UIFrame& UIFrame::Shared() { return Context::Current().Get<UIFrame>(); }
 
 void UIFrame::Build() {
     PrepareUI();

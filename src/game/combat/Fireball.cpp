@@ -39,7 +39,7 @@ void Fireball::OnTriggerEnter2D(engine::Collider2D* other) {
     EnemyController* enemy = other->GetComponent<EnemyController>();
     if (!enemy) return;
 
-    if (enemy->currentState != EnemyController::STATE::DIE) {
+    if (enemy->currentState() != EnemyController::STATE::DIE) {
         enemy->HP -= SatelliteRow(Rows::SATELLITE_DAMAGE) * 0.01f;
         if (enemy->HP <= 0.f) {
             enemy->HP = 0.f;

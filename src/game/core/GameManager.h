@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Context.h"
 #include "engine/math/Vector.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
@@ -24,6 +25,7 @@ namespace game {
 class ConfigManager;
 class DataManager;
 class TurretController;
+class CombatCrowd;
 class EnemyGenerator;
 class FireballManager;
 class GetCoinVfx;
@@ -46,7 +48,7 @@ enum class GAME_STATE : std::int32_t {
 // them itself.
 class GameManager : public engine::Component {
 public:
-    static inline GameManager* instance = nullptr;
+    static constexpr engine::ContextPointer<GameManager> instance{};
 
     // References and values of the scene, set when it is built.
     engine::Ref<ConfigManager> configManager;
@@ -55,6 +57,8 @@ public:
     engine::Ref<EnemyGenerator> enemyGenerator;
     std::vector<engine::Ref<engine::GameObject>> mapList;  // one backdrop per world
     engine::Ref<FireballManager> fireBallManager;
+    // The battle's movers (enemies, the turret's and the enemies' shots) and their frame.
+    engine::Ref<CombatCrowd> crowd;
     float enemyAttackRange = 0.f;
     engine::Template giftItem;
     engine::Template giftFLoatingTxt;

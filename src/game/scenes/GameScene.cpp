@@ -85,6 +85,7 @@ void BuildGameScene(engine::Scene& /*scene*/) {
     BuildRewards(gm);
     BuildViews(gm);
     ConnectRewards(*ads, *gm->uiManager);
+    BuildCrowd(gm);
 }
 
 void ConnectPlatform(GameSignals& signals) {

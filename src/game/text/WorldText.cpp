@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Context.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderHub.h"
@@ -15,18 +16,15 @@ namespace game {
 
 namespace {
 
-// World texts that are enabled, in the order they were enabled.
-std::vector<WorldText*>& Listed() {
-    static std::vector<WorldText*> list;
-    return list;
-}
+struct WorldTexts {
+    // The world texts that are enabled, in the order they were enabled.
+    std::vector<WorldText*> listed;
+    // Alive while the render hub holds our pass: the pass keeps it, so it expires with the hub.
+    std::weak_ptr<int> passToken;
+};
 
-// Alive while the current render hub holds our pass: the pass keeps it, so it expires with the
-// hub (and a later engine's hub gets a pass of its own).
-std::weak_ptr<int>& PassToken() {
-    static std::weak_ptr<int> token;
-    return token;
-}
+std::vector<WorldText*>& Listed() { return engine::Context::Current().Get<WorldTexts>().listed; }
+std::weak_ptr<int>& PassToken() { return engine::Context::Current().Get<WorldTexts>().passToken; }
 
 void EnsureRenderPass() {
     if (!PassToken().expired()) return;

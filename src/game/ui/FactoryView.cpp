@@ -16,6 +16,7 @@
 #include "game/records/TurretLockConfig.h"
 #include "game/ui/UpgradeItem.h"
 #include "game/ui/UpgradeRows.h"
+#include "game/ui/UpgradeTabs.h"
 #include "game/ui/ViewAccess.h"
 #include "game/text/LangLabel.h"
 #include "game/ui/widgets/RowStack.h"
@@ -32,16 +33,6 @@ using engine::ui::RectTransform;
 using engine::ui::Text;
 
 using V = FactoryView;
-const UpgradeTabs<FactoryView> kTabs = {
-    {&V::atkTabOn, &V::atkTabOff, &V::attackView, &V::itemAttackObject, &V::attackRowCopy, &V::attackObjectRoot,
-     &V::attackItemList},
-    {&V::defenseTabOn, &V::defenseTabOff, &V::hpView, &V::itemHpObject, &V::hpRowCopy, &V::hpObjectRoot,
-     &V::hpItemList},
-    {&V::resourceTabOn, &V::resourceTabOff, &V::resourceView, &V::itemResourceObject, &V::resourceRowCopy,
-     &V::coinObjectRoot, &V::resourceItemList},
-    {&V::alliesTabOn, &V::alliesTabOff, &V::alliesView, &V::itemAlliesObject, &V::alliesRowCopy,
-     &V::alliesObjectRoot, &V::alliesItemList},
-};
 
 // The texts of a tab's unlock card.
 struct UnlockTexts {
@@ -84,14 +75,14 @@ GameObject* FactoryView::UnlockPanel(Tab tab) const {
     return parent ? parent->gameObject() : nullptr;
 }
 
-const std::vector<Ref<UpgradeItem>>& FactoryView::Rows(Tab tab) const { return this->*TabOf(kTabs, tab).rows; }
+const std::vector<Ref<UpgradeItem>>& FactoryView::Rows(Tab tab) const { return this->*TabOf(kFactoryTabs, tab).rows; }
 
 std::vector<UpgradeItem*> FactoryView::VisibleRows(Tab tab) const {
-    return VisibleUpgradeRows((this->*TabOf(kTabs, tab).root).get());
+    return VisibleUpgradeRows((this->*TabOf(kFactoryTabs, tab).root).get());
 }
 
 void FactoryView::InitView() {
-    for (Tab tab : kUpgradeCategories) (this->*TabOf(kTabs, tab).rows).clear();
+    for (Tab tab : kUpgradeCategories) (this->*TabOf(kFactoryTabs, tab).rows).clear();
     ClickAtkTab();
     UpdateTextInBar();
 }
@@ -106,7 +97,7 @@ void FactoryView::SetLangUpgradeText() {
     for (Tab tab : kUpgradeCategories) UpdateData(tab);
 }
 
-void FactoryView::UpdateData(Tab tab) { UpdateUpgradeRows(this->*TabOf(kTabs, tab).rows, tab); }
+void FactoryView::UpdateData(Tab tab) { UpdateUpgradeRows(this->*TabOf(kFactoryTabs, tab).rows, tab); }
 
 // What the next battle starts with: the turret takes its attack and hit points from the rows when
 // a battle starts, and at home it may still hold the last battle's (bought with coin) or miss a
@@ -123,12 +114,12 @@ void FactoryView::UpdateTextInBar() {
 void FactoryView::ClickTab(Tab tab) {
     PlaySfx(&AudioManager::btnClickSfx);
     currentTab_ = tab;
-    SelectUpgradeTab(*this, kTabs, tab);
+    SelectUpgradeTab(*this, kFactoryTabs, tab);
     LoadItems(tab);
 }
 
 void FactoryView::LoadItems(Tab tab) {
-    LoadUpgradeRows(UpgradeRowListOf(*this, kTabs, tab, UnlockLevel(tab)));
+    LoadUpgradeRows(UpgradeRowListOf(*this, kFactoryTabs, tab, UnlockLevel(tab)));
 
     const auto sets = static_cast<std::int32_t>(Sets(tab).size());
     if (UnlockLevel(tab) + 1 >= sets) {
@@ -173,7 +164,7 @@ void FactoryView::Unlock(Tab tab) {
 }
 
 void FactoryView::RebuildLayout(Tab tab) {
-    RectTransform* root = (this->*TabOf(kTabs, tab).root).get();
+    RectTransform* root = (this->*TabOf(kFactoryTabs, tab).root).get();
     if (!root) return;
     // The list stacks its children itself: the unlock panel, shown or not, then the rows.
     if (auto* stack = root->gameObject()->GetComponent<widgets::RowStack>()) stack->Arrange();

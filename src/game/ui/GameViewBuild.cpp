@@ -18,6 +18,7 @@
 #include "game/ui/GameView.h"
 #include "game/ui/MainBoard.h"
 #include "game/ui/UpgradeItem.h"
+#include "game/ui/UpgradeTabs.h"
 #include "game/ui/widgets/CountUp.h"
 #include "game/ui/widgets/CurrencyCounter.h"
 #include "game/text/LangLabel.h"
@@ -148,33 +149,8 @@ void BuildMainBoard(MainBoard& board, Transform& root) {
     board.battleCoinTxt->color = style::kTextGold;
     AddCountUp(*board.battleCoinTxt);
 
-    BuildUpgradePage("AttackPage", t, UpgradeItem::TYPE::IN_GAME, "icon_sword", kPage,
-                     board.attackView, board.attackObjectRoot, board.itemAttackObject, board.attackRowCopy);
-    BuildUpgradePage("DefensePage", t, UpgradeItem::TYPE::IN_GAME, "icon_shield", kPage,
-                     board.hpView, board.hpObjectRoot, board.itemHpObject, board.hpRowCopy);
-    BuildUpgradePage("ResourcePage", t, UpgradeItem::TYPE::IN_GAME, "icon_gold", kPage,
-                     board.resourceView, board.coinObjectRoot, board.itemResourceObject, board.resourceRowCopy);
-    BuildUpgradePage("AlliesPage", t, UpgradeItem::TYPE::IN_GAME, "icon_allies", kPage,
-                     board.alliesView, board.allieseObjectRoot, board.itemAlliesObject, board.alliesRowCopy);
-
-    const std::vector<Tab> tabs = BuildTabBar(t,
-                                              {{"AttackTab", "icon_sword", "BOARD_TAB_ATTACK"},
-                                               {"DefenseTab", "icon_shield", "BOARD_TAB_DEFENSE"},
-                                               {"ResourceTab", "icon_gold", "BOARD_TAB_RESOURCE"},
-                                               {"AlliesTab", "icon_allies", "BOARD_TAB_ALLIES"}},
-                                              12.f, kBoardHeight - 100.f, 696.f, 92.f);
-    board.atkTabOn = tabs[0].on;
-    board.atkTabOff = tabs[0].off;
-    board.defenseTabOn = tabs[1].on;
-    board.defenseTabOff = tabs[1].off;
-    board.resourceTabOn = tabs[2].on;
-    board.resourceTabOff = tabs[2].off;
-    board.alliesTabOn = tabs[3].on;
-    board.alliesTabOff = tabs[3].off;
-    tabs[0].button->onClick.AddListener(&board, &MainBoard::ClickAtkTab);
-    tabs[1].button->onClick.AddListener(&board, &MainBoard::ClickDefenseTab);
-    tabs[2].button->onClick.AddListener(&board, &MainBoard::ClickResourceTab);
-    tabs[3].button->onClick.AddListener(&board, &MainBoard::ClickAlliesTab);
+    BuildUpgradeTabs(board, kBoardTabs, t, UpgradeItem::TYPE::IN_GAME, {kPage, 12.f, kBoardHeight - 100.f, 696.f, 92.f},
+                     [](UpgradeCategory) {});
 }
 
 void BuildGameView(GameView& view, Transform& panel) {

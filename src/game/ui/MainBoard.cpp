@@ -12,30 +12,17 @@
 #include "game/records/CatalogueRows.h"
 #include "game/ui/UpgradeItem.h"
 #include "game/ui/UpgradeRows.h"
+#include "game/ui/UpgradeTabs.h"
 #include "game/ui/ViewAccess.h"
 
 namespace game {
 
-namespace {
-
-using B = MainBoard;
-const UpgradeTabs<MainBoard> kTabs = {
-    {&B::atkTabOn, &B::atkTabOff, &B::attackView, &B::itemAttackObject, &B::attackRowCopy, &B::attackObjectRoot,
-     &B::attackItemList},
-    {&B::defenseTabOn, &B::defenseTabOff, &B::hpView, &B::itemHpObject, &B::hpRowCopy, &B::hpObjectRoot,
-     &B::hpItemList},
-    {&B::resourceTabOn, &B::resourceTabOff, &B::resourceView, &B::itemResourceObject, &B::resourceRowCopy,
-     &B::coinObjectRoot, &B::resourceItemList},
-    {&B::alliesTabOn, &B::alliesTabOff, &B::alliesView, &B::itemAlliesObject, &B::alliesRowCopy,
-     &B::allieseObjectRoot, &B::allieseItemList},
-};
-
-}  // namespace
-
-const std::vector<engine::Ref<UpgradeItem>>& MainBoard::Rows(Tab tab) const { return this->*TabOf(kTabs, tab).rows; }
+const std::vector<engine::Ref<UpgradeItem>>& MainBoard::Rows(Tab tab) const {
+    return this->*TabOf(kBoardTabs, tab).rows;
+}
 
 std::vector<UpgradeItem*> MainBoard::VisibleRows(Tab tab) const {
-    return VisibleUpgradeRows((this->*TabOf(kTabs, tab).root).get());
+    return VisibleUpgradeRows((this->*TabOf(kBoardTabs, tab).root).get());
 }
 
 void MainBoard::IniteView() {
@@ -57,9 +44,9 @@ void MainBoard::UpdateTextInBar() {
 void MainBoard::Select(Tab tab) {
     PlaySfx(&AudioManager::btnClickSfx);
     selected_ = tab;
-    SelectUpgradeTab(*this, kTabs, tab);
+    SelectUpgradeTab(*this, kBoardTabs, tab);
     Load(tab);
-    if (engine::ui::RectTransform* root = (this->*TabOf(kTabs, tab).root).get()) {
+    if (engine::ui::RectTransform* root = (this->*TabOf(kBoardTabs, tab).root).get()) {
         // Back to the top of the list; the sideways position stays.
         engine::Transform* t = root->transform();
         const engine::Vector3 p = t->localPosition();
@@ -71,10 +58,10 @@ void MainBoard::ActiveView(engine::ui::CanvasGroup* group, bool isActive) { Show
 
 void MainBoard::Load(Tab tab) {
     const GameManager* gm = GameManager::instance;
-    LoadUpgradeRows(UpgradeRowListOf(*this, kTabs, tab, gm ? gm->wallet.UnlockLevel(tab) : 0));
+    LoadUpgradeRows(UpgradeRowListOf(*this, kBoardTabs, tab, gm ? gm->wallet.UnlockLevel(tab) : 0));
 }
 
-void MainBoard::UpdateData(Tab tab) { UpdateUpgradeRows(this->*TabOf(kTabs, tab).rows, tab); }
+void MainBoard::UpdateData(Tab tab) { UpdateUpgradeRows(this->*TabOf(kBoardTabs, tab).rows, tab); }
 
 void MainBoard::SetLangUpgradeText() {
     for (Tab t : kUpgradeCategories) UpdateData(t);

@@ -58,11 +58,8 @@ struct ThrowsOnFrame : Component {
 class ScriptRunnerTest : public ::testing::Test {
 protected:
     ScriptRunnerTest() : previousStore(PlayerPrefs::Use(&store)) { runner.SetScriptName("t.td"); }
-    ~ScriptRunnerTest() override {
-        PlayerPrefs::Use(previousStore);
-        DumpRegistry::Instance().ResetToBuiltIns();
-        SdkActions::Clear();
-    }
+    // The store goes before the engine, which must not write to it on the way out.
+    ~ScriptRunnerTest() override { PlayerPrefs::Use(previousStore); }
 
     int Run(const std::string& script) {
         std::istringstream in(script);

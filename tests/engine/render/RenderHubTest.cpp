@@ -22,10 +22,8 @@ struct RenderHubTest : testing::Test {
 
     void SetUp() override {
         render_test::RegisterTestSprites();
-        SortingLayers::ResetToDefault();
         hub->SetEnabled(true);
     }
-    void TearDown() override { SortingLayers::ResetToDefault(); }
 
     // Sprite names of the frame's sprite commands, in draw order.
     std::vector<std::string> Drawn() {

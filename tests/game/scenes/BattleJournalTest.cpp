@@ -52,8 +52,6 @@ const fs::path kJournal = fs::path(TD_SOURCE_DIR) / "tests" / "game" / "scenes" 
 class BattleJournalTest : public testing::UiFixture {
 protected:
     void SetUp() override {
-        // As a fresh process starts: no language chosen yet (an earlier test may have chosen one).
-        engine::LocalizationManager::Reset();
         log_ = std::make_unique<engine::LogCapture>();
         UiFixture::SetUp();
     }

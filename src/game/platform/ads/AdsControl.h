@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Context.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/UIEvent.h"
 
@@ -25,7 +26,7 @@ public:
     };
     static const char* Name(REWARD_TYPE type);
 
-    static inline AdsControl* instance = nullptr;
+    static constexpr engine::ContextPointer<AdsControl> instance{};
     static AdsControl* Instance() { return instance; }
 
     // Listener lists for the scene's wiring; only the two after a granted reward are raised.
@@ -43,10 +44,10 @@ public:
 
     static constexpr float INTERSTITIAL_COOLDOWN = 60.0f;
     // Real time at which the last interstitial attempt passed the cooldown.
-    static inline float lastInterstitialTime = -999.0f;
+    static constexpr engine::ContextValue<float, struct LastInterstitialTag> lastInterstitialTime{-999.0f};
     static constexpr float MIN_GAME_TIME_BEFORE_INTERSTITIAL = 60.0f;
     // Real time of the most recent battle start; negative while no battle has started.
-    static inline float gameStartTime = -999.0f;
+    static constexpr engine::ContextValue<float, struct GameStartTag> gameStartTime{-999.0f};
 
     // What an earned reward of a type pays: the owning view's completion method, set by the scene
     // that holds the view when it is built; it says whether it could pay (its view was there).

@@ -3,6 +3,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "engine/core/Context.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/log/Debug.h"
@@ -22,7 +23,10 @@ namespace {
 using engine::Debug;
 using engine::ui::Canvas;
 
-int g_sceneScanToken = 0;
+// The running engine's scan after every scene load.
+struct SceneScan {
+    int token = 0;
+};
 
 // The nearest UI layer above `go`, inactive ones included; the object's own layer is not looked at.
 Canvas* ParentLayer(engine::GameObject* go) {
@@ -253,8 +257,9 @@ int AddSidebarPanel::PreInitializeAll() {
 }
 
 void AddSidebarPanel::InstallSceneScan() {
-    if (g_sceneScanToken) engine::SceneManager::RemoveSceneLoaded(g_sceneScanToken);
-    g_sceneScanToken = engine::SceneManager::AddSceneLoaded([](engine::Scene&) { PreInitializeAll(); });
+    int& token = engine::Context::Current().Get<SceneScan>().token;
+    if (token) engine::SceneManager::RemoveSceneLoaded(token);
+    token = engine::SceneManager::AddSceneLoaded([](engine::Scene&) { PreInitializeAll(); });
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/core/Context.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "game/core/SaveKey.h"
@@ -70,7 +71,7 @@ private:
     void ShowPanel(engine::GameObject* shown, engine::GameObject* other);
     void ClosePanel(engine::GameObject* panel);
 
-    static inline PrivacyPolicyManager* instance_ = nullptr;
+    static constexpr engine::ContextPointer<PrivacyPolicyManager> instance_{};
     bool isPrivacyAccepted = false;
 };
 

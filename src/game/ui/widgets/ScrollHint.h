@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/math/Color.h"
+#include "engine/math/Rect.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
@@ -27,6 +28,9 @@ public:
     bool MoreBelow() const;
 
 private:
+    bool Extents(engine::Rect& view, engine::Rect& list) const;
+    int Shown() const;  // the edges to show, one bit each
+
     int shown_ = -1;  // the edges last shown, one bit each (-1: none applied yet)
 };
 
