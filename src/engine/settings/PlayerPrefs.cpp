@@ -29,6 +29,8 @@ SettingsStore& PlayerPrefs::Current() {
     return *stores.memory;
 }
 
+SettingsStore::Status PlayerPrefs::Status() { return Current().GetStatus(); }
+
 void PlayerPrefs::SetInt(std::string_view key, std::int32_t value) { Current().SetInt(key, value); }
 
 std::int32_t PlayerPrefs::GetInt(std::string_view key, std::int32_t defaultValue) {

@@ -19,6 +19,17 @@ public:
     static SettingsStore* Use(SettingsStore* store);
     static SettingsStore& Current();
 
+    // The writes of one game action, saved together: a kill at any moment leaves all of them or
+    // none (see SettingsStore::Transaction). One line at the top of the action:
+    //
+    //     engine::PlayerPrefs::Transaction saving;
+    class Transaction : public SettingsStore::Transaction {
+    public:
+        Transaction() : SettingsStore::Transaction(Current()) {}
+    };
+    // What the installed store can do with this run's progress, for a notice to the player.
+    static SettingsStore::Status Status();
+
     static void SetInt(std::string_view key, std::int32_t value);
     static std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0);
     // The int under `key` brought into [min, max] (an absent key gives `defaultValue` as it is).

@@ -3,6 +3,7 @@
 #include "engine/log/Debug.h"
 #include "engine/math/Numbers.h"
 #include "engine/math/Random.h"
+#include "engine/settings/PlayerPrefs.h"
 #include "engine/pool/ObjectPool.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/GameManager.h"
@@ -93,11 +94,13 @@ void BattleRewards::CalBonusReward() {
 }
 
 void BattleRewards::GetRWGameOver() {
+    engine::PlayerPrefs::Transaction saving;  // the banked coin and the gems in one step
     gm_.wallet.MoreGoldBar(gm_.goldInGame, CurrencySource::ResultClaim);
     gm_.wallet.MoreGems(gm_.gemsInGame, CurrencySource::ResultClaim);
 }
 
 void BattleRewards::GetRWGameOverX2() {
+    engine::PlayerPrefs::Transaction saving;
     gm_.wallet.MoreGoldBar(engine::SatMul(2, gm_.goldInGame), CurrencySource::VideoDouble);
     gm_.wallet.MoreGems(engine::SatMul(2, gm_.gemsInGame), CurrencySource::VideoDouble);
 }

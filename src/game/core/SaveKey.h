@@ -24,6 +24,9 @@ inline constexpr std::string_view Tut2 = "Tut2";
 inline constexpr std::string_view Tut3 = "Tut3";
 inline constexpr std::string_view Tut4 = "Tut4";
 inline constexpr std::string_view ClaimTimer = "ClaimTimer";                // float: idle seconds
+// int: gold that a claim has paid and that has not landed yet (it lands one game second after
+// the claim); a start that finds it pays it, so a quit or crash in that second loses nothing
+inline constexpr std::string_view GoldOnItsWay = "GoldOnItsWay";
 // string "GOLD GEMS": a lucky chest bought and not yet claimed, shown again after a restart
 inline constexpr std::string_view LuckyChest = "LuckyChest";
 inline constexpr std::string_view RemoveAds = "removeAds";                  // int, tested with has-key

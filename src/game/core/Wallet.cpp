@@ -106,6 +106,7 @@ void Wallet::LoadData() {
     gm_.currentGoldBar = amount(SaveKey::GoldBar);
     gm_.currentGem = amount(SaveKey::Gem);
     gm_.currentCrystal = amount(SaveKey::Crystal);
+    LandGoldLeftOnItsWay();
 
     const TurretLockConfig* locks = gm_.configManager ? gm_.configManager->turretLockConfig.get() : nullptr;
     for (UpgradeCategory category : kUpgradeCategories) {
@@ -136,6 +137,7 @@ bool Wallet::ProgressLoaded(std::string_view what) const {
 
 void Wallet::SaveAllData() {
     if (!ProgressLoaded("SaveAllData")) return;
+    PlayerPrefs::Transaction saving;
     SaveCurrency();
     PlayerPrefs::SetInt(SaveKey::RemainRetrive, gm_.remainRetrive);
     PlayerPrefs::SetInt(SaveKey::World, gm_.currentWorld);
@@ -155,6 +157,8 @@ void Wallet::MoreGold(std::int32_t moreGold, CurrencySource source) {
     if (gm_.getCoinVfx) gm_.getCoinVfx->SpawnCoinVfx();
     const std::uint64_t id = nextGoldId_++;
     goldInFlight_.push_back({id, moreGold, source});
+    // Saved with the claim that pays it (the caller's transaction), so it survives the second.
+    SaveGoldOnItsWay();
     gm_.signals.currencyOnItsWay.Raise(
         CurrencyChange{Currency::Gold, engine::SatAdd(gm_.currentGold, moreGold), moreGold, source});
     // An animation of nothing: it only measures the second.
@@ -170,13 +174,40 @@ void Wallet::CompleteGoldInFlight(std::uint64_t id) {
     if (it == goldInFlight_.end()) return;  // already credited when the application went away
     const GoldInFlight gold = *it;
     goldInFlight_.erase(it);
+    // The gold and what is still on its way change together: a crash pays it once.
+    PlayerPrefs::Transaction saving;
     Change(Currency::Gold, gold.amount, gold.source);
+    SaveGoldOnItsWay();
 }
 
 void Wallet::CreditGoldInFlight() {
+    if (goldInFlight_.empty()) return;
     auto pending = std::move(goldInFlight_);
     goldInFlight_.clear();
+    PlayerPrefs::Transaction saving;
     for (const GoldInFlight& g : pending) Change(Currency::Gold, g.amount, g.source);
+    SaveGoldOnItsWay();
+}
+
+void Wallet::SaveGoldOnItsWay() {
+    if (!progressLoaded_) return;  // nothing is saved before the saved progress is loaded
+    std::int32_t total = 0;
+    for (const GoldInFlight& g : goldInFlight_) total = engine::SatAdd(total, g.amount);
+    if (goldInFlight_.empty())
+        PlayerPrefs::DeleteKey(SaveKey::GoldOnItsWay);
+    else
+        PlayerPrefs::SetInt(SaveKey::GoldOnItsWay, total);
+}
+
+void Wallet::LandGoldLeftOnItsWay() {
+    if (!PlayerPrefs::HasKey(SaveKey::GoldOnItsWay)) return;
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    const std::int32_t gold = PlayerPrefs::GetIntInRange(SaveKey::GoldOnItsWay, 0, kMax);
+    engine::Debug::Log("[GameManager] {} gold claimed in the last run had not landed when it ended: paid now", gold);
+    PlayerPrefs::Transaction saving;
+    gm_.currentGold = engine::SatAdd(gm_.currentGold, gold);
+    PlayerPrefs::SetInt(SaveKey::Gold, gm_.currentGold);
+    PlayerPrefs::DeleteKey(SaveKey::GoldOnItsWay);
 }
 
 void Wallet::MoreGems(std::int32_t moreGems, CurrencySource source) {

@@ -33,7 +33,9 @@ public:
     void LoadData();
     void SaveAllData();
     void SaveCurrency();
-    // Gold arrives one second of game time after the call (the coins fly meanwhile).
+    // Gold arrives one second of game time after the call (the coins fly meanwhile). Until it
+    // lands, the gold on its way is saved under "GoldOnItsWay" with the caller's other writes;
+    // the next start pays what a quit or crash kept from landing.
     void MoreGold(std::int32_t moreGold, CurrencySource source);
     void MoreGems(std::int32_t moreGems, CurrencySource source);
     void SubGold(std::int32_t subGold, CurrencySource source);
@@ -72,6 +74,10 @@ private:
     std::int32_t& Field(Currency currency);
     std::int32_t& UnlockField(UpgradeCategory category);
     void CompleteGoldInFlight(std::uint64_t id);
+    // "GoldOnItsWay" holds the sum of the gold in flight (no key when none is).
+    void SaveGoldOnItsWay();
+    // LoadData: gold a claim paid that had not landed when the last run ended lands now.
+    void LandGoldLeftOnItsWay();
 
     GameManager& gm_;
     std::vector<GoldInFlight> goldInFlight_;

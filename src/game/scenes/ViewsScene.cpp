@@ -27,6 +27,7 @@
 #include "game/ui/ResultView.h"
 #include "game/ui/RetriveView.h"
 #include "game/ui/RewardView.h"
+#include "game/ui/SaveStatusBanner.h"
 #include "game/ui/StoreView.h"
 #include "game/ui/TWUpView.h"
 #include "game/ui/UIManager.h"
@@ -91,6 +92,10 @@ void BuildViews(GameManager* gm) {
     ui->settingView = Panel<SettingView>("SettingView", canvas, BuildSettingView);
     ui->tutView = Panel<TutView>("TutView", canvas, BuildTutView);
     ui->notiView = Panel<NotifyView>("NotifyView", canvas, BuildNotifyView);
+    // Over the views: word of progress that does not reach the saved settings.
+    GameObject* saveStatus = SceneChild("SaveStatusPanel", canvas);
+    engine::ui::RectTransform::Of(saveStatus)->Stretch();
+    BuildSaveStatusBanner(saveStatus->transform());
     BuildHomeSidebar(ui, canvas);
     gm->uiManager = ui;
     PinGemBurst(gm, *ui);

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "engine/math/Numbers.h"
+#include "engine/settings/PlayerPrefs.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "game/core/GameManager.h"
 #include "game/progression/DataManager.h"
@@ -157,6 +158,7 @@ void FactoryView::Unlock(Tab tab) {
     }
     PlaySfx(&AudioManager::upgradeSfx);
     gm->PlayClickFx();  // sparks where the finger is, as on a row bought
+    engine::PlayerPrefs::Transaction saving;  // the gold and the level in one step
     gm->SubGold(price, CurrencySource::Unlock);
     gm->wallet.SetUnlockLevel(tab, level + 1);
     // The new set's rows, and the next offer or, after the last set, no panel.

@@ -131,6 +131,7 @@ void HomeView::GoBattle() {
 
     TutView* tut = UiView(&UIManager::tutView);
     if (!tut) return;
+    PlayerPrefs::Transaction saving;  // the two steps' flags in one step
     if (tut->finishTut1 == 0) {
         tut->HideView();
         tut->finishTut1 = 1;
@@ -147,8 +148,9 @@ void HomeView::ClaimRW() {
     if (!gm) return;
     const std::int32_t gold = currentGoldClaim;
     const std::int32_t gems = currentGemsClaim;
-    // The claim is saved as a whole: the empty bar goes to the store before the payout, so a
-    // crash can never let the same reward be claimed again after a restart.
+    // The claim is saved as a whole, in one step: the empty bar, the gems and the gold on its
+    // way (it lands a second later), so a crash neither pays it twice nor loses it.
+    PlayerPrefs::Transaction saving;
     currentClaimTimer = 0.f;
     SaveTimer();
     gm->MoreGold(gold, CurrencySource::IdleClaim);

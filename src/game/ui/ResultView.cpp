@@ -81,6 +81,7 @@ void ResultView::Settle() {
     waveCount_ = world ? static_cast<std::int32_t>(world->listEnemyWave.size()) : 0;
     worldID_ = world ? world->worldID : gm->currentWorld + 1;
 
+    PlayerPrefs::Transaction saving;  // the best wave and the next world in one step
     const std::int32_t savedBest = PlayerPrefs::GetInt(SaveKey::BestWave);
     if (waves_ >= savedBest) {
         PlayerPrefs::SetInt(SaveKey::BestWave, waves_);

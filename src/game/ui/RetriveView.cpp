@@ -1,6 +1,7 @@
 #include "game/ui/RetriveView.h"
 
 #include "engine/log/Debug.h"
+#include "engine/settings/PlayerPrefs.h"
 #include "engine/tween/Tweens.h"
 #include "game/core/GameManager.h"
 #include "game/ui/GameView.h"
@@ -58,6 +59,7 @@ void RetriveView::Revive(bool paidWithGems) {
     GameManager* gm = GameManager::instance;
     if (!gm) return;
     HideView();
+    engine::PlayerPrefs::Transaction saving;  // the revive spent and its gems in one step
     if (auto* gameView = UiView(&UIManager::gameView)) gameView->GetRetrive();
     gm->Retrive();
     if (paidWithGems) gm->SubGem(kReviveGems, CurrencySource::Revive);

@@ -108,7 +108,9 @@ void RewardView::ClaimX2CB() {
 void RewardView::Pay(std::int32_t times) {
     GameManager* gm = GameManager::instance;
     if (!gm) return;
-    // Forgotten before the payout: a crash in between can never pay the chest a second time.
+    // Forgotten in the same step as the payout (the gems, and the gold on its way): a crash pays
+    // the chest once or not at all.
+    PlayerPrefs::Transaction saving;
     PlayerPrefs::DeleteKey(SaveKey::LuckyChest);
     PlaySfx(&AudioManager::goldRWSfx);
     const CurrencySource source = times > 1 ? CurrencySource::VideoDouble : CurrencySource::Chest;

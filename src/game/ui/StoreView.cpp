@@ -4,6 +4,7 @@
 
 #include "engine/log/Debug.h"
 #include "engine/math/Random.h"
+#include "engine/settings/PlayerPrefs.h"
 #include "game/core/GameManager.h"
 #include "game/ui/RewardView.h"
 #include "game/ui/ViewAccess.h"
@@ -79,7 +80,8 @@ void StoreView::OpenChest() {
     const std::int32_t gold = engine::Random::Range(RewardView::kMinGold, RewardView::kMaxGold + 1);
     const std::int32_t gems = engine::Random::Range(RewardView::kMinGems, RewardView::kMaxGems + 1);
     reward->InitValue(gold, gems);
-    // The chest is the player's before its price is taken: a crash in between never loses gems.
+    // The chest and its price in one step: a crash leaves both or neither.
+    engine::PlayerPrefs::Transaction saving;
     reward->KeepChest();
     gm->SubGem(kChestPrice, CurrencySource::Chest);
     reward->ShowView();

@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Haptics.h"
 #include "engine/log/Debug.h"
+#include "engine/settings/PlayerPrefs.h"
 #include "engine/math/Numbers.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/text/FormatPattern.h"
@@ -218,6 +219,7 @@ void UpgradeItem::UpgradeByCoin() {
 }
 
 void UpgradeItem::UpgradeByGold() {
+    engine::PlayerPrefs::Transaction saving;  // one action, saved in one step
     UpgradeItemModel* model = Pay(Currency::Gold, &UpgradeItemModel::upgradeGold, CurrencySource::FactoryPurchase);
     if (!model) return;
     GameManager& gm = *GameManager::instance;

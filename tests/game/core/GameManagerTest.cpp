@@ -281,6 +281,37 @@ TEST_F(GameManagerTest, GoldOnItsWayIsSavedWhenTheApplicationGoesAway) {
     }
 }
 
+// The gold of a claim is saved as on its way until it lands, so a run that ends in that second
+// (killed: no quit hook credits it) pays it at the next start, once.
+TEST_F(GameManagerTest, GoldOnItsWayIsSavedUntilItLandsAndALaterStartPaysWhatNeverLanded) {
+    Launch();
+    gm->MoreGold(500, CurrencySource::DeveloperKey);
+    gm->MoreGold(25, CurrencySource::DeveloperKey);
+    EXPECT_EQ(store_->GetInt("GoldOnItsWay"), 525);
+    Frames(62);
+    EXPECT_EQ(store_->GetInt("Gold"), 725);
+    EXPECT_FALSE(store_->HasKey("GoldOnItsWay"));
+
+    gm->MoreGold(300, CurrencySource::DeveloperKey);
+    Frames(30);
+    // The run dies here: what it saved is what a kill leaves.
+    store_->Flush();
+    auto killed = OnDisk();
+    EXPECT_EQ(killed->GetInt("Gold"), 725);
+    EXPECT_EQ(killed->GetInt("GoldOnItsWay"), 300);
+    killed.reset();
+    // The battle scene goes without its quit hooks, which would credit the gold.
+    engine::SceneManager::LoadSceneNow(engine::WidgetScene::kName);
+    Close();
+
+    Launch();
+    EXPECT_EQ(gm->currentGold, 1025);
+    EXPECT_EQ(store_->GetInt("Gold"), 1025);
+    EXPECT_FALSE(store_->HasKey("GoldOnItsWay"));
+    Launch();
+    EXPECT_EQ(gm->currentGold, 1025);
+}
+
 TEST_F(GameManagerTest, TheSaveKeysSaveWithoutHurryingGoldOnItsWay) {
     Launch();
     gm->MoreGold(500, CurrencySource::DeveloperKey);
