@@ -12,7 +12,8 @@
 //     claimed), the home screen (the idle reward when it can be claimed) and starts a battle;
 //   - in battle looks at the board every second and taps a tab or a row's buy button in turn;
 //   - when the turret falls revives with a video once a battle when one can be shown, else gives
-//     up, and claims the result (doubled with a video every other battle when one can be shown).
+//     up, and claims the result (doubled with a video every other battle when one can be shown,
+//     else plainly).
 // The ad SDK is started by the start screen, which the session skips: no video loads, so the
 // buttons that play one answer with a notice or cannot be tapped; an ad that does come up is
 // watched for a few seconds and closed.
@@ -20,7 +21,11 @@
 // battle, the most after it and the process's high-water mark, the growth after the first battle,
 // what was played, and the frames' draw time. Targets: at most 60 MB at 540 x 960 and 80 MB at
 // 720 x 1280, high-water mark included; no growth after the first battle beyond 5%.
-// --csv PREFIX writes each session's samples to PREFIX-WxH.csv (seconds, resident kB, phase).
+// --csv PREFIX writes each session's samples to PREFIX-WxH.csv: seconds, resident kB, phase, the
+// median and slowest frame of the second drawn, and running counts of how the sprites were drawn
+// (bakes made, refused for the budget and dropped to make room; sprites drawn from bakes, filled
+// and from their textures, with the output pixels of the latter), of sprite uploads, texts rendered
+// and library images trimmed, with the bytes the bakes hold.
 // --shots PREFIX saves what the window shows, as PNG files PREFIX-WxH-STEP.png: each screen of the
 // first home visit and a battle frame each half minute of its first battle.
 // --short plays a session of 40 seconds (a home visit and the start of a battle) and fails when a
@@ -121,8 +126,56 @@ struct Result {
     std::string worlds;  // the home title at each battle's start, for the worlds seen
     long frames = 0;
     double drawMedianMs = 0, drawP95Ms = 0, seconds = 0;
+    std::string stretches;  // median/p95 of the frames drawn in each sixth of the session
     std::string failure;  // a step that found nothing to tap in the short run
     std::string caches;   // what the window's caches hold at the end
+};
+
+// One second of a session: its resident memory, its frames' draw times, and how the window's
+// caches have drawn so far.
+struct Sample {
+    double seconds = 0;
+    long residentKb = 0;
+    bool afterFirstBattle = false;
+    double drawMedianMs = 0, drawMaxMs = 0;
+    desktop::DrawListRasterizer::SpriteCounts counts;
+    uint64_t uploads = 0, textRenders = 0, trimmed = 0;
+    size_t bakedBytes = 0;
+    size_t frames = 0;  // drawn before the sample was taken
+
+    static constexpr const char* kHeader =
+        "seconds,resident_kb,after_first_battle,draw_median_ms,draw_max_ms,bakes_made,bakes_refused,bakes_dropped,"
+        "from_bakes,filled,from_source,source_pixels,sprite_uploads,text_renders,images_trimmed,baked_bytes";
+
+    // `draws` are the session's frames so far, those from `from` on drawn in this second.
+    static Sample Of(const desktop::DesktopApp& app, double seconds, long residentKb, bool afterFirstBattle,
+                     const std::vector<double>& draws, size_t from) {
+        Sample s;
+        s.frames = draws.size();
+        s.seconds = seconds;
+        s.residentKb = residentKb;
+        s.afterFirstBattle = afterFirstBattle;
+        std::vector<double> second(draws.begin() + static_cast<long>(std::min(from, draws.size())), draws.end());
+        if (!second.empty()) {
+            s.drawMaxMs = *std::max_element(second.begin(), second.end());
+            std::nth_element(second.begin(), second.begin() + static_cast<long>(second.size() / 2), second.end());
+            s.drawMedianMs = second[second.size() / 2];
+        }
+        desktop::DrawListRasterizer& r = *app.rasterizer();
+        s.counts = r.spriteCounts();
+        s.uploads = r.spriteTextures().uploads();
+        s.textRenders = r.textCache().renders();
+        s.trimmed = app.spritesTrimmed();
+        s.bakedBytes = r.bakedBytes();
+        return s;
+    }
+    void Write(std::ostream& out) const {
+        const auto& c = counts;
+        out << seconds << ',' << residentKb << ',' << (afterFirstBattle ? 1 : 0) << ',' << drawMedianMs << ','
+            << drawMaxMs << ',' << c.bakesMade << ',' << c.bakesRefused << ',' << c.bakesDropped << ',' << c.fromBakes
+            << ',' << c.filled << ',' << c.fromSource << ',' << c.sourcePixels << ',' << uploads << ',' << textRenders
+            << ',' << trimmed << ',' << bakedBytes << '\n';
+    }
 };
 
 std::string Kb(size_t bytes) { return std::to_string((bytes + 512) / 1024) + " kB"; }
@@ -228,7 +281,11 @@ private:
             return;
         }
         if (Tappable("Canvas/ResultView/Panel/Body/ClaimButton")) {
-            const bool doubled = result_.battles % 2 == 0 && Tappable("Canvas/ResultView/Panel/Body/ClaimX2Button");
+            // Without a video to show, the doubled claim only answers with a notice: the plain one
+            // is taken at the next look.
+            const bool doubled =
+                !doubleTried_ && result_.battles % 2 == 0 && Tappable("Canvas/ResultView/Panel/Body/ClaimX2Button");
+            doubleTried_ = true;
             Tap(doubled ? "Canvas/ResultView/Panel/Body/ClaimX2Button" : "Canvas/ResultView/Panel/Body/ClaimButton");
             firstBattleOver_ = firstBattleOver_ || result_.battles >= 1;
             homeStep_ = 0;
@@ -308,7 +365,7 @@ private:
             default:
                 if (Tap("Canvas/HomeView/BattleButton")) {
                     ++result_.battles;
-                    revivedThisBattle_ = false;
+                    revivedThisBattle_ = doubleTried_ = false;
                     boardStep_ = 0;
                     if (const engine::GameObject* title = Find("Canvas/HomeView/TitleRibbon/Title"))
                         if (const engine::ui::Text* t = engine::ui::UIQuery::TextOf(title))
@@ -326,8 +383,30 @@ private:
     Result result_;
     std::vector<double> draw_;
     int homeStep_ = 0, boardStep_ = 0;
-    bool revivedThisBattle_ = false, firstBattleOver_ = false, quit_ = false;
+    bool revivedThisBattle_ = false, doubleTried_ = false, firstBattleOver_ = false, quit_ = false;
 };
+
+// The median and p95 draw times of the frames of each sixth of the session ("m/p,m/p,..."), so that
+// a session drawing slower as it goes on shows.
+std::string Stretches(const std::vector<Sample>& samples, const std::vector<double>& draws) {
+    if (samples.empty()) return {};
+    const double length = samples.back().seconds;
+    std::string out;
+    size_t from = 0;
+    int sixth = 1;
+    char text[48];
+    for (const Sample& s : samples) {
+        if (s.seconds < length * sixth / 6.0 && &s != &samples.back()) continue;
+        const size_t to = std::min(s.frames, draws.size());
+        const std::vector<double> part(draws.begin() + static_cast<long>(from), draws.begin() + static_cast<long>(to));
+        std::snprintf(text, sizeof text, "%s%.2f/%.1f", out.empty() ? "" : ",", Percentile(part, 0.5),
+                      Percentile(part, 0.95));
+        out += text;
+        from = to;
+        ++sixth;
+    }
+    return out;
+}
 
 // One session in this process; prints its Result line.
 int Session(Size size, double minutes, bool shortRun, const std::string& csv, const std::string& shots) {
@@ -336,8 +415,7 @@ int Session(Size size, double minutes, bool shortRun, const std::string& csv, co
     const fs::path data = TempDir();
     Result result;
     int code = 0;
-    std::vector<std::pair<double, long>> samples;
-    std::vector<int> phases;
+    std::vector<Sample> samples;
     {
         engine::Application::Configure().dataPath = data.string();
         auto store = engine::SettingsStore::OpenInDir(data);
@@ -371,6 +449,7 @@ int Session(Size size, double minutes, bool shortRun, const std::string& csv, co
             const auto start = Clock::now();
             auto last = start - std::chrono::seconds(1);
             bool firstFrame = true;
+            size_t drawn = 0;  // frames in the samples so far
             player.Play(shortRun ? 40.0 : minutes * 60.0, [&](bool firstBattleOver) {
                 const auto now = Clock::now();
                 if (firstFrame) {
@@ -380,8 +459,9 @@ int Session(Size size, double minutes, bool shortRun, const std::string& csv, co
                 if (now - last < std::chrono::seconds(1)) return;
                 last = now;
                 const long rss = StatusKb("VmRSS");
-                samples.push_back({std::chrono::duration<double>(now - start).count(), rss});
-                phases.push_back(firstBattleOver ? 1 : 0);
+                samples.push_back(Sample::Of(app, std::chrono::duration<double>(now - start).count(), rss,
+                                             firstBattleOver, player.drawMs(), drawn));
+                drawn = player.drawMs().size();
                 if (!firstBattleOver) {
                     result.peakBeforeKb = std::max(result.peakBeforeKb, rss);
                     result.firstBattleEndKb = rss;
@@ -399,6 +479,7 @@ int Session(Size size, double minutes, bool shortRun, const std::string& csv, co
             result.failure = played.failure;
             result.drawMedianMs = Percentile(player.drawMs(), 0.5);
             result.drawP95Ms = Percentile(player.drawMs(), 0.95);
+            result.stretches = Stretches(samples, player.drawMs());
             result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
             result.endKb = StatusKb("VmRSS");
             result.hwmKb = StatusKb("VmHWM");
@@ -416,17 +497,17 @@ int Session(Size size, double minutes, bool shortRun, const std::string& csv, co
     fs::remove_all(data);
     if (!csv.empty()) {
         std::ofstream out(csv + "-" + size.text() + ".csv");
-        out << "seconds,resident_kb,after_first_battle\n";
-        for (size_t i = 0; i < samples.size(); ++i)
-            out << samples[i].first << ',' << samples[i].second << ',' << phases[i] << '\n';
+        out << Sample::kHeader << '\n';
+        for (const Sample& sample : samples) sample.Write(out);
     }
     if (code != 0) return code;
-    std::printf("result size=%s first_frame_kb=%ld first_battle_end_kb=%ld peak_before_kb=%ld peak_after_kb=%ld "
-                "end_kb=%ld hwm_kb=%ld battles=%d taps=%d missed=%d videos=%d frames=%ld draw_median_ms=%.2f "
-                "draw_p95_ms=%.2f seconds=%.0f\n",
-                size.text().c_str(), result.firstFrameKb, result.firstBattleEndKb, result.peakBeforeKb, result.peakAfterKb,
-                result.endKb, result.hwmKb, result.battles, result.taps, result.missed, result.videos, result.frames,
-                result.drawMedianMs, result.drawP95Ms, result.seconds);
+    std::printf(
+        "result size=%s first_frame_kb=%ld first_battle_end_kb=%ld peak_before_kb=%ld peak_after_kb=%ld "
+        "end_kb=%ld hwm_kb=%ld battles=%d taps=%d missed=%d videos=%d frames=%ld draw_median_ms=%.2f "
+        "draw_p95_ms=%.2f stretches=%s seconds=%.0f\n",
+        size.text().c_str(), result.firstFrameKb, result.firstBattleEndKb, result.peakBeforeKb, result.peakAfterKb,
+        result.endKb, result.hwmKb, result.battles, result.taps, result.missed, result.videos, result.frames,
+        result.drawMedianMs, result.drawP95Ms, result.stretches.c_str(), result.seconds);
     std::printf("worlds %s\n", result.worlds.c_str());
     std::printf("caches %s\n", result.caches.c_str());
     if (!result.failure.empty()) {
@@ -530,6 +611,8 @@ int Report(std::vector<Child>& children) {
                     Mb(kb("hwm_kb")), target);
         std::printf("  draw and present a frame                  %6s ms median, %s ms p95\n", f["draw_median_ms"].c_str(),
                     f["draw_p95_ms"].c_str());
+        if (!f["stretches"].empty())
+            std::printf("  in each sixth of the session                %s ms (median/p95)\n", f["stretches"].c_str());
         if (!caches.empty()) std::printf("  at the end: %s\n", caches.c_str());
         if (!ok) code = 1;
     }

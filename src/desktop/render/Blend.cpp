@@ -1,5 +1,7 @@
 #include "desktop/render/Blend.h"
 
+#include <algorithm>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -48,6 +50,26 @@ void BlendRow(const uint32_t* src, uint32_t* dst, int n) {
     }
 #endif
     for (; i < n; ++i) dst[i] = BlendPixel(src[i], dst[i]);
+}
+
+void BlendFill(uint32_t src, uint32_t* dst, int n) {
+    if (src >> 24 == 0) return;
+    if (src >> 24 == 255) {
+        std::fill_n(dst, n, src);
+        return;
+    }
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i wide = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(src)), zero);
+    for (; i + 4 <= n; i += 4) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        const __m128i lo = BlendWide(wide, _mm_unpacklo_epi8(d, zero));
+        const __m128i hi = BlendWide(wide, _mm_unpackhi_epi8(d, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) dst[i] = BlendPixel(src, dst[i]);
 }
 
 }  // namespace desktop

@@ -22,5 +22,7 @@ inline uint32_t BlendPixel(uint32_t s, uint32_t d) {
 
 // BlendPixel over a row of `n` pixels, four at a time where the processor can.
 void BlendRow(const uint32_t* src, uint32_t* dst, int n);
+// BlendPixel of one texel over a row of `n` pixels.
+void BlendFill(uint32_t src, uint32_t* dst, int n);
 
 }  // namespace desktop

@@ -37,7 +37,7 @@ DrawListRasterizer::~DrawListRasterizer() {
     for (auto& [key, b] : bakes_) DropBake(b);
 }
 
-void DrawListRasterizer::Clear(const ViewTransform& view, engine::Color background, engine::Color bars) {
+void DrawListRasterizer::FillBars(const ViewTransform& view, engine::Color bars) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     const SDL_Rect vp = ToPixelRect(ViewTransform{}, view.viewport());
@@ -47,8 +47,62 @@ void DrawListRasterizer::Clear(const ViewTransform& view, engine::Color backgrou
         SDL_SetRenderDrawColor(renderer_, bars.R8(), bars.G8(), bars.B8(), 255);
         SDL_RenderClear(renderer_);
     }
+}
+
+void DrawListRasterizer::Clear(const ViewTransform& view, engine::Color background, engine::Color bars) {
+    FillBars(view, bars);
+    const SDL_Rect vp = ToPixelRect(ViewTransform{}, view.viewport());
     SDL_SetRenderDrawColor(renderer_, background.R8(), background.G8(), background.B8(), 255);
     SDL_RenderFillRect(renderer_, &vp);
+}
+
+void DrawListRasterizer::Render(const engine::DrawList& list, const ViewTransform& view, engine::Color background,
+                                engine::Color bars) {
+    // Only bakes composited into the surface are known to cover it.
+    if (!bake_ || !directTarget_) {
+        Clear(view, background, bars);
+        Render(list, view);
+        return;
+    }
+    FillBars(view, bars);
+    clearPending_ = true;
+    background_ = background;
+    covered_.clear();
+    Render(list, view);
+}
+
+void DrawListRasterizer::ClearBefore(const Baked& b, const SDL_Rect& dst) {
+    if (!clearPending_) return;
+    const SDL_Rect& vp = clips_.front();
+    SDL_Rect shown;
+    if (clips_.size() == 1 && b.runs.opaque() && dst.x <= vp.x && dst.x + dst.w >= vp.x + vp.w &&
+        SDL_IntersectRect(&dst, &vp, &shown)) {
+        covered_.emplace_back(shown.y, shown.y + shown.h);
+        return;
+    }
+    FlushClear();
+}
+
+void DrawListRasterizer::FlushClear() {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    const SDL_Rect vp = clips_.empty() ? SDL_Rect{0, 0, 0, 0} : clips_.front();
+    std::sort(covered_.begin(), covered_.end());
+    SDL_RenderSetClipRect(renderer_, &vp);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, background_.R8(), background_.G8(), background_.B8(), 255);
+    int y = vp.y;  // the rows above it are covered
+    auto fillTo = [&](int end) {
+        if (end <= y) return;
+        const SDL_Rect rows{vp.x, y, vp.w, end - y};
+        SDL_RenderFillRect(renderer_, &rows);
+    };
+    for (const auto& [from, to] : covered_) {
+        fillTo(from);
+        y = std::max(y, to);
+    }
+    fillTo(vp.y + vp.h);
+    if (!clips_.empty()) ApplyClip();
 }
 
 void DrawListRasterizer::SetDirectTarget(std::function<SDL_Surface*()> target) {
@@ -76,7 +130,10 @@ void DrawListRasterizer::Render(const engine::DrawList& list, const ViewTransfor
                 if (!clipEmpty_) DrawSpriteCommand(c.sprite);
                 break;
             case engine::DrawCommand::Kind::Text:
-                if (!clipEmpty_) DrawTextCommand(c.text);
+                if (!clipEmpty_) {
+                    FlushClear();
+                    DrawTextCommand(c.text);
+                }
                 break;
             case engine::DrawCommand::Kind::ClipPush:
                 clips_.push_back(Intersect(clips_.back(), ToPixelRect(view_, c.clip)));
@@ -88,6 +145,7 @@ void DrawListRasterizer::Render(const engine::DrawList& list, const ViewTransfor
                 break;
         }
     }
+    FlushClear();
     SDL_RenderSetClipRect(renderer_, nullptr);
     texts_.EndFrame();
     EndBakeFrame();
@@ -210,6 +268,9 @@ void DrawListRasterizer::DrawSpriteCommand(const engine::DrawSprite& s) {
         src.sliceScale /= static_cast<float>(e.scale);
     }
     if (bake_ && src.texture && DrawBaked(s, src)) return;
+    FlushClear();
+    ++counts_.fromSource;
+    counts_.sourcePixels += static_cast<uint64_t>(std::fabs(s.dest.width * s.dest.height) * view_.scale * view_.scale);
     const SDL_Color color = ToSdl(s.color);
     // Opaque texels (or a plain rectangle) at full alpha cover whatever is below them: blending
     // would give the same pixels at several times the cost.

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <SDL2/SDL_blendmode.h>
@@ -9,6 +10,7 @@
 #include <SDL2/SDL_rect.h>
 
 #include "desktop/render/SpriteTextures.h"
+#include "desktop/render/TexelRuns.h"
 #include "desktop/render/ViewTransform.h"
 #include "desktop/text/FontService.h"
 #include "desktop/text/TextCache.h"
@@ -40,6 +42,11 @@ public:
     void Clear(const ViewTransform& view, engine::Color background, engine::Color bars = engine::Color::Black());
     // Draws the list and ends a text-cache frame.
     void Render(const engine::DrawList& list, const ViewTransform& view);
+    // Clear, then Render, but the viewport is filled with `background` only where the opaque bakes
+    // the list starts with (the battle's backdrop and its mirrored copies) leave it uncovered:
+    // a frame's pixels are written once instead of twice.
+    void Render(const engine::DrawList& list, const ViewTransform& view, engine::Color background,
+                engine::Color bars = engine::Color::Black());
     // Renders the texts of a list into the text cache, as Render would before drawing them, those
     // of different fonts side by side on up to `threads` threads (a first frame does it while
     // other threads draw its sprites).
@@ -65,7 +72,14 @@ public:
     size_t bakedCount() const;
     size_t bakedBytes() const { return bakedBytes_; }
     // How many bakes were made so far (kept or not).
-    uint64_t bakesMade() const { return bakesMade_; }
+    uint64_t bakesMade() const { return counts_.bakesMade; }
+    // How the sprites were drawn so far, for a benchmark to follow over a long session.
+    struct SpriteCounts {
+        uint64_t bakesMade = 0, bakesRefused = 0, bakesDropped = 0;  // made; not kept for the budget; dropped
+        uint64_t fromBakes = 0, filled = 0, fromSource = 0;  // sprites drawn from a bake, filled, from their texture
+        uint64_t sourcePixels = 0;                           // the output pixels of those drawn from their texture
+    };
+    const SpriteCounts& spriteCounts() const { return counts_; }
     size_t bakeBudgetBytes = size_t(64) << 20;
 
     // One textured piece of a sprite: a destination rectangle in the sprite's local logical space
@@ -130,19 +144,13 @@ private:
         uint64_t lastUsed = 0;
         uint64_t retryAfter = 0;  // a bake the budget had no room for is not made again before
         size_t refusedBytes = 0;  // and then only once there is room for what it would keep
-        SDL_Rect kept{0, 0, 0, 0};  // the part kept (pieces and texels are placed in it)
+        SDL_Rect kept{0, 0, 0, 0};  // the part kept (its texels are placed in it)
         size_t bytes = 0;
         bool opaque = false;  // every pixel drawn and opaque: copied without blending
-        std::vector<CoverPiece> pieces;  // drawn piece by piece (see CoverPieces), unless empty
-        // When composited directly (the texture is then null), ARGB: the texels of the whole bake,
-        // row by row; or, when it is drawn in pieces, those of each piece, one piece after the
-        // other (from `offsets`, rows the piece's width apart); or, for a bake each of whose rows
-        // is of one colour (a gradient from top to bottom), one texel a row (`rows`).
-        std::vector<uint32_t> texels;
-        std::vector<size_t> offsets;
-        bool rows = false;
+        std::vector<CoverPiece> pieces;  // a texture drawn piece by piece (see CoverPieces), unless empty
+        TexelRuns runs;  // the rows of the part kept, when composited directly (the texture is then null)
     };
-    static bool Made(const Baked& b) { return b.texture || !b.texels.empty(); }
+    static bool Made(const Baked& b) { return b.texture || !b.runs.empty(); }
     void Composite(const Baked& b, const SDL_Rect& dst);
     void FillDirect(const SDL_Rect& dst, uint32_t argb);
     // Runs `draw(pixels, pitch, clip)` on this frame's locked surface, after what SDL has queued.
@@ -152,13 +160,9 @@ private:
     static constexpr long kCoverMinPixels = 96 * 96;  // smaller bakes are copied whole
     static constexpr size_t kCoverMaxPieces = 64;
     static constexpr int kCoverTile = 16;
-    // A bake composited directly is read back a band of this many rows at a time (a multiple of
-    // the tile), so that making one takes little more memory than its texture and what it keeps.
+    // A bake composited directly is read back a band of this many rows at a time, so that making
+    // one takes little more memory than its texture and what it keeps.
     static constexpr int kBakeBandRows = 64;
-    // The tiles of `rows` rows of an ARGB image, one kind each (empty, opaque or mixed), appended
-    // to `kinds` a band of tiles after another; the pieces that cover the tiles shown.
-    static void AddTileKinds(const uint32_t* argb, int width, int rows, int tile, std::vector<uint8_t>& kinds);
-    static std::vector<CoverPiece> PiecesOf(const std::vector<uint8_t>& kinds, int width, int height, int tile);
 
     void DrawSpriteCommand(const engine::DrawSprite& s);
     void DrawSpriteDirect(const engine::DrawSprite& s, const SpriteSource& src, const ViewTransform& view,
@@ -185,6 +189,14 @@ private:
     bool RoomFor(size_t bytes) const;
     void EndBakeFrame();
     void DropBake(Baked& b);
+    // Fills the bars outside the viewport, when there are any.
+    void FillBars(const ViewTransform& view, engine::Color bars);
+    // Before a bake is composited at `dst` while the viewport is still to be cleared: the rows of
+    // the viewport it covers whole and opaque need no clearing; any other bake is drawn after the
+    // clear.
+    void ClearBefore(const Baked& b, const SDL_Rect& dst);
+    // Carries out the clear still to come, where nothing has covered the viewport yet.
+    void FlushClear();
     void DrawTextCommand(const engine::DrawText& t);
     const TextCache::Entry* TextFor(const engine::DrawText& t);
     void ApplyClip();
@@ -195,6 +207,11 @@ private:
     TextCache texts_;
     ViewTransform view_;
     std::vector<SDL_Rect> clips_;
+    // A clear still to come (see Render with a background): its colour, and the rows of the
+    // viewport [first, second) that opaque bakes have covered so far.
+    bool clearPending_ = false;
+    engine::Color background_;
+    std::vector<std::pair<int, int>> covered_;
     bool clipEmpty_ = false;
     bool bake_ = false;
     std::function<SDL_Surface*()> directTarget_;
@@ -202,7 +219,7 @@ private:
     std::unordered_map<BakeKey, Baked, BakeKeyHash> bakes_;
     std::vector<uint32_t> fillRow_;
     size_t bakedBytes_ = 0;
-    uint64_t bakesMade_ = 0;
+    SpriteCounts counts_;
     uint64_t frame_ = 1;
 };
 

@@ -34,8 +34,7 @@ OffscreenRenderer::~OffscreenRenderer() {
 void OffscreenRenderer::Render(const engine::DrawList& list, engine::Color background) {
     if (!ok()) return;
     const ViewTransform view = ViewTransform::Letterbox(width_, height_);
-    rasterizer_->Clear(view, background);
-    rasterizer_->Render(list, view);
+    rasterizer_->Render(list, view, background);
     SDL_RenderPresent(renderer_);
 }
 

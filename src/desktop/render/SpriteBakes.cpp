@@ -71,9 +71,11 @@ bool DrawListRasterizer::DrawBaked(const engine::DrawSprite& s, const SpriteSour
         auto mod = [](uint32_t channel, uint32_t by) { return channel * by / 255; };
         const uint32_t argb = mod(c >> 24, tint.a) << 24 | mod(c >> 16 & 0xFF, tint.r) << 16 |
                               mod(c >> 8 & 0xFF, tint.g) << 8 | mod(c & 0xFF, tint.b);
+        FlushClear();
         FillDirect(placed(key.width / 2.f, key.height / 2.f, static_cast<int>(std::lround(key.width)),
                           static_cast<int>(std::lround(key.height))),
                    argb);
+        ++counts_.filled;
         return true;
     }
 
@@ -114,7 +116,7 @@ bool DrawListRasterizer::DrawBaked(const engine::DrawSprite& s, const SpriteSour
         // they go.
         if (int tw = 0, th = 0; BakeSize(key, tw, th)) MakeRoom(static_cast<size_t>(tw) * th * 4 * 2);
         if (!Bake(s, src, key, b)) return false;
-        ++bakesMade_;
+        ++counts_.bakesMade;
         // Kept only within the budget, making room from the bakes drawn neither in this frame nor
         // in the last (one drawn later in this frame was drawn in the last); else the sprite is
         // drawn from its texture, and not baked again for a while.
@@ -125,19 +127,24 @@ bool DrawListRasterizer::DrawBaked(const engine::DrawSprite& s, const SpriteSour
             b.lastUsed = frame_;
             b.retryAfter = frame_ + kBakeKeepFrames;
             b.refusedBytes = kept;
+            ++counts_.bakesRefused;
             return false;
         }
         bakedBytes_ += b.bytes;
     }
     b.lastUsed = frame_;
     const SDL_Rect dst = placed(b.centreX, b.centreY, b.width, b.height);
-    if (!b.texels.empty()) {
+    if (!b.runs.empty()) {
         if (!direct_) return false;
+        ClearBefore(b, {dst.x + b.kept.x, dst.y + b.kept.y, b.kept.w, b.kept.h});
         Composite(b, dst);
+        ++counts_.fromBakes;
         return true;
     }
+    FlushClear();
     if (b.pieces.empty()) {
         SDL_RenderCopy(renderer_, b.texture, nullptr, &dst);
+        ++counts_.fromBakes;
         return true;
     }
     // A texture's blend mode is read when a copy is carried out: each change waits for the copies
@@ -155,6 +162,7 @@ bool DrawListRasterizer::DrawBaked(const engine::DrawSprite& s, const SpriteSour
     }
     SDL_RenderFlush(renderer_);
     SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_BLEND);
+    ++counts_.fromBakes;
     return true;
 }
 
@@ -172,44 +180,14 @@ void DrawListRasterizer::DrawIntoSurface(Draw&& draw) {
 }
 
 void DrawListRasterizer::Composite(const Baked& b, const SDL_Rect& whole) {
-    // Texels and pieces are placed in the part kept.
+    // The runs are of the part kept.
     const SDL_Rect dst{whole.x + b.kept.x, whole.y + b.kept.y, b.kept.w, b.kept.h};
     DrawIntoSurface([&](uint8_t* pixels, int pitch, const SDL_Rect& clip) {
-        auto into = [&](int x, int y) { return reinterpret_cast<uint32_t*>(pixels + static_cast<size_t>(y) * pitch) + x; };
-        if (b.rows) {
-            SDL_Rect shown;
-            if (!SDL_IntersectRect(&dst, &clip, &shown)) return;
-            for (int row = 0; row < shown.h; ++row) {
-                const int texel = shown.y - dst.y + row;
-                const uint32_t argb = b.texels[static_cast<size_t>(texel)];
-                if (argb >> 24 == 255) {
-                    std::fill_n(into(shown.x, shown.y + row), shown.w, argb);
-                } else if (argb >> 24 != 0) {
-                    fillRow_.assign(static_cast<size_t>(shown.w), argb);
-                    BlendRow(fillRow_.data(), into(shown.x, shown.y + row), shown.w);
-                }
-            }
-            return;
-        }
-        // A part of the bake, its texels from `texels` on, `stride` apart.
-        auto draw = [&](const SDL_Rect& part, bool opaque, const uint32_t* texels, int stride) {
-            const SDL_Rect to{dst.x + part.x, dst.y + part.y, part.w, part.h};
-            SDL_Rect shown;
-            if (!SDL_IntersectRect(&to, &clip, &shown)) return;
-            const int sx = shown.x - to.x, sy = shown.y - to.y;
-            for (int row = 0; row < shown.h; ++row) {
-                const uint32_t* from = texels + static_cast<size_t>(sy + row) * stride + sx;
-                if (opaque)
-                    std::memcpy(into(shown.x, shown.y + row), from, static_cast<size_t>(shown.w) * 4);
-                else
-                    BlendRow(from, into(shown.x, shown.y + row), shown.w);
-            }
-        };
-        if (b.pieces.empty()) {
-            draw({0, 0, dst.w, dst.h}, b.opaque, b.texels.data(), dst.w);
-        } else {
-            for (size_t i = 0; i < b.pieces.size(); ++i)
-                draw(b.pieces[i].rect, b.pieces[i].opaque, b.texels.data() + b.offsets[i], b.pieces[i].rect.w);
+        SDL_Rect shown;
+        if (!SDL_IntersectRect(&dst, &clip, &shown)) return;
+        for (int row = 0; row < shown.h; ++row) {
+            auto* into = reinterpret_cast<uint32_t*>(pixels + static_cast<size_t>(shown.y + row) * pitch) + shown.x;
+            b.runs.DrawRow(shown.y - dst.y + row, shown.x - dst.x, shown.x - dst.x + shown.w, into);
         }
     });
 }
@@ -235,9 +213,14 @@ namespace {
 enum TileKind : uint8_t { kEmpty, kSolid, kMixed };
 }  // namespace
 
-void DrawListRasterizer::AddTileKinds(const uint32_t* argb, int width, int rows, int tile, std::vector<uint8_t>& kinds) {
-    for (int y0 = 0; y0 < rows; y0 += tile) {
-        const int y1 = std::min(rows, y0 + tile);
+std::vector<DrawListRasterizer::CoverPiece> DrawListRasterizer::CoverPieces(const uint32_t* argb, int width, int height,
+                                                                            int tile) {
+    std::vector<CoverPiece> pieces;
+    if (width <= 0 || height <= 0 || tile <= 0) return pieces;
+    // Each tile's kind (empty, opaque or mixed), a band of tiles after another.
+    std::vector<uint8_t> kinds;
+    for (int y0 = 0; y0 < height; y0 += tile) {
+        const int y1 = std::min(height, y0 + tile);
         for (int x0 = 0; x0 < width; x0 += tile) {
             const int x1 = std::min(width, x0 + tile);
             bool anyShown = false, allOpaque = true;
@@ -250,20 +233,6 @@ void DrawListRasterizer::AddTileKinds(const uint32_t* argb, int width, int rows,
             kinds.push_back(allOpaque ? kSolid : anyShown ? kMixed : kEmpty);
         }
     }
-}
-
-std::vector<DrawListRasterizer::CoverPiece> DrawListRasterizer::CoverPieces(const uint32_t* argb, int width, int height,
-                                                                            int tile) {
-    if (width <= 0 || height <= 0 || tile <= 0) return {};
-    std::vector<uint8_t> kinds;
-    AddTileKinds(argb, width, height, tile, kinds);
-    return PiecesOf(kinds, width, height, tile);
-}
-
-std::vector<DrawListRasterizer::CoverPiece> DrawListRasterizer::PiecesOf(const std::vector<uint8_t>& kinds, int width,
-                                                                         int height, int tile) {
-    std::vector<CoverPiece> pieces;
-    if (width <= 0 || height <= 0 || tile <= 0) return pieces;
     const size_t across = static_cast<size_t>((width + tile - 1) / tile);
     // One band of tiles: its runs of one kind, as [x0, x1) and kind.
     struct Run {
@@ -358,9 +327,7 @@ bool DrawListRasterizer::Bake(const engine::DrawSprite& s, const SpriteSource& s
     BakePlan plan;
     if (!PlanBake(s, src, key, plan)) return false;
     out.pieces.clear();
-    out.texels.clear();
-    out.offsets.clear();
-    out.rows = false;
+    out.runs.clear();
     out.opaque = plan.opaque;
     out.kept = key.keptW > 0 ? SDL_Rect{key.keptX, key.keptY, key.keptW, key.keptH} : SDL_Rect{0, 0, plan.width, plan.height};
     const bool made = direct_ ? BakeTexels(src, plan, out) : BakeTexture(src, plan, out);
@@ -397,9 +364,8 @@ bool DrawListRasterizer::BakeTexture(const SpriteSource& src, const BakePlan& pl
     return true;
 }
 
-// Drawn into a texture as BakeTexture draws it, then read back a band at a time: a first pass
-// finds what the bake needs to keep (a colour a row, the pieces that are not empty, or all of it),
-// a second one reads just that. A bake of one band is read once.
+// Drawn into a texture as BakeTexture draws it, then read back a band at a time into the runs of
+// its rows (see TexelRuns).
 bool DrawListRasterizer::BakeTexels(const SpriteSource& src, const BakePlan& plan, Baked& out) {
     SDL_Texture* tex =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, plan.width, plan.height);
@@ -409,62 +375,23 @@ bool DrawListRasterizer::BakeTexels(const SpriteSource& src, const BakePlan& pla
     SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 0);
     SDL_RenderClear(renderer_);
     DrawSpriteDirect(plan.local, src, plan.at, ToSdl(plan.local.color), SDL_BLENDMODE_NONE);
-    // Reads a rectangle of the part kept into `into`, its rows `pitch` texels apart.
     const SDL_Rect kept = out.kept;
-    auto read = [&](const SDL_Rect& r, uint32_t* into, int pitch) {
-        const SDL_Rect at{kept.x + r.x, kept.y + r.y, r.w, r.h};
-        return SDL_RenderReadPixels(renderer_, &at, SDL_PIXELFORMAT_ARGB8888, into, pitch * 4) == 0;
-    };
-    const int tw = kept.w, th = kept.h;
-
-    const int bandRows = std::min(th, kBakeBandRows);
-    std::vector<uint32_t> band(static_cast<size_t>(tw) * bandRows);
-    bool rowsOfOneColour = true;
-    std::vector<uint32_t> column;
-    std::vector<uint8_t> kinds;
+    const int bandRows = std::min(kept.h, kBakeBandRows);
+    std::vector<uint32_t> band(static_cast<size_t>(kept.w) * bandRows);
     bool ok = true;
-    for (int y0 = 0; y0 < th && ok; y0 += bandRows) {
-        const int rows = std::min(bandRows, th - y0);
-        if (!(ok = read({0, y0, tw, rows}, band.data(), tw))) break;
-        for (int y = 0; y < rows && rowsOfOneColour; ++y) {
-            const uint32_t* row = band.data() + static_cast<size_t>(y) * tw;
-            rowsOfOneColour = std::all_of(row, row + tw, [first = row[0]](uint32_t t) { return t == first; });
-            column.push_back(row[0]);
-        }
-        if (!out.opaque) AddTileKinds(band.data(), tw, rows, kCoverTile, kinds);
-        // An opaque bake that is not a gradient is kept whole: nothing more to find.
-        if (out.opaque && !rowsOfOneColour) break;
-    }
-    if (ok && rowsOfOneColour && static_cast<int>(column.size()) == th) {
-        out.rows = true;
-        out.texels = std::move(column);
-    } else if (ok) {
-        if (!out.opaque) out.pieces = PiecesOf(kinds, tw, th, kCoverTile);
-        if (out.pieces.empty() && th == bandRows) {
-            out.texels = std::move(band);  // the one band read is the bake
-        } else if (out.pieces.empty()) {
-            out.texels.resize(static_cast<size_t>(tw) * th);
-            ok = read({0, 0, tw, th}, out.texels.data(), tw);
-        } else {
-            size_t kept = 0;
-            for (const CoverPiece& p : out.pieces) {
-                out.offsets.push_back(kept);
-                kept += static_cast<size_t>(p.rect.w) * p.rect.h;
-            }
-            out.texels.resize(kept);
-            for (size_t i = 0; i < out.pieces.size() && ok; ++i)
-                ok = read(out.pieces[i].rect, out.texels.data() + out.offsets[i], out.pieces[i].rect.w);
-        }
+    for (int y0 = 0; y0 < kept.h && ok; y0 += bandRows) {
+        const int rows = std::min(bandRows, kept.h - y0);
+        const SDL_Rect at{kept.x, kept.y + y0, kept.w, rows};
+        ok = SDL_RenderReadPixels(renderer_, &at, SDL_PIXELFORMAT_ARGB8888, band.data(), kept.w * 4) == 0;
+        for (int y = 0; y < rows && ok; ++y) out.runs.AddRow(band.data() + static_cast<size_t>(y) * kept.w, kept.w);
     }
     SDL_DestroyTexture(tex);
     if (!ok) {
-        out.texels.clear();
-        out.pieces.clear();
-        out.offsets.clear();
-        out.rows = false;
+        out.runs.clear();
         return false;
     }
-    out.bytes = out.texels.size() * 4 + out.pieces.size() * (sizeof(CoverPiece) + sizeof(size_t));
+    out.runs.ShrinkToFit();
+    out.bytes = out.runs.bytes();
     return true;
 }
 
@@ -484,6 +411,7 @@ bool DrawListRasterizer::MakeRoom(size_t bytes) {
                 oldest = it;
         if (oldest == bakes_.end()) return false;
         DropBake(oldest->second);
+        ++counts_.bakesDropped;
         bakes_.erase(oldest);
     }
     return true;

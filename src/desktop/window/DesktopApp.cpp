@@ -335,10 +335,10 @@ bool DesktopApp::RunFrame() {
             const uint64_t drawStart = SDL_GetPerformanceCounter();
             UpdateView();
             const engine::RenderHub* hub = engine_.GetSystem<engine::RenderHub>();
-            rasterizer_->Clear(view_, hub ? hub->clearColor() : engine::Color::Black());
-            if (hub) rasterizer_->Render(hub->drawList(), view_);
+            if (hub) rasterizer_->Render(hub->drawList(), view_, hub->clearColor());
+            else rasterizer_->Clear(view_, engine::Color::Black());
             SDL_RenderPresent(renderer_);
-            engine::SpriteLibrary::Shared().Trim();
+            spritesTrimmed_ += engine::SpriteLibrary::Shared().Trim();
             if (frames_ == 0) firstFrame_.drawn = std::chrono::steady_clock::now();
             lastDrawMs_ = static_cast<double>(SDL_GetPerformanceCounter() - drawStart) * 1000.0 /
                           static_cast<double>(SDL_GetPerformanceFrequency());

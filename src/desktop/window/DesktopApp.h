@@ -86,6 +86,8 @@ public:
     bool accelerated() const { return accelerated_; }
     // Milliseconds the last frame took to draw and present (not counting the engine's step).
     double lastDrawMs() const { return lastDrawMs_; }
+    // How many sprite images the window's trims of the library have dropped so far.
+    uint64_t spritesTrimmed() const { return spritesTrimmed_; }
     // Whether every sprite of the library has been drawn ahead (the worker is done).
     bool spritesReady() const { return spritesReady_; }
     // What draws the frames, with the window's caches (text, sprite textures, bakes).
@@ -123,6 +125,7 @@ private:
     double lastDrawMs_ = 0;
     std::unique_ptr<engine::SpriteLibraryWorker> spriteWorker_;
     bool spritesReady_ = false;
+    uint64_t spritesTrimmed_ = 0;
     // When the first frame's steps ended, for its log line.
     struct {
         std::chrono::steady_clock::time_point windowReady, stepped, prepared, drawn;

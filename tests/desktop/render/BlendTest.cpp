@@ -6,7 +6,9 @@
 
 #include "desktop/render/Blend.h"
 #include "desktop/render/DrawListRasterizer.h"
+#include "desktop/render/TexelRuns.h"
 
+using desktop::BlendFill;
 using desktop::BlendPixel;
 using desktop::BlendRow;
 using desktop::DrawListRasterizer;
@@ -47,6 +49,81 @@ TEST(Blend, ARowBlendsEveryTexelAsTheTexelBlendDoes) {
     EXPECT_EQ(dst, expected);
     EXPECT_EQ(BlendPixel(0x00123456u, 0xFFABCDEFu), 0xFFABCDEFu) << "a clear texel leaves the pixel";
     EXPECT_EQ(BlendPixel(0xFF123456u, 0x00ABCDEFu), 0xFF123456u) << "an opaque one replaces it";
+
+    // One texel over a row gives what the row of that texel gives, at every alpha and length.
+    std::vector<uint32_t> under(37);
+    for (uint32_t& d : under) d = random();
+    for (uint32_t a = 0; a < 256; ++a)
+        for (int n : {0, 1, 3, 4, 7, 37}) {
+            const uint32_t texel = 0x80FF01u | a << 24;
+            std::vector<uint32_t> filled(under.begin(), under.begin() + n), blended = filled;
+            const std::vector<uint32_t> row(static_cast<size_t>(n), texel);
+            BlendFill(texel, filled.data(), n);
+            BlendRow(row.data(), blended.data(), n);
+            EXPECT_EQ(filled, blended) << "alpha " << a << ", " << n << " pixels";
+        }
+}
+
+// Rows kept as runs draw, over any part of the row, exactly what blending their texels draws:
+// clear, opaque and translucent stretches, texels repeated shorter and longer than a run, a
+// panel's row (rim, a long inside of one colour, rim), noise, clear texels at either end.
+TEST(Blend, RowsKeptAsRunsDrawWhatTheirTexelsDraw) {
+    std::mt19937 random(11);
+    const int width = 300;
+    auto row = [&](int kind) {
+        std::vector<uint32_t> r(static_cast<size_t>(width));
+        for (int x = 0; x < width; ++x) {
+            uint32_t& t = r[static_cast<size_t>(x)];
+            switch (kind) {
+                case 0:
+                    t = 0;
+                    break;  // clear
+                case 1:
+                    t = 0xFF000000u | (random() & 0xFFFFFF);
+                    break;  // opaque noise
+                case 2:
+                    t = random();
+                    break;  // any texels
+                case 3:
+                    t = x < 3 || x >= width - 3 ? 0u : x < 6 || x >= width - 6 ? 0x80101010u : 0xFF4060A0u;
+                    break;
+                case 4:
+                    t = 0x60FFFFFFu;
+                    break;  // one translucent colour
+                case 5:
+                    t = x < 40 ? 0u : x < 100 ? 0xFF203040u : x < 104 ? 0xFF203041u : x < 200 ? random() : 0u;
+                    break;
+                case 6:
+                    t = (x / 3) % 2 ? 0xFF102030u : 0x40102030u;
+                    break;  // runs shorter than kept
+                default:
+                    t = x % 50 < 20 ? 0u : x % 50 < 45 ? 0xFF000000u | (random() & 0xFFFFFF) : 0x90ABCDEFu;
+                    break;
+            }
+        }
+        return r;
+    };
+    for (int kind = 0; kind < 8; ++kind) {
+        const std::vector<uint32_t> texels = row(kind);
+        desktop::TexelRuns runs;
+        runs.AddRow(texels.data(), width);
+        runs.AddRow(texels.data(), width);
+        ASSERT_EQ(runs.rows(), 2);
+        for (const auto& [from, to] : {std::pair{0, width}, {1, width - 1}, {5, 6}, {38, 102}, {150, width}, {0, 4}}) {
+            std::vector<uint32_t> drawn(static_cast<size_t>(to - from));
+            for (uint32_t& d : drawn) d = random();
+            std::vector<uint32_t> expected = drawn;
+            BlendRow(texels.data() + from, expected.data(), to - from);
+            runs.DrawRow(1, from, to, drawn.data());
+            EXPECT_EQ(drawn, expected) << "row kind " << kind << ", columns " << from << " to " << to;
+        }
+    }
+    // A panel's rows keep little more than their rims; clear ones keep nothing but their place.
+    const std::vector<uint32_t> panel = row(3), clear = row(0);
+    desktop::TexelRuns kept;
+    for (int y = 0; y < 100; ++y) kept.AddRow((y < 10 ? clear : panel).data(), width);
+    kept.ShrinkToFit();
+    EXPECT_LT(kept.bytes(), size_t{100} * width * 4 / 10);
 }
 
 namespace {

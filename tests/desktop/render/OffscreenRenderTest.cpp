@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <utility>
 
@@ -561,10 +562,19 @@ TEST_F(OffscreenRender, BakesKeepOnlyWhatTheyDrawAndShowTheSame) {
 // Bakes take at most their budget: a bake with no room is made by dropping those not drawn in the
 // frame, the least recently drawn first, or not made (its sprite is drawn from its texture).
 TEST_F(OffscreenRender, BakesStayWithinTheirBudget) {
+    // Noise: a bake keeps every texel of it.
+    engine::Sprite noise;
+    noise.name = "test.noise";
+    noise.image = Image(256, 256);
+    std::mt19937 random(3);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x)
+            noise.image.Set(x, y, {uint8_t(random()), uint8_t(random()), uint8_t(random()), 255});
+    library.Add(noise);
     DrawList first, second;
     for (int i = 0; i < 3; ++i) {
         // Three sizes: three bakes (a bake is the same for every position).
-        DrawSprite s = SpriteAt("test.quadrants", {20.f + 230.f * i, 100, 200.f - 4.f * i, 200});
+        DrawSprite s = SpriteAt("test.noise", {20.f + 230.f * i, 100, 200.f - 4.f * i, 200});
         s.color = Color(1.f, 1.f, 1.f, 0.9f);  // tinted: baked
         first.Add(s);
         s.dest.y = 700;
@@ -600,7 +610,7 @@ TEST_F(OffscreenRender, BakesStayWithinTheirBudget) {
     // A new sprite ahead of baked ones in the list takes no room from them: they are drawn later
     // in the same frame, and were in the last. Nothing is baked again frame after frame.
     DrawList third;
-    DrawSprite ahead = SpriteAt("test.quadrants", {20, 1000, 150, 150});
+    DrawSprite ahead = SpriteAt("test.noise", {20, 1000, 150, 150});
     ahead.color = Color(0.8f, 1.f, 1.f, 1.f);
     third.Add(ahead);
     for (const engine::DrawCommand& c : second.commands()) third.Add(c.sprite);
@@ -760,3 +770,48 @@ TEST_F(OffscreenRender, AnOpaqueBackdropCoversTheScreenWithoutSeams) {
 }
 
 }  // namespace
+
+// The viewport is cleared only where the opaque bakes a frame starts with leave it uncovered. A
+// frame after one whose backdrop filled the screen shows the background wherever its own does
+// not: below a backdrop that covers half the screen, under a translucent sprite drawn before the
+// backdrop, beside a backdrop narrower than the screen or drawn inside a clip. Frame after frame
+// it equals a frame cleared whole first, pixel for pixel.
+TEST_F(OffscreenRender, TheBackgroundShowsWhereTheFramesBakesDoNotCoverIt) {
+    engine::Sprite map;
+    map.name = "test.map";
+    map.image = Image(36, 42);
+    for (int y = 0; y < 42; ++y)
+        for (int x = 0; x < 36; ++x) map.image.Set(x, y, {static_cast<uint8_t>(40 + (x + y) % 2), 120, 40, 255});
+    library.Add(map);
+    DrawList full, half, behind, narrow, clipped;
+    full.Add(SpriteAt("test.map", {0, 0, 720, 1280}));
+    half.Add(SpriteAt("test.map", {-10, -20, 740, 660}));
+    half.Add(SpriteAt("test.quadrants", {100, 500, 200, 200}));
+    DrawSprite haze = SpriteAt("test.quadrants", {0, 0, 300, 300});
+    haze.color = Color(1.f, 1.f, 1.f, 0.5f);
+    behind.Add(haze);
+    behind.Add(SpriteAt("test.map", {0, 200, 720, 1080}));
+    narrow.Add(SpriteAt("test.map", {20, 0, 700, 1280}));
+    clipped.PushClip({0, 0, 720, 640});
+    clipped.Add(SpriteAt("test.map", {0, 0, 720, 1280}));
+    clipped.PopClip();
+
+    for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{541, 963}}) {
+        desktop::OffscreenRenderer lazy(w, h, desktop::FontService::Instance(), library);
+        desktop::OffscreenRenderer whole(w, h, desktop::FontService::Instance(), library);
+        whole.rasterizer().SetDirectTarget(nullptr);  // bakes as textures: cleared whole first
+        const std::pair<const char*, const DrawList*> lists[] = {
+            {"full", &full}, {"half", &half},     {"full", &full}, {"behind", &behind},
+            {"full", &full}, {"narrow", &narrow}, {"full", &full}, {"clipped", &clipped}};
+        for (const auto& [name, list] : lists) {
+            for (int frame = 0; frame < 3; ++frame) {
+                lazy.Render(*list, Color::Magenta());
+                whole.Render(*list, Color::Magenta());
+                std::string first;
+                EXPECT_EQ(DifferingPixels(whole.ToImage(), lazy.ToImage(), &first), 0)
+                    << w << " x " << h << ", " << name << ", frame " << frame << ", the first at " << first;
+            }
+        }
+        EXPECT_GE(lazy.rasterizer().bakedCount(), 1u);
+    }
+}
