@@ -49,7 +49,8 @@ void CombatCrowd::Update() {
     const std::size_t shots = shots_.size();
     std::size_t s = 0;
     for (std::size_t e = 0; e < enemies; ++e) {
-        if (e + kPrefetchAhead < enemies)
+        // Only a member still in the crowd: a destroyed one's transform is no object any more.
+        if (e + kPrefetchAhead < enemies && enemies_[e + kPrefetchAhead].slot)
             if (engine::Transform* ahead = enemies_[e + kPrefetchAhead].fields.transform) ahead->PrefetchPlacement();
         // The turret's shots made before this enemy take their step first.
         for (const int order = enemies_[e].order; s < shots && shots_[s].order < order; ++s)
