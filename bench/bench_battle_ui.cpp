@@ -94,8 +94,7 @@ public:
         board.ClickAlliesTab();
         board.ClickAtkTab();
         engine_->StepFrames(30);  // the fades are over
-        for (auto tab : {game::MainBoard::Tab::Attack, game::MainBoard::Tab::Defense, game::MainBoard::Tab::Resource,
-                         game::MainBoard::Tab::Allies})
+        for (auto tab : game::kUpgradeCategories)
             for (const auto& row : board.Rows(tab)) rows.push_back(row.get());
         root_ = root;
     }

@@ -4,10 +4,12 @@
 // turret are made too tough to die, so the battle keeps its size while it is measured.
 //
 // The frame runs with the physics world and the value animations installed (what a frame costs
-// before drawing). Targets, on one core in a release build: at 1,000 enemies a median frame of at
-// most 0.3 ms and a 95th percentile of at most 0.45 ms; at 10,000 enemies at most 10 times the
-// 1,000-enemy frame (the frame grows with the battle, not faster); no allocation in a frame where
-// nothing spawns or dies, whether routines start in it or not. Allocations are counted by the
+// before drawing). The measured battle is placed afresh after a first one of the same size has
+// played for 10 s, so that its frames are those of a battle that has been going on: the pools,
+// the strikes' routines and their stocks have grown to what it keeps. Targets, median frame on
+// one core in a release build: 1,000 enemies at most 40 us, 10,000 at most 300 us, 100,000 at
+// most 4 ms; no allocation in a frame where nothing spawns or dies, whether routines start in it
+// or not. Allocations are counted by the
 // global operator new below and by the heap of game objects and components; routines started in a frame are counted from the handles the
 // scheduler gives out, and a frame that makes, destroys or takes from the pool an object (enemy
 // shots, allies' hit sparks, turret shots and their hit effects) spawns or kills. Frames are
@@ -15,6 +17,7 @@
 // strike and every ally's rest starts one) and spawn ones.
 //
 //   bench_combat [frames [enemies...]]   by default 100, 1,000 and 10,000 enemies, then 1,000 melee ones
+//   (bench_combat 300 1000 10000 100000 for the three targets)
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -95,6 +98,8 @@ using engine::Vector3;
 constexpr int kShotsInFlight = 500;
 constexpr int kAllies = 6;
 constexpr int kWarmUpFrames = 60;
+// Frames the first battle plays after its shots have left (see Run).
+constexpr int kSettleFrames = 600;
 
 // Hands out routine ids: the difference between two probes is the number of routines started in
 // between (plus the probe's own).
@@ -161,7 +166,7 @@ void SpawnEnemy(GameManager& gm, int kind, Vector3 at) {
     engine::GameObject* go = engine::Instantiate(EnemyTemplates()[kind], at, 0.f);
     auto* enemy = go->GetComponent<EnemyController>();
     enemy->InitEnemy();
-    enemy->nextFire = engine::Time::time() + engine::Random::Range(0.f, enemy->attackSpeed);
+    enemy->nextFire() = engine::Time::time() + engine::Random::Range(0.f, enemy->attackSpeed);
     gm.enemyList.emplace_back(go);
 }
 
@@ -209,18 +214,43 @@ Figures Run(int enemies, int frames, bool withShooters) {
         // Half strike at the turret from where their reach ends, half walk in from the edge.
         const float melee = gm.enemyAttackRange * 0.95f;
         const auto& types = gm.configManager->enemyConfig->enemyList;
-        for (int i = 0; i < enemies; ++i) {
-            const int kind = KindOf(i, withShooters);
-            const float a = engine::Random::Range(0.f, 2.f * std::numbers::pi_v<float>);
-            float r;
-            if (i % 2 == 0) {
-                r = types[kind].atkType == AttackType::RANGE ? game::RangeUnitsToWorld(types[kind].atkRange) * 0.95f
-                                                              : melee;
-            } else {
-                r = engine::Random::Range(6.f, 7.f);
+        auto placeEnemies = [&] {
+            for (int i = 0; i < enemies; ++i) {
+                const int kind = KindOf(i, withShooters);
+                const float a = engine::Random::Range(0.f, 2.f * std::numbers::pi_v<float>);
+                float r;
+                if (i % 2 == 0) {
+                    r = types[kind].atkType == AttackType::RANGE
+                            ? game::RangeUnitsToWorld(types[kind].atkRange) * 0.95f
+                            : melee;
+                } else {
+                    r = engine::Random::Range(6.f, 7.f);
+                }
+                SpawnEnemy(gm, kind, {r * std::cos(a), r * std::sin(a), 0.f});
             }
-            SpawnEnemy(gm, kind, {r * std::cos(a), r * std::sin(a), 0.f});
-        }
+        };
+        // The shots leave over the warm-up, a few a frame, as a turret fires them.
+        constexpr int kShotsPerFrame = kShotsInFlight / (kWarmUpFrames / 2);
+        auto warmUp = [&] {
+            for (int i = 0, fired = 0; i < kWarmUpFrames; ++i) {
+                for (int k = 0; k < kShotsPerFrame && fired < kShotsInFlight; ++k) FireOutward(turret, fired++);
+                e.Step();
+            }
+        };
+
+        // A long battle first, until it has settled: the enemies' first shots have landed and
+        // their sparks are gone, and the pools, the strikes' routines and their stocks have grown
+        // to what the battle keeps. Then the measured one, placed afresh on what that one left:
+        // the frames of a battle that has been going on, with the crowd as it stands at the start.
+        placeEnemies();
+        warmUp();
+        for (int i = 0; i < kSettleFrames; ++i) e.Step();
+        gm.RemoveAllEnemies();
+        for (TurretProjectile* shot : engine::FindObjectsOfType<TurretProjectile>())
+            engine::ObjectPool::Despawn(shot->gameObject());
+        e.Step();
+        placeEnemies();
+
         auto* probe = engine::CreateGameObject("Probe")->AddComponent<Probe>();
         // Taking an instance from the pool is a spawn too: the turret's shots and their hit effect.
         engine::GameObject* sample = engine::ObjectPool::Spawn(turret.turretProjectile, {0.f, -20.f, 0.f}, 0.f);
@@ -232,13 +262,7 @@ Figures Run(int enemies, int frames, bool withShooters) {
             if (shotHit) out += pool->InstanceCount(*shotHit) - pool->InactiveCount(*shotHit);
             return out;
         };
-
-        // The shots leave over the warm-up, a few a frame, as a turret fires them.
-        constexpr int kShotsPerFrame = kShotsInFlight / (kWarmUpFrames / 2);
-        for (int i = 0, fired = 0; i < kWarmUpFrames; ++i) {
-            for (int k = 0; k < kShotsPerFrame && fired < kShotsInFlight; ++k) FireOutward(turret, fired++);
-            e.Step();
-        }
+        warmUp();
 
         std::vector<double> us;
         us.reserve(static_cast<std::size_t>(frames));
@@ -272,7 +296,7 @@ Figures Run(int enemies, int frames, bool withShooters) {
         }
         std::size_t alive = 0;
         for (const auto& go : gm.enemyList)
-            if (go && go->GetComponent<EnemyController>()->currentState != EnemyController::STATE::DIE) ++alive;
+            if (go && go->GetComponent<EnemyController>()->currentState() != EnemyController::STATE::DIE) ++alive;
         f.liveEnemies = alive;
         f.shotsInFlight = engine::FindObjectsOfType<TurretProjectile>().size();
         f.enemyShots = EnemyProjectile::LiveCount();

@@ -11,14 +11,12 @@
 namespace {
 
 void BM_AdDriverFrameWithoutCallbacks(benchmark::State& state) {
-    game::PeloraAds::Reset();
     game::PeloraAds::Configure(game::AdConfig::Publisher());
     engine::Engine engine;
     game::PeloraAds::PeloraAdDriver::Instance();
     const auto before = bench::Allocations();
     for (auto _ : state) game::PeloraAds::DrainAndTick();
     state.counters["allocs/frame"] = bench::AllocationsPerIteration(before);
-    game::PeloraAds::Reset();
 }
 BENCHMARK(BM_AdDriverFrameWithoutCallbacks);
 

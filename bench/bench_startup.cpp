@@ -8,11 +8,13 @@
 //    data folder. Printed: the first frame's time after the program's start as its log gives it,
 //    and each whole run until exit; `--help` runs show what the loader and the exit take.
 //    Target: the first frame within 150 ms.
-// 2. A battle in a 720 x 1280 window in this process: the battle scene of world 1 at four times
-//    speed for S seconds (6 by default) once every sprite is drawn. Printed: the renderer, the
-//    time each frame takes to draw and present (median and 95th percentile), the process's CPU
-//    time a frame and its resident memory. Targets: 80 MB resident at most; a software frame of
-//    4 ms at most (bench_render's BM_BattleFrame times the same frame offscreen on one core).
+// 2. A battle in a 720 x 1280 window in this process: the battle scene of world 1 at speed 1 for
+//    S seconds (40 by default) once every sprite is drawn, long enough for kills and their floating
+//    numbers, which rise and shrink away. Printed: the renderer, the time each frame takes to draw
+//    and present (median and 95th percentile), the process's CPU time a frame, the floating numbers
+//    seen shrinking, the fonts open and its resident memory now and at most. Targets: 80 MB
+//    resident at most, high-water mark included; a software frame of 4 ms at most (bench_render's
+//    BM_BattleFrame times the same frame offscreen on one core). bench_window_memory plays an hour.
 #include <SDL2/SDL.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -36,10 +38,10 @@
 #include "engine/StandardSystems.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Debug.h"
+#include "engine/render/RenderHub.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/settings/PlayerPrefs.h"
 #include "engine/settings/SettingsStore.h"
-#include "engine/time/Time.h"
 #include "game/core/GameManager.h"
 #include "game/core/SaveKey.h"
 #include "game/ui/HomeView.h"
@@ -186,13 +188,18 @@ int Battle(double seconds) {
             // As a player who has seen the tutorial taps the battle button: home fades out and
             // the battle screen is what is drawn.
             game::GameManager::instance->uiManager->homeView->GoBattle();
-            engine::Time::SetTimeScale(4.f);
             for (int i = 0; i < 60; ++i) app.RunFrame();  // the fades, the battle's first bakes and texts
             std::vector<double> draw;
             const long frames = std::lround(seconds * 60.0);
             const double cpu0 = CpuMs();
             const auto t0 = std::chrono::steady_clock::now();
-            for (long i = 0; i < frames && app.RunFrame(); ++i) draw.push_back(app.lastDrawMs());
+            long shrinking = 0;  // frames' drawn texts scaled below their size: floating numbers going
+            const engine::RenderHub* hub = engine.GetSystem<engine::RenderHub>();
+            for (long i = 0; i < frames && app.RunFrame(); ++i) {
+                draw.push_back(app.lastDrawMs());
+                for (const engine::DrawCommand& c : hub->drawList().commands())
+                    shrinking += c.kind == engine::DrawCommand::Kind::Text && c.text.scale < 1.f;
+            }
             const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
             const double cpu = CpuMs() - cpu0;
             SDL_RendererInfo info{};
@@ -203,7 +210,10 @@ int Battle(double seconds) {
                         Percentile(draw, 0.5), Percentile(draw, 0.95));
             std::printf("  CPU time of the process a frame        %6.2f ms (%.0f%% of one core)\n",
                         cpu / static_cast<double>(draw.size()), cpu / (wall * 10.0));
-            std::printf("  resident now / at most                 %6.1f / %.1f MB   (target: 80)\n",
+            std::printf("  floating numbers drawn shrinking       %6ld (texts rendered %llu, font faces open %zu)\n",
+                        shrinking, static_cast<unsigned long long>(app.rasterizer()->textCache().renders()),
+                        desktop::FontService::Instance().openFaces());
+            std::printf("  resident now / at most                 %6.1f / %.1f MB   (target: 80, at most included)\n",
                         static_cast<double>(StatusKb("VmRSS")) / 1024.0, static_cast<double>(StatusKb("VmHWM")) / 1024.0);
         }
         engine::PlayerPrefs::Use(nullptr);
@@ -216,7 +226,7 @@ int Battle(double seconds) {
 
 int main(int argc, char** argv) {
     int runs = 10;
-    double seconds = 6;
+    double seconds = 40;
     bool battle = true;
     fs::path binary = fs::canonical("/proc/self/exe").parent_path().parent_path() / "turret-defence";
     for (int i = 1; i < argc; ++i) {

@@ -11,6 +11,7 @@ namespace app {
 // (--data-dir --headless), so a value starting with "--" needs the "=" form.
 struct CommandLine {
     bool help = false;
+    bool version = false;
     bool headless = false;
     bool dev = false;
     std::optional<long> frames;

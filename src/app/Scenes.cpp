@@ -5,6 +5,7 @@
 
 #if TD_HAS_GAME
 #include "game/scenes/GameScene.h"
+#include "game/scenes/SettingsBusyScene.h"
 #include "game/scenes/StartScene.h"
 #endif
 
@@ -27,6 +28,19 @@ std::string DefaultScene() {
     return game::kStartSceneName;
 #else
     return {};
+#endif
+}
+
+std::string FirstScene(const std::string& scene, bool settingsHeld) {
+#if TD_HAS_GAME
+    if (!settingsHeld) return scene;
+    engine::SceneManager::RegisterScene(game::kSettingsBusySceneName, [scene](engine::Scene& busy) {
+        game::BuildSettingsBusyScene(busy, scene);
+    });
+    return game::kSettingsBusySceneName;
+#else
+    (void)settingsHeld;
+    return scene;
 #endif
 }
 

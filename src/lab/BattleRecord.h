@@ -1,5 +1,5 @@
 #pragma once
-// One battle of a simulated career, with the home visit before it: a row of runs.csv. A worker
+// One battle of a simulated career, with the home visit before it: a row of runs.csv. A career
 // writes the row, the lab reads it back, so the figures a chart draws are those of the file.
 #include <cstdint>
 #include <optional>

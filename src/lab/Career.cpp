@@ -57,17 +57,16 @@ bool WorthALevel(const game::GameManager& gm, const UpgradeItemModel& model) {
 
 void SelectTab(MainBoard& board, MainBoard::Tab tab) {
     switch (tab) {
-        case MainBoard::Tab::Attack: board.ClickAtkTab(); break;
-        case MainBoard::Tab::Defense: board.ClickDefenseTab(); break;
-        case MainBoard::Tab::Resource: board.ClickResourceTab(); break;
-        case MainBoard::Tab::Allies: board.ClickAlliesTab(); break;
+        case MainBoard::Tab::ATK: board.ClickAtkTab(); break;
+        case MainBoard::Tab::HP: board.ClickDefenseTab(); break;
+        case MainBoard::Tab::COIN: board.ClickResourceTab(); break;
+        case MainBoard::Tab::SATELLITE: board.ClickAlliesTab(); break;
     }
 }
 
-constexpr MainBoard::Tab kBoardTabs[] = {MainBoard::Tab::Attack, MainBoard::Tab::Defense, MainBoard::Tab::Resource,
-                                         MainBoard::Tab::Allies};
+constexpr const auto& kBoardTabs = game::kUpgradeCategories;
 using FactoryTab = game::FactoryView::Tab;
-constexpr FactoryTab kFactoryTabs[] = {FactoryTab::ATTACK, FactoryTab::DEFENSE, FactoryTab::RESOURCE, FactoryTab::ALLIES};
+constexpr const auto& kFactoryTabs = game::kUpgradeCategories;
 
 // Whether a rule buys anything of a tab at all (an unlock of a tab it never buys from is waste).
 bool BuysFrom(const SpendRule& rule, int tab) {
@@ -93,7 +92,7 @@ double Career::playedSeconds() const { return (session_ ? session_->playedSecond
 
 void Career::Step() {
     session_->Step();
-    if (session_->quit() && error_.empty()) error_ = "the game stopped: " + GameSession::LastErrorLine();
+    if (session_->quit() && error_.empty()) error_ = "the game stopped: " + session_->LastErrorLine();
     if (inBattle_) TrackBattle();
 }
 
@@ -224,6 +223,7 @@ std::string Career::Play(const Sinks& sinks) {
         if (setup_.untilWorld > 0 && record.result == BattleRecord::Result::WON && record.world >= setup_.untilWorld)
             break;
     }
+    if (Stopped()) return "stopped";
     if (onProgress) onProgress(std::min(playedSeconds(), endSeconds_));
     return error_;
 }
@@ -478,7 +478,7 @@ void Career::OpenBoard() {
         SelectTab(board, tab);
     }
     Press();
-    SelectTab(board, MainBoard::Tab::Attack);
+    SelectTab(board, MainBoard::Tab::ATK);
 }
 
 void Career::BuyOnBoard(BattleRecord& record, Spending& spent) {

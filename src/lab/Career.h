@@ -2,6 +2,7 @@
 // One simulated player's career: a fresh installation played for a number of hours by a plan,
 // battle after battle, through the game's own operations (what the buttons call), never through
 // a model of the game.
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -39,6 +40,7 @@ public:
         std::function<void(const BattleRecord&)> onBattle;
         std::function<void(const Purchase&)> onPurchase;
         std::function<void(double playedSeconds)> onProgress;
+        const std::atomic<bool>* stop = nullptr;  // when it turns true, the career ends at once
     };
 
     explicit Career(CareerSetup setup);
@@ -47,7 +49,7 @@ public:
     // Plays until the play time is used up: every battle goes to `onBattle` when it has been
     // claimed (the last one, cut off by the end of the time, too), every purchase to
     // `onPurchase` as it is made. `onProgress` hears the play time now and then. Returns why the
-    // career could not be played on, or "".
+    // career could not be played on (or that it was stopped), or "".
     std::string Play(const Sinks& sinks);
 
     // Play time so far: frames, and the videos watched while the game waited behind them.
@@ -56,7 +58,8 @@ public:
     const Ledger& ledger() const { return ledger_; }
 
 private:
-    bool TimeUp() const { return playedSeconds() >= endSeconds_ || !error_.empty(); }
+    bool Stopped() const { return sinks_ && sinks_->stop && sinks_->stop->load(std::memory_order_relaxed); }
+    bool TimeUp() const { return playedSeconds() >= endSeconds_ || !error_.empty() || Stopped(); }
     // One frame; in battle the coin that arrived in it is booked by source.
     void Step();
     void TrackBattle();

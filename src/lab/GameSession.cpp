@@ -18,7 +18,8 @@
 namespace lab {
 
 GameSession::GameSession(std::uint32_t seed, const std::filesystem::path& assets, Frame frame)
-    : store_(std::make_unique<engine::SettingsStore>()) {
+    : log_(engine::LogCapture::ThisThread{engine::Debug::kRecentCapacity}),
+      store_(std::make_unique<engine::SettingsStore>()) {
     engine::Application::Settings& app = engine::Application::Configure();
     app.headless = true;
     app.debugBuild = false;
@@ -48,9 +49,9 @@ GameSession::GameSession(std::uint32_t seed, const std::filesystem::path& assets
     if (engine_->quitRequested() || !gm_) error_ = "the battle scene did not start: " + LastErrorLine();
 }
 
-std::string GameSession::LastErrorLine() {
+std::string GameSession::LastErrorLine() const {
     // The line that says why, not the last one: a failing game often logs on after its error.
-    const auto lines = engine::Debug::RecentLines(engine::Debug::kRecentCapacity);
+    const auto lines = log_.Lines();
     for (auto it = lines.rbegin(); it != lines.rend(); ++it)
         if (it->starts_with("[error] ") || it->starts_with("[exception] ")) return *it;
     return lines.empty() ? "the game logged nothing" : lines.back();
@@ -58,11 +59,8 @@ std::string GameSession::LastErrorLine() {
 
 bool GameSession::quit() const { return engine_->quitRequested(); }
 
-GameSession::~GameSession() {
-    engine_.reset();
-    engine::PlayerPrefs::Use(nullptr);
-    engine::ui::Selectable::ShowTransitions(true);
-}
+// The engine's settings (the store in use, the transitions) go with it.
+GameSession::~GameSession() { engine_.reset(); }
 
 void GameSession::Step() {
     engine_->Step();

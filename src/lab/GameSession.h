@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/log/LogCapture.h"
+
 namespace engine {
 class Engine;
 class SettingsStore;
@@ -29,7 +31,8 @@ public:
 
     // Saved settings in memory (a fresh installation), the engine seeded with `seed`, the
     // assets of `assets` (empty: the game's own), and the battle scene "Game" after its first
-    // frame, as the start scene would hand it over. One session at a time in a process.
+    // frame, as the start scene would hand it over. One session at a time on a thread; sessions
+    // on other threads share nothing with it.
     GameSession(std::uint32_t seed, const std::filesystem::path& assets, Frame frame = Frame::NO_POINTER);
     ~GameSession();
     GameSession(const GameSession&) = delete;
@@ -47,10 +50,11 @@ public:
     game::GameManager& gm() const { return *gm_; }
     // Whether the game has asked to quit (it stops on broken data).
     bool quit() const;
-    // The last error the game logged (the last line when it logged none).
-    static std::string LastErrorLine();
+    // The last error this session's game logged (its last line when it logged none).
+    std::string LastErrorLine() const;
 
 private:
+    engine::LogCapture log_;  // what this thread logs: this session's game
     std::unique_ptr<engine::SettingsStore> store_;
     std::unique_ptr<engine::Engine> engine_;
     game::GameManager* gm_ = nullptr;

@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/app/AssetsDir.h"
 #include "engine/io/JsonError.h"
 #include "engine/log/Debug.h"
 #include "game/records/ConfigManager.h"
@@ -25,7 +26,7 @@
 #include "lab/Results.h"
 #include "lab/Targets.h"
 #include "lab/Values.h"
-#include "lab/WorkerPool.h"
+#include "lab/CareerPool.h"
 
 namespace lab {
 namespace {
@@ -34,12 +35,11 @@ namespace fs = std::filesystem;
 
 fs::path AssetsOf(const LabOptions& options) {
     if (!options.assets.empty()) return options.assets;
-    if (const char* env = std::getenv("TD_ASSETS_DIR"); env && *env) return env;
-    return fs::path(TD_SOURCE_DIR) / "assets";
+    return engine::FindAssetsDir().dir;
 }
 
 fs::path PlansOf(const LabOptions& options) {
-    return options.plans.empty() ? fs::path(TD_SOURCE_DIR) / "assets" / "lab" / "plans.json" : options.plans;
+    return options.plans.empty() ? engine::FindAssetsDir().dir / "lab" / "plans.json" : options.plans;
 }
 
 std::set<std::string> RowNames(const game::TurretConfig& catalogue) {
@@ -112,7 +112,7 @@ struct Variant {
 // What a run of the lab plays: the plans, the variants of the data, the seeds, and the meta that
 // names them all.
 struct Experiment {
-    std::vector<Plan> plans;      // of the plans file, all of them (the workers find theirs by place)
+    std::vector<Plan> plans;      // of the plans file, all of them (a career's is found by its place)
     std::vector<int> chosen;      // indices into plans, in the file's order
     std::vector<Variant> variants;
     Meta meta;
@@ -249,15 +249,42 @@ void PrepareData(Experiment& x, const fs::path& scratch) {
 volatile std::sig_atomic_t gStopSignal = 0;  // set by the signal handler, read by the pool's loop
 extern "C" void OnStopSignal(int signal) { gStopSignal = signal; }
 
-// Step 4: every career of the shard, in worker processes; their rows, in the experiment's order.
+// Plays the career of `setup` on this thread and writes its rows to `emit`, in the lines the
+// results are read from; returns why it could not be played, or "".
+std::string PlayCareer(CareerSetup setup, const CareerPool::LineSink& emit, const std::atomic<bool>& stop) {
+    const std::string plan = setup.plan.name;
+    const std::uint32_t seed = setup.seed;
+    Career career(std::move(setup));
+    Career::Sinks sinks;
+    sinks.onBattle = [&](const BattleRecord& record) { emit(kBattleLine + record.ToCsv()); };
+    sinks.onPurchase = [&](const Purchase& p) { emit(kPurchaseLine + p.ToCsv()); };
+    sinks.onProgress = [&](double seconds) { emit(fmt::format("{}{:.1f}", kProgressLine, seconds)); };
+    sinks.stop = &stop;
+    std::string error = career.Play(sinks);
+    if (!error.empty()) {
+        if (!stop.load()) emit(kErrorLine + error);
+        return error;
+    }
+    const auto& bins = career.ledger().bins();
+    for (std::size_t b = 0; b < bins.size(); ++b) {
+        IncomeRow row;
+        row.plan = plan;
+        row.seed = seed;
+        row.bin = static_cast<int>(b);
+        row.amounts = bins[b];
+        emit(kIncomeLine + row.ToCsv());
+    }
+    return "";
+}
+
+// Step 4: every career of the shard, on threads of this process; their rows, in the experiment's
+// order.
 Results PlayCareers(const Experiment& x, const LabOptions& options, int jobs, double& wallSeconds) {
     Results results;
     results.meta = x.meta;
     const std::vector<RunKey> keys = x.meta.ShardRuns();
-    LabOptions workerOptions = options;
-    workerOptions.plans = PlansOf(options);
-    const std::string self = fs::read_symlink("/proc/self/exe").string();
-    std::vector<std::vector<std::string>> commands;
+    std::vector<CareerSetup> careers;
+    std::vector<std::string> names;
     for (const RunKey& k : keys) {
         Run run;
         run.variant = x.meta.variants[k.variant].name;
@@ -265,14 +292,23 @@ Results PlayCareers(const Experiment& x, const LabOptions& options, int jobs, do
         run.seed = k.seed;
         run.hours = options.hours;
         run.untilWorld = x.meta.untilWorld;
+        names.push_back(fmt::format("{} seed {} on {}", run.plan, run.seed, run.variant));
         results.runs.push_back(std::move(run));
         const Variant& variant = x.variants[k.variant];
-        std::vector<std::string> cmd = {self};
-        workerOptions.untilWorld = x.meta.untilWorld;
-        for (std::string& a : workerOptions.WorkerArguments(x.chosen[k.plan], k.seed, variant.data, variant.meta.without))
-            cmd.push_back(std::move(a));
-        commands.push_back(std::move(cmd));
+        CareerSetup setup;
+        setup.plan = x.plans[static_cast<std::size_t>(x.chosen[k.plan])];
+        ApplyWithout(setup.plan, variant.meta.without);
+        setup.seed = k.seed;
+        setup.hours = options.hours;
+        setup.untilWorld = x.meta.untilWorld;
+        setup.assets = variant.data;
+        careers.push_back(std::move(setup));
     }
+    std::vector<CareerPool::Job> work;
+    for (const CareerSetup& setup : careers)
+        work.push_back([&setup](const CareerPool::LineSink& emit, const std::atomic<bool>& stop) {
+            return PlayCareer(setup, emit, stop);
+        });
 
     std::vector<double> played(keys.size(), 0.0);
     std::vector<std::string> errors;
@@ -284,11 +320,8 @@ Results PlayCareers(const Experiment& x, const LabOptions& options, int jobs, do
         for (double s : played) sum += s;
         return sum / 3600.0;
     };
-    auto fail = [&](std::size_t i, std::string_view what) {
-        errors.push_back(fmt::format("{} seed {} on {}: {}", results.runs[i].plan, results.runs[i].seed,
-                                     results.runs[i].variant, what));
-    };
-    WorkerPool::Listener listener;
+    auto fail = [&](std::size_t i, std::string_view what) { errors.push_back(fmt::format("{}: {}", names[i], what)); };
+    CareerPool::Listener listener;
     listener.onLine = [&](std::size_t i, std::string_view line) {
         Run& run = results.runs[i];
         auto body = [&](const char* tag) { return line.substr(std::string_view(tag).size()); };
@@ -316,16 +349,20 @@ Results PlayCareers(const Experiment& x, const LabOptions& options, int jobs, do
     listener.stop = [] { return gStopSignal != 0; };
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
+    // The careers' games log as they play; the progress bar has the terminal meanwhile.
+    const bool logged = engine::Debug::StderrEnabled();
+    engine::Debug::SetStderrEnabled(false);
     const auto start = std::chrono::steady_clock::now();
-    const std::string failure = WorkerPool::Run(commands, jobs, listener);
+    const std::string failure = CareerPool::Run(work, names, jobs, listener);
     wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    engine::Debug::SetStderrEnabled(logged);
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
     bar.Finish();
     std::string message;
     for (const std::string& e : errors) message += (message.empty() ? "" : "\n") + e;
     if (gStopSignal != 0) throw LabFailure("stopped by a signal: nothing was written");
-    if (!failure.empty()) message += (message.empty() ? "" : "\n") + std::string("a worker failed: ") + failure;
+    if (message.empty() && !failure.empty()) message = failure;  // a career that threw
     if (!message.empty()) throw LabFailure(message);
     return results;
 }
@@ -529,52 +566,6 @@ int RunTargets(const LabOptions& options) {
     } catch (const LabFailure& e) {
         return Failed(e);
     }
-}
-
-int RunWorker(const LabOptions& options) {
-    engine::Debug::SetStderrEnabled(false);
-    CareerSetup setup;
-    try {
-        std::vector<Plan> plans = LoadPlans(PlansOf(options));
-        if (options.workerPlan < 0 || static_cast<std::size_t>(options.workerPlan) >= plans.size()) {
-            std::printf("%sno plan %d in %s\n", kErrorLine, options.workerPlan, PlansOf(options).c_str());
-            return 1;
-        }
-        setup.plan = std::move(plans[static_cast<std::size_t>(options.workerPlan)]);
-    } catch (const engine::JsonError& e) {
-        std::printf("%s%s\n", kErrorLine, e.what());
-        return 1;
-    }
-    ApplyWithout(setup.plan, options.workerWithout);
-    const std::string plan = setup.plan.name;
-    setup.seed = options.workerSeed;
-    setup.hours = options.hours;
-    setup.untilWorld = options.untilWorld;
-    setup.assets = AssetsOf(options);
-    Career career(std::move(setup));
-    Career::Sinks sinks;
-    sinks.onBattle = [](const BattleRecord& record) { std::printf("%s%s\n", kBattleLine, record.ToCsv().c_str()); };
-    sinks.onPurchase = [](const Purchase& p) { std::printf("%s%s\n", kPurchaseLine, p.ToCsv().c_str()); };
-    sinks.onProgress = [](double seconds) {
-        std::printf("%s%.1f\n", kProgressLine, seconds);
-        std::fflush(stdout);
-    };
-    const std::string error = career.Play(sinks);
-    if (!error.empty()) {
-        std::printf("%s%s\n", kErrorLine, error.c_str());
-        return 1;
-    }
-    const auto& bins = career.ledger().bins();
-    for (std::size_t b = 0; b < bins.size(); ++b) {
-        IncomeRow row;
-        row.plan = plan;
-        row.seed = options.workerSeed;
-        row.bin = static_cast<int>(b);
-        row.amounts = bins[b];
-        std::printf("%s%s\n", kIncomeLine, row.ToCsv().c_str());
-    }
-    std::fflush(stdout);
-    return 0;
 }
 
 }  // namespace lab

@@ -1,7 +1,6 @@
 #pragma once
-// The lab's commands. A run has two roles: the parent, which designs the experiment, starts a
-// worker process for every career, draws the progress bar and writes the outputs, and the
-// worker, which plays one career and writes its rows to its standard output.
+// The lab's commands. A run designs the experiment, plays every career on a thread of its own
+// (an engine each), draws the progress bar and writes the outputs.
 #include <string>
 
 #include "lab/LabOptions.h"
@@ -14,10 +13,10 @@ int RunLab(const LabOptions& options, const std::string& command);
 int RunReport(const LabOptions& options, const std::string& command);
 int RunCompare(const LabOptions& options, const std::string& command);
 int RunTargets(const LabOptions& options);
-int RunWorker(const LabOptions& options);
 
-// What a worker writes, one line each: "battle <runs.csv row>", "purchase <purchases.csv row>",
-// "income <income.csv row>" (at the end), "progress <play seconds>", "error <message>".
+// What a career writes as it plays, one line each: "battle <runs.csv row>", "purchase
+// <purchases.csv row>", "income <income.csv row>" (at the end), "progress <play seconds>",
+// "error <message>". The results are read from these lines, so they hold what the files do.
 inline constexpr const char* kBattleLine = "battle ";
 inline constexpr const char* kPurchaseLine = "purchase ";
 inline constexpr const char* kIncomeLine = "income ";

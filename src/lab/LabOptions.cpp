@@ -60,7 +60,7 @@ const char* LabOptions::Usage() {
            "  --first-seed S    start the seeds at S (default 1)\n"
            "  --hours H         play time of every career, in hours (default 4)\n"
            "  --until-world W   a career ends once it has won world W (when only the way there counts)\n"
-           "  --jobs J          careers played at once, each in a process of its own (default: one per\n"
+           "  --jobs J          careers played at once, each on a thread of its own (default: one per\n"
            "                    core); the figures do not depend on it\n"
            "  --out DIR         the output folder (default lab-report), made when missing\n"
            "  --assets DIR      play another copy of the game's assets (config/, worlds/, text/)\n"
@@ -147,13 +147,7 @@ LabOptions LabOptions::Parse(const std::vector<std::string>& args, std::string& 
                     error = "--shard: expected K/N with 1 <= K <= N, found '" + *v + "'";
             }
         }
-        else if (arg == "--worker") {
-            o.command = Command::WORKER;
-            whole(o.workerPlan, 0, 100000);
-            if (error.empty()) whole(o.workerSeed, 0, std::numeric_limits<std::uint32_t>::max());
-        }
-        else if (arg == "--worker-without") { if (auto v = value()) o.workerWithout = SplitNames(*v); }
-        else if (!arg.starts_with("-") && o.command != Command::RUN && o.command != Command::WORKER) o.folders.push_back(arg);
+        else if (!arg.starts_with("-") && o.command != Command::RUN) o.folders.push_back(arg);
         else error = "unknown option '" + arg + "' (see --help)";
     }
     if (!error.empty() || o.help) return o;
@@ -170,23 +164,6 @@ LabOptions LabOptions::Parse(const std::vector<std::string>& args, std::string& 
     else if (!o.searchFrom.empty() && !o.rowValues)
         error = "--search measures the values it buys by: give --row-values too";
     return o;
-}
-
-std::vector<std::string> LabOptions::WorkerArguments(int plan, std::uint32_t seed, const std::filesystem::path& data,
-                                                     const std::vector<std::string>& without) const {
-    std::vector<std::string> args = {"--worker", std::to_string(plan), std::to_string(seed), "--plans", plans.string(),
-                                     "--hours", fmt::format("{}", hours), "--assets", data.string()};
-    if (untilWorld > 0) {
-        args.push_back("--until-world");
-        args.push_back(std::to_string(untilWorld));
-    }
-    if (!without.empty()) {
-        std::string names;
-        for (const std::string& w : without) names += (names.empty() ? "" : ",") + w;
-        args.push_back("--worker-without");
-        args.push_back(names);
-    }
-    return args;
 }
 
 }  // namespace lab

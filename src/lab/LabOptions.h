@@ -13,7 +13,6 @@ struct LabOptions {
         REPORT,   // report once over the output folders of earlier runs: shards are merged
         COMPARE,  // one report of two output folders side by side
         TARGETS,  // the balance targets, measured over the folders of scripts/balance-check
-        WORKER,   // one career, started by the lab itself
     };
     Command command = Command::RUN;
     std::vector<std::filesystem::path> folders;  // REPORT, COMPARE, TARGETS: the folders read
@@ -37,18 +36,9 @@ struct LabOptions {
     std::string searchFrom;        // --search PLAN: a plan that buys by the values measured for PLAN
     bool help = false;
 
-    // A worker: plays one career and writes its rows.
-    int workerPlan = 0;
-    std::uint32_t workerSeed = 0;
-    std::vector<std::string> workerWithout;
-
     // Parses the arguments after the program's name; `error` says what is wrong, or is empty.
     static LabOptions Parse(const std::vector<std::string>& args, std::string& error);
     static const char* Usage();
-
-    // The arguments that start the worker of `plan` and `seed` on `assets`, without `without`.
-    std::vector<std::string> WorkerArguments(int plan, std::uint32_t seed, const std::filesystem::path& assets,
-                                             const std::vector<std::string>& without) const;
 };
 
 }  // namespace lab

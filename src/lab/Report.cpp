@@ -314,7 +314,7 @@ void DrawDefeats(plot::Figure& f, const ReportInput& in, const std::vector<Serie
             for (const Run* r : series[i].runs)
                 for (const BattleRecord& b : r->battles)
                     if (b.world == w + 1 && (played = true, b.result == BattleRecord::Result::LOST))
-                        perWave[i][static_cast<std::size_t>(std::min(b.wave, waves - 1) + 1)] += 1.0;
+                        perWave[i][static_cast<std::size_t>(std::min(b.wave, waves - 1)) + 1] += 1.0;
             for (double& v : perWave[i]) {
                 v /= static_cast<double>(series[i].runs.size());
                 most = std::max(most, v);

@@ -5,11 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/Application.h"
 #include "lab/Lab.h"
 #include "lab/LabOptions.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && args[0] == "--version") {
+        std::printf("turret-defence-lab %s\n", engine::Application::version().c_str());
+        return 0;
+    }
     std::string error;
     const lab::LabOptions options = lab::LabOptions::Parse(args, error);
     if (!error.empty()) {
@@ -25,7 +30,6 @@ int main(int argc, char** argv) {
         for (const std::string& a : args) command += " " + a;
         using Command = lab::LabOptions::Command;
         switch (options.command) {
-            case Command::WORKER: return lab::RunWorker(options);
             case Command::REPORT: return lab::RunReport(options, command);
             case Command::COMPARE: return lab::RunCompare(options, command);
             case Command::TARGETS: return lab::RunTargets(options);

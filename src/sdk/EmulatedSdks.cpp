@@ -14,7 +14,8 @@
 namespace sdk {
 
 namespace {
-EmulatedSdks* current = nullptr;
+// The running engine's (one engine runs one set of SDKs).
+constexpr engine::ContextPointer<EmulatedSdks> current{};
 constexpr const char* kDumpField = "sdk";
 }  // namespace
 
@@ -23,7 +24,10 @@ EmulatedSdks::EmulatedSdks(engine::Engine& engine, SdkOptions options)
       options_(options),
       overlays_([&engine](bool focused) { engine.NotifyFocus(focused); },
                 [&engine](bool paused) { engine.NotifyPause(paused); }) {
-    auto frameNow = [] { return engine::Time::unscaledTimeAsDouble(); };
+    // The worker asks from the frame thread, or from another SDK's worker: it reads this engine's
+    // clock, not that thread's.
+    const engine::TimeState* clock = &engine::Context::Current().Get<engine::TimeState>();
+    auto frameNow = [clock] { return clock->unscaledTime; };
     adWorker_ = std::make_unique<SdkWorker>("ZuvaNewSdk", options.clock, frameNow);
     gameCenterWorker_ = std::make_unique<SdkWorker>("PelCommplatform", options.clock, frameNow);
     ads_ = std::make_shared<ads::AdNetwork>(*adWorker_, overlays_, network_, options.seed ^ 0xad5eed01u);

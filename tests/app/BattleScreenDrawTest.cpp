@@ -1,31 +1,16 @@
 // The battle screen, and the screens around it, as the desktop draws them, in the window and in
 // the offscreen screenshot: the game and the desktop backend together, as the application links
 // them.
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <set>
 #include <string>
 #include <utility>
-#include <vector>
 
-#include "desktop/window/DesktopApp.h"
+#include "DesktopFixture.h"
 #include "desktop/audio/SoundSynth.h"
-#include "engine/StandardSystems.h"
-#include "engine/core/Engine.h"
-#include "engine/io/TempDir.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/settings/PlayerPrefs.h"
-#include "engine/settings/SettingsStore.h"
 #include "game/core/GameManager.h"
-#include "game/scenes/GameScene.h"
 #include "game/settings/AudioManager.h"
 #include "game/ui/BottomHomeTab.h"
 #include "game/ui/HomeView.h"
@@ -34,94 +19,10 @@
 
 namespace {
 
-struct Rgba {
-    int r = 0, g = 0, b = 0;
-};
+using app_test::Picture;
+using app_test::Rgba;
 
-// A picture read into RGBA bytes.
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> pixels;
-    Rgba At(float x, float y) const {
-        const int px = static_cast<int>(x), py = static_cast<int>(y);
-        const std::uint8_t* p = &pixels[static_cast<std::size_t>((py * width + px) * 4)];
-        return {p[0], p[1], p[2]};
-    }
-    std::size_t Colours() const {
-        std::set<std::uint32_t> seen;
-        for (std::size_t i = 0; i + 3 < pixels.size(); i += 4)
-            seen.insert(std::uint32_t(pixels[i]) << 16 | std::uint32_t(pixels[i + 1]) << 8 | pixels[i + 2]);
-        return seen.size();
-    }
-};
-
-class BattleScreenDraw : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv("SDL_RENDER_DRIVER", "software", 1);
-        // The graphics drivers the offscreen video driver loads keep state until exit; kept loaded,
-        // the sanitizer build can name them when it lists what they keep (tests/lsan.supp).
-        for (const char* driver : {"libEGL.so.1", "libEGL_mesa.so.0", "libGL.so.1", "libudev.so.1",
-                                   "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
-            dlopen(driver, RTLD_NOW | RTLD_NODELETE);
-    }
-    void SetUp() override {
-        store = engine::SettingsStore::OpenInDir(dir.Path());
-        engine::PlayerPrefs::Use(store.get());
-        engine = std::make_unique<engine::Engine>();
-        engine::InstallStandardSystems(*engine);
-        desktop::WindowOptions options;
-        options.hidden = true;
-        options.vsync = false;
-        app = std::make_unique<desktop::DesktopApp>(*engine, options);
-        ASSERT_TRUE(app->ok()) << app->error();
-        game::RegisterScenes();
-        engine::SceneManager::LoadSceneNow(game::kGameSceneName);
-        Frames(3);
-    }
-    void TearDown() override {
-        app.reset();
-        engine.reset();
-        engine::PlayerPrefs::Use(nullptr);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) app->RunFrame();
-    }
-    Picture Window() {
-        Picture pic;
-        SDL_GetRendererOutputSize(app->renderer(), &pic.width, &pic.height);
-        pic.pixels.resize(static_cast<std::size_t>(pic.width * pic.height * 4));
-        EXPECT_EQ(SDL_RenderReadPixels(app->renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, pic.pixels.data(), pic.width * 4), 0)
-            << SDL_GetError();
-        return pic;
-    }
-    Picture Screenshot() {
-        Picture pic;
-        const auto path = std::filesystem::temp_directory_path() / ("battle-screen-" + std::to_string(::getpid()) + ".png");
-        std::string error;
-        EXPECT_TRUE(app->SaveScreenshot(path.string(), &error)) << error;
-        SDL_Surface* png = IMG_Load(path.string().c_str());
-        if (!png) return pic;
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_RGBA32, 0);
-        pic.width = rgba->w;
-        pic.height = rgba->h;
-        for (int y = 0; y < rgba->h; ++y) {
-            const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
-            pic.pixels.insert(pic.pixels.end(), row, row + rgba->w * 4);
-        }
-        SDL_FreeSurface(rgba);
-        SDL_FreeSurface(png);
-        std::filesystem::remove(path);
-        return pic;
-    }
-
-    engine::testing::TempDir dir;
-    std::unique_ptr<engine::SettingsStore> store;
-    std::unique_ptr<engine::Engine> engine;
-    std::unique_ptr<desktop::DesktopApp> app;
-};
+class BattleScreenDraw : public app_test::DesktopFixture {};
 
 // Points of the 720 x 1280 screen where the battle screen must show its own colours.
 struct Sample {
@@ -135,7 +36,7 @@ const Sample kSamples[] = {
     {"the grey buy button of a row out of reach", 680.f, 915.f,
      [](Rgba c) { return c.r > 110 && c.r < 190 && std::abs(c.r - c.g) < 20 && std::abs(c.g - c.b) < 30; }},
     {"the orange look of the selected tab", 40.f, 1205.f, [](Rgba c) { return c.r > 200 && c.g > 90 && c.g < 190 && c.b < 110; }},
-    {"the wave banner", 240.f, 236.f, [](Rgba c) { return c.r > 200 && c.g > 80 && c.b < 90; }},
+    {"the wave banner", 240.f, 246.f, [](Rgba c) { return c.r > 200 && c.g > 80 && c.b < 90; }},
 };
 
 TEST_F(BattleScreenDraw, TheHudAndTheBoardAreDrawnInTheWindowAndInTheScreenshot) {

@@ -3,6 +3,10 @@
 # expect-exit: 2
 dump
 # restart
+# args: --frames 5184001
+# expect-exit: 2
+dump
+# restart
 # args: --seed -1
 # expect-exit: 2
 dump

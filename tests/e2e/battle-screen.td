@@ -10,9 +10,10 @@ text Canvas/GameView/WaveBanner/Caption
 text Canvas/GameView/Revives/Stock
 tree Canvas/GameView/MainBoard/AttackPage/Content/ATK/BuyButton
 wait 50
-text Canvas/GameView/CoinCounter/Value
+text Canvas/GameView/GoldBarCounter/Value
 tap Canvas/GameView/MainBoard/AttackPage/Content/ATK/BuyButton
-text Canvas/GameView/CoinCounter/Value
+wait 0.5   # the counter counts down to what is left
+text Canvas/GameView/GoldBarCounter/Value
 text Canvas/GameView/MainBoard/AttackPage/Content/ATK/CurrentValue
 text Canvas/GameView/MainBoard/AttackStat/Value
 tap Canvas/GameView/SpeedBtn

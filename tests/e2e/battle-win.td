@@ -25,7 +25,7 @@ tap Canvas/GameView/SpeedBtn
 wait 640
 dump
 text Canvas/ResultView/Panel/Body/Coin/Value
-text Canvas/GameView/CoinCounter/Value
+text Canvas/GameView/GoldBarCounter/Value
 screenshot result.png
 tap Canvas/ResultView/Panel/Body/ClaimButton
 wait 1

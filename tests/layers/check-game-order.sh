@@ -3,7 +3,8 @@
 # graph of src/game (folder to folder, with the number of include lines) and fails when an
 # include runs sideways or upwards, unless its file and header stand in the list of known
 # backward includes beside this script. A listed include that no longer exists fails as well,
-# so the list only ever shrinks.
+# so the list only ever shrinks. No header may include one that includes it back (however many
+# headers lie between), so no file depends on itself.
 #
 #   check-game-order.sh SRC_DIR [BACKWARD_LIST]
 set -euo pipefail
@@ -15,6 +16,7 @@ list="${2:-$(dirname "$0")/game-backward-includes.txt}"
 # Lowest first; folders on one line are peers and include neither each other. A file of
 # platform/ itself (not of one of its parts) ranks above the parts; ui/widgets is part of ui.
 order='
+text
 art settings
 records
 progression
@@ -59,6 +61,10 @@ BEGIN {
   file = $0; sub(/:.*/, "", file)
   rest = substr($0, length(file) + 2); line = rest; sub(/:.*/, "", line)
   header = rest; sub(/^[^"]*"/, "", header); sub(/".*/, "", header)
+  if (file ~ /\.h$/ && !((file SUBSEP header) in seenEdge)) {
+    seenEdge[file SUBSEP header] = 1
+    out[file, ++outs[file]] = header
+  }
   from = folder(file); to = folder(header)
   if (!(from in rank)) { unknown[from] = 1; next }
   if (!(to in rank)) { unknown[to] = 1; next }
@@ -70,7 +76,24 @@ BEGIN {
   if (key in listed) { used[key] = 1; debt++ }
   else { printf "%s:%s includes %s: %s does not sit below %s\n", file, line, header, to, from > "/dev/stderr"; fresh++ }
 }
+function visit(h,    i, m, k, loop) {
+  state[h] = 1; path[++depth] = h
+  for (i = 1; i <= outs[h]; i++) {
+    m = out[h, i]
+    if (m in state) {
+      if (state[m] == 1) {
+        loop = m
+        for (k = depth; k >= 1 && path[k] != m; k--) loop = path[k] " -> " loop
+        printf "headers include each other: %s -> %s\n", m, loop > "/dev/stderr"
+        cycles++
+      }
+    } else visit(m)
+  }
+  depth--; state[h] = 2
+}
 END {
+  for (h in outs) if (!(h in state)) visit(h)
+  if (cycles) bad = 1
   for (u in unknown) { printf "game/%s has no place in the order of the game'"'"'s folders (check-game-order.sh)\n", u > "/dev/stderr"; bad = 1 }
   print "include graph of src/game, lowest folder first (folder -> folder: include lines; BACK runs against the order):"
   for (i = 1; i <= folders; i++)
@@ -82,7 +105,7 @@ END {
       if (mark != "") backs++
       printf "  %-20s -> %-20s %3d%s\n", a, b, edges[a SUBSEP b], mark
     }
-  printf "%d arrows, %d of them backward; %d backward include lines listed as known debt\n", arrows, backs, debt
+  printf "%d arrows, %d of them backward; %d backward include lines listed as known debt; %d header cycles\n", arrows, backs, debt, cycles + 0
   for (k in listed)
     if (!(k in used)) { printf "listed but gone, delete the line from %s: %s\n", listfile, k > "/dev/stderr"; stale++ }
   if (fresh) printf "%d new backward include(s): include only folders below, or move the code\n", fresh > "/dev/stderr"

@@ -1,12 +1,17 @@
 // The SDKs answer on their own threads, yet a headless run with the same seed and script gives
-// the same output, byte for byte: the frame waits for the workers to catch up with its time.
+// the same output, byte for byte: the frame waits for the workers to catch up with its time. Two
+// engines played side by side on two threads of one process (the lab's careers) give what each
+// gives alone: they share no state (built with ThreadSanitizer, no race either).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <sstream>
+#include <thread>
 
 #include "engine/automation/ScriptRunner.h"
 #include "engine/automation/SdkActions.h"
 #include "engine/log/Debug.h"
+#include "engine/log/LogCapture.h"
 #include "engine/scene/SceneManager.h"
 #include "game/scenes/GameScene.h"
 #include "game/platform/PlatformDump.h"
@@ -74,12 +79,24 @@ sdk test.exit
 sdk exit.stay
 wait 0.4
 dump
-log 80
+)";
+// The log is the process's, so only a run alone reads it back.
+constexpr const char* kLogLines = "log 80\n";
+// Then half a minute of a battle: enemies, their shots, the turret's, the floating labels.
+constexpr const char* kBattle = R"(
+pref-set Tut1 int 1
+pref-set Tut2 int 1
+pref-set Tut3 int 1
+pref-set Tut4 int 1
+tap Canvas/HomeView/BattleButton
+wait 30
+dump
 )";
 
 class DeterminismTest : public PlatformFixture {
 protected:
-    std::string RunOnce(uint32_t seed) {
+    // `readLog`: the script reads the log back; else it plays a battle after it.
+    std::string RunOnce(uint32_t seed, bool readLog = true) {
         Launch(seed, /*freshData=*/true);
         game::RegisterScenes();
         EmulatedSdks::RegisterDumpField();
@@ -87,13 +104,26 @@ protected:
         engine::SceneManager::LoadSceneNow(game::kGameSceneName);
         AdsControl::CreateInstance();
         RegisterRequests();
-        engine::Debug::ClearRecent();
+        if (readLog) engine::Debug::ClearRecent();
         std::ostringstream out, err;
         engine::ScriptRunner runner(E(), out, err);
-        std::istringstream in(kScript);
+        std::istringstream in(std::string(kScript) + (readLog ? kLogLines : kBattle));
         EXPECT_EQ(runner.Run(in, "determinism.td"), 0) << err.str();
         Shutdown();
         return out.str();
+    }
+};
+
+// A run of its own on this thread: a fixture of its own, so nothing is shared with another.
+class ThreadRun : public DeterminismTest {
+public:
+    void TestBody() override {}
+    // The script's output, then the lines this thread logged.
+    std::string Play(uint32_t seed) {
+        const engine::LogCapture logged(engine::LogCapture::ThisThread{engine::Debug::kRecentCapacity});
+        std::string out = RunOnce(seed, /*readLog=*/false);
+        for (const std::string& line : logged.Lines()) out += line + "\n";
+        return out;
     }
 };
 
@@ -107,6 +137,22 @@ TEST_F(DeterminismTest, TheSameSeedAndScriptGiveTheSameOutputTwice) {
         EXPECT_NE(first.find(seen), std::string::npos) << seen;
     const std::string otherSeed = RunOnce(12);
     EXPECT_FALSE(first == otherSeed) << "the SDKs' delays follow the seed";
+}
+
+TEST(TwoEngines, SideBySideOnTwoThreadsEachPlaysAsItDoesAlone) {
+    constexpr std::array<uint32_t, 2> kSeeds = {11, 12};
+    std::array<std::string, 2> alone, together;
+    for (std::size_t i = 0; i < kSeeds.size(); ++i) alone[i] = ThreadRun().Play(kSeeds[i]);
+    ASSERT_NE(alone[0], alone[1]);
+    for (int round = 0; round < 2; ++round) {
+        std::array<std::thread, 2> threads;
+        for (std::size_t i = 0; i < kSeeds.size(); ++i)
+            threads[i] = std::thread([&, i] { together[i] = ThreadRun().Play(kSeeds[i]); });
+        for (std::thread& t : threads) t.join();
+        for (std::size_t i = 0; i < kSeeds.size(); ++i)
+            EXPECT_TRUE(together[i] == alone[i])
+                << "seed " << kSeeds[i] << " played beside another differs, round " << round;
+    }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ int main() {
     engine::Engine engine;
     PeloraAds::PeloraAdDriver::Instance();
     const std::thread::id gameThread = std::this_thread::get_id();
+    const PeloraAds::MainThread mainThread = PeloraAds::MainThreadOfThisEngine();
 
     std::array<std::vector<int>, kThreads> ran;  // touched by the game thread only
     std::atomic<int> offThread{0};
@@ -29,7 +30,7 @@ int main() {
         threads.emplace_back([&, t] {
             while (!go.load(std::memory_order_acquire)) std::this_thread::yield();
             for (int i = 0; i < kPerThread; ++i) {
-                PeloraAds::RunOnMainThread([&, t, i] {
+                mainThread.Run([&, t, i] {
                     if (std::this_thread::get_id() != gameThread) offThread.fetch_add(1);
                     ran[t].push_back(i);
                 });

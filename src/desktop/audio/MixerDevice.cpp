@@ -19,8 +19,8 @@ constexpr int kMaxChannels = 256;
 
 int ToMixVolume(float v) { return static_cast<int>(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME + 0.5f); }
 
-// Every clip as a WAV file in memory, made on first use and kept for the process, so reopening the
-// device (tests, a driver change) does not synthesise again.
+// Every clip as a WAV file in memory, made on first use and kept for the process: the open device
+// plays the samples from here, and reopening it (tests, a driver change) does not synthesise again.
 const std::map<std::string, std::vector<uint8_t>, std::less<>>& Clips() {
     static const auto clips = [] {
         std::map<std::string, std::vector<uint8_t>, std::less<>> out;
@@ -45,7 +45,10 @@ bool MixerDevice::Open() {
         return false;
     }
     audioStarted_ = true;
-    if (Mix_OpenAudio(SoundSynth::kSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
+    // In the clips' own format, 16-bit mono (nothing is panned), which SDL converts to what the
+    // hardware takes: each chunk is then the clip's samples where they are, not a copy converted
+    // to the device's format.
+    if (Mix_OpenAudioDevice(SoundSynth::kSampleRate, AUDIO_S16LSB, 1, 1024, nullptr, 0) != 0) {
         engine::Debug::LogWarning("[MixerDevice] cannot open the audio device ({}); the game runs without sound",
                                   Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -56,8 +59,16 @@ bool MixerDevice::Open() {
     const char* driver = SDL_GetCurrentAudioDriver();
     driver_ = driver ? driver : "";
     channelCount_ = Mix_AllocateChannels(kInitialChannels);
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    const bool asMade = Mix_QuerySpec(&rate, &format, &channels) != 0 && rate == SoundSynth::kSampleRate &&
+                        format == AUDIO_S16LSB && channels == 1;
     for (const auto& [name, wav] : Clips()) {
-        Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+        Mix_Chunk* chunk =
+            asMade && wav.size() >= SoundSynth::kWavHeaderBytes
+                ? Mix_QuickLoad_RAW(const_cast<Uint8*>(wav.data()) + SoundSynth::kWavHeaderBytes,
+                                    static_cast<Uint32>(wav.size() - SoundSynth::kWavHeaderBytes))
+                : Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
         if (!chunk) {
             engine::Debug::LogError("[MixerDevice] cannot load the synthesised clip \"{}\": {}", name, Mix_GetError());
             continue;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,8 +21,10 @@ public:
     // The clip's samples; empty for an unknown name. "music" is a loop: its end runs into its start.
     static std::vector<float> Synthesize(std::string_view name, int sampleRate = kSampleRate);
 
-    // A 16-bit PCM mono WAV file in memory (what SDL_mixer loads).
+    // A 16-bit PCM mono WAV file in memory (what SDL_mixer loads): a header of kWavHeaderBytes,
+    // then the samples, little-endian.
     static std::vector<uint8_t> EncodeWav(const std::vector<float>& samples, int sampleRate = kSampleRate);
+    static constexpr size_t kWavHeaderBytes = 44;
 };
 
 }  // namespace desktop

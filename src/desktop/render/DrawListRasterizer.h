@@ -26,7 +26,8 @@ namespace desktop {
 // surface): sprites with rotation, tint, alpha, 9-slicing and fill amounts (horizontal and
 // vertical clip the sprite; radial draws a triangle fan), plain rectangles, texts through the
 // text cache, and nested clip rectangles. Everything outside the logical screen's viewport stays
-// untouched, so the bars of a letterboxed window keep their colour.
+// untouched, so the bars of a letterboxed window keep their colour. The bakes of software
+// rendering are in SpriteBakes.cpp, the placement both share in RasterGeometry.h.
 class DrawListRasterizer {
 public:
     DrawListRasterizer(SDL_Renderer* renderer, FontService& fonts,
@@ -63,6 +64,8 @@ public:
     bool direct() const { return static_cast<bool>(directTarget_); }
     size_t bakedCount() const;
     size_t bakedBytes() const { return bakedBytes_; }
+    // How many bakes were made so far (kept or not).
+    uint64_t bakesMade() const { return bakesMade_; }
     size_t bakeBudgetBytes = size_t(64) << 20;
 
     // One textured piece of a sprite: a destination rectangle in the sprite's local logical space
@@ -111,6 +114,10 @@ private:
         bool fromEnd = false, flip = false, sliced = false;
         float sliceScale = 1.f;
         uint32_t color = 0xFFFFFFFF;  // RGBA: the tint is baked in as well
+        // The part of the bake kept, in its pixels: all of it when `keptW` is 0, else the part
+        // that shows on the screen of a large bake that is mostly off it (a backdrop's mirrored
+        // copy above the map), which then holds for that place only.
+        int32_t keptX = 0, keptY = 0, keptW = 0, keptH = 0;
         friend bool operator==(const BakeKey&, const BakeKey&) = default;
     };
     struct BakeKeyHash {
@@ -121,10 +128,19 @@ private:
         int width = 0, height = 0;
         float centreX = 0, centreY = 0;  // where the sprite's centre is in the texture
         uint64_t lastUsed = 0;
+        uint64_t retryAfter = 0;  // a bake the budget had no room for is not made again before
+        size_t refusedBytes = 0;  // and then only once there is room for what it would keep
+        SDL_Rect kept{0, 0, 0, 0};  // the part kept (pieces and texels are placed in it)
         size_t bytes = 0;
         bool opaque = false;  // every pixel drawn and opaque: copied without blending
         std::vector<CoverPiece> pieces;  // drawn piece by piece (see CoverPieces), unless empty
-        std::vector<uint32_t> texels;    // ARGB, when composited directly (the texture is then null)
+        // When composited directly (the texture is then null), ARGB: the texels of the whole bake,
+        // row by row; or, when it is drawn in pieces, those of each piece, one piece after the
+        // other (from `offsets`, rows the piece's width apart); or, for a bake each of whose rows
+        // is of one colour (a gradient from top to bottom), one texel a row (`rows`).
+        std::vector<uint32_t> texels;
+        std::vector<size_t> offsets;
+        bool rows = false;
     };
     static bool Made(const Baked& b) { return b.texture || !b.texels.empty(); }
     void Composite(const Baked& b, const SDL_Rect& dst);
@@ -135,12 +151,38 @@ private:
     static constexpr uint64_t kBakeKeepFrames = 60;
     static constexpr long kCoverMinPixels = 96 * 96;  // smaller bakes are copied whole
     static constexpr size_t kCoverMaxPieces = 64;
+    static constexpr int kCoverTile = 16;
+    // A bake composited directly is read back a band of this many rows at a time (a multiple of
+    // the tile), so that making one takes little more memory than its texture and what it keeps.
+    static constexpr int kBakeBandRows = 64;
+    // The tiles of `rows` rows of an ARGB image, one kind each (empty, opaque or mixed), appended
+    // to `kinds` a band of tiles after another; the pieces that cover the tiles shown.
+    static void AddTileKinds(const uint32_t* argb, int width, int rows, int tile, std::vector<uint8_t>& kinds);
+    static std::vector<CoverPiece> PiecesOf(const std::vector<uint8_t>& kinds, int width, int height, int tile);
 
     void DrawSpriteCommand(const engine::DrawSprite& s);
     void DrawSpriteDirect(const engine::DrawSprite& s, const SpriteSource& src, const ViewTransform& view,
                           SDL_Color color, SDL_BlendMode blend);
     bool DrawBaked(const engine::DrawSprite& s, const SpriteSource& src);
+    // The size of a bake in pixels: its sprite's box, turned.
+    static bool BakeSize(const BakeKey& key, int& width, int& height);
+    // What drawing a bake takes: its size and the sprite drawn into it, about the bake's centre.
+    struct BakePlan {
+        int width = 0, height = 0;
+        engine::DrawSprite local;
+        ViewTransform at;
+        bool opaque = false;
+    };
+    bool PlanBake(const engine::DrawSprite& s, const SpriteSource& src, const BakeKey& key, BakePlan& plan) const;
+    // Makes the bake: into a texture of its own, or its texels when composited directly.
     bool Bake(const engine::DrawSprite& s, const SpriteSource& src, const BakeKey& key, Baked& out);
+    bool BakeTexture(const SpriteSource& src, const BakePlan& plan, Baked& out);
+    bool BakeTexels(const SpriteSource& src, const BakePlan& plan, Baked& out);
+    // Drops the least recently drawn bakes drawn neither in this frame nor in the last until
+    // `bytes` more fit the budget; false when they do not.
+    bool MakeRoom(size_t bytes);
+    // Whether MakeRoom(bytes) would succeed.
+    bool RoomFor(size_t bytes) const;
     void EndBakeFrame();
     void DropBake(Baked& b);
     void DrawTextCommand(const engine::DrawText& t);
@@ -160,6 +202,7 @@ private:
     std::unordered_map<BakeKey, Baked, BakeKeyHash> bakes_;
     std::vector<uint32_t> fillRow_;
     size_t bakedBytes_ = 0;
+    uint64_t bakesMade_ = 0;
     uint64_t frame_ = 1;
 };
 

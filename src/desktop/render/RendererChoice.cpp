@@ -32,7 +32,7 @@ bool EnvOn(const char* name) {
 std::string FindGpuDevice() {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
-        const std::string path = entry.path().string();
+        std::string path = entry.path().string();
         if (entry.path().filename().string().rfind("renderD", 0) == 0 && ::access(path.c_str(), R_OK | W_OK) == 0)
             return path;
     }

@@ -19,33 +19,56 @@ void SpriteTextures::Clear() {
     for (auto& [name, e] : entries_)
         if (e.texture) SDL_DestroyTexture(e.texture);
     entries_.clear();
+    bytes_ = 0;
 }
 
-// The library's version moves whenever a sprite is generated or added; only the entries whose
-// sprite is no longer the one uploaded are dropped.
+SpriteTextures::Entries::iterator SpriteTextures::Drop(Entries::iterator it) {
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    bytes_ -= it->second.bytes;
+    return entries_.erase(it);
+}
+
+// The library's version moves whenever a sprite is generated, added or dropped; only the entries
+// whose sprite is no longer the one uploaded are dropped (an unknown name's placeholder stays).
+// Nothing is generated here: a sprite the library dropped loses its texture too.
 void SpriteTextures::DropStale() {
     seenVersion_ = library_.version();
     for (auto it = entries_.begin(); it != entries_.end();) {
-        const engine::Sprite* now = library_.Find(it->first);
+        const engine::Sprite* now = library_.Made(it->first);
         const bool same = now ? (now == it->second.sprite && now->image.pixels.data() == it->second.pixels &&
                                  now->image.width == it->second.imageWidth && now->image.height == it->second.imageHeight)
-                              : it->second.sprite && it->second.sprite->placeholder;
-        if (same) {
-            ++it;
-            continue;
-        }
-        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-        it = entries_.erase(it);
+                              : it->second.placeholder && !library_.Has(it->first);
+        it = same ? std::next(it) : Drop(it);
     }
+}
+
+void SpriteTextures::EndFrame() {
+    if (bytes_ > budgetBytes) {
+        std::vector<std::pair<uint64_t, Entries::iterator>> old;
+        for (auto it = entries_.begin(); it != entries_.end(); ++it)
+            if (it->second.bytes > 0 && it->second.lastUsed < frame_) old.emplace_back(it->second.lastUsed, it);
+        std::sort(old.begin(), old.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& [used, it] : old) {
+            if (bytes_ <= budgetBytes) break;
+            Drop(it);
+        }
+    }
+    ++frame_;
 }
 
 const SpriteTextures::Entry& SpriteTextures::Get(std::string_view name) {
     if (library_.version() != seenVersion_) DropStale();
-    if (auto it = entries_.find(std::string(name)); it != entries_.end()) return it->second;
+    if (auto it = entries_.find(name); it != entries_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second;
+    }
 
     const engine::Sprite& sprite = library_.Get(name);
     Entry e;
     e.sprite = &sprite;
+    e.border = sprite.border;
+    e.placeholder = sprite.placeholder;
+    e.lastUsed = frame_;
     e.pixels = sprite.image.pixels.data();
     e.imageWidth = sprite.image.width;
     e.imageHeight = sprite.image.height;
@@ -84,6 +107,8 @@ const SpriteTextures::Entry& SpriteTextures::Get(std::string_view name) {
             SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(e.texture, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
             e.id = ++uploads_;
+            e.bytes = static_cast<size_t>(e.width) * e.height * 4;
+            bytes_ += e.bytes;
         } else {
             engine::Debug::LogError("[SpriteTextures] cannot upload sprite \"{}\": {}", name, SDL_GetError());
         }

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -12,13 +14,16 @@ struct SDL_Texture;
 namespace desktop {
 
 // The sprite library's images as textures of one SDL renderer: each sprite is uploaded once, and
-// again only when the library replaces it.
+// again only when the library replaces or drops it. While the textures take more than their budget,
+// the least recently drawn go at the end of a frame (EndFrame), none drawn in it.
 class SpriteTextures {
 public:
     struct Entry {
         SDL_Texture* texture = nullptr;
         uint64_t id = 0;  // unique for every upload, so caches of drawn sprites can tell a replacement
-        const engine::Sprite* sprite = nullptr;
+        const engine::Sprite* sprite = nullptr;  // only compared: the library may have dropped it
+        engine::SpriteBorder border;              // the sprite's, in texels of the image
+        bool placeholder = false;
         const uint8_t* pixels = nullptr;  // the image the texture was made from
         int imageWidth = 0, imageHeight = 0;
         // The texture is the image enlarged by a whole factor when it is tiny (see Get).
@@ -30,6 +35,8 @@ public:
         // Every texel the same colour (a veil, a flat panel): `argb` is that colour.
         bool uniform = false;
         uint32_t argb = 0;
+        uint64_t lastUsed = 0;  // frame
+        size_t bytes = 0;       // of the texture
     };
 
     SpriteTextures(SDL_Renderer* renderer, engine::SpriteLibrary& library);
@@ -43,19 +50,32 @@ public:
     // samples smaller textures wrongly.
     const Entry& Get(std::string_view name);
     void Clear();
+    // Ends a frame: while the textures take more than budgetBytes, drops the least recently drawn
+    // of those not drawn in the frame.
+    void EndFrame();
 
     // Smooth (bilinear) or nearest-pixel scaling for textures made from now on.
     void SetSmooth(bool smooth) { smooth_ = smooth; }
 
     size_t size() const { return entries_.size(); }
     uint64_t uploads() const { return uploads_; }
+    size_t bytes() const { return bytes_; }
+    size_t budgetBytes = SIZE_MAX;
 
 private:
     void DropStale();
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    using Entries = std::unordered_map<std::string, Entry, Hash, std::equal_to<>>;
+    Entries::iterator Drop(Entries::iterator it);
 
     SDL_Renderer* renderer_;
     engine::SpriteLibrary& library_;
-    std::unordered_map<std::string, Entry> entries_;
+    Entries entries_;
+    uint64_t frame_ = 0;
+    size_t bytes_ = 0;
     uint64_t seenVersion_ = 0;
     uint64_t uploads_ = 0;
     bool smooth_ = true;

@@ -19,7 +19,8 @@ namespace desktop {
 namespace {
 
 constexpr const char* kDefaultFamily = "DejaVu Sans";
-// A face is opened at this size only to ask about its glyphs.
+// A face is opened at this size, then set to the size of each use (probing a path key's family
+// opens one at it too).
 constexpr int kProbeSize = 16;
 
 bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b) {
@@ -65,9 +66,18 @@ FontService::FontService() {
     if (!ttfReady_) engine::Debug::LogError("[FontService] SDL2_ttf failed to start: {}", TTF_GetError());
 }
 
+OpenFont::~OpenFont() {
+    if (font_) TTF_CloseFont(font_);
+}
+
+TTF_Font* OpenFont::At(int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 1, 512);
+    if (font_ && pixelSize != size_ && TTF_SetFontSize(font_, pixelSize) == 0) size_ = pixelSize;
+    return font_;
+}
+
 FontService::~FontService() {
-    for (auto& [key, font] : open_)
-        if (font) TTF_CloseFont(font);
+    open_.clear();
     for (auto& [key, r] : resolved_)
         if (r.charset) FcCharSetDestroy(r.charset);
     for (auto& [file, m] : mapped_)
@@ -183,24 +193,45 @@ const FontFace& FontService::FaceFor(std::string_view key) {
 }
 
 TTF_Font* FontService::Open(const FontFace& face, int pixelSize) {
+    OpenFont* font = Shared(face);
+    return font ? font->At(pixelSize) : nullptr;
+}
+
+OpenFont* FontService::Shared(const FontFace& face) {
     if (face.file.empty() || !ttfReady_) return nullptr;
     readSinceRelease_ = true;  // whoever asks for a font reads glyphs through it
-    pixelSize = std::clamp(pixelSize, 1, 512);
-    auto key = std::make_tuple(face.file, face.index, pixelSize);
-    if (auto it = open_.find(key); it != open_.end()) return it->second;
+    auto key = std::make_pair(face.file, face.index);
+    auto it = open_.find(key);
+    // A face that cannot be opened is remembered as such, and not tried (nor logged) again.
+    if (it == open_.end()) it = open_.emplace(std::move(key), NewFont(face)).first;
+    return it->second.get();
+}
+
+std::unique_ptr<OpenFont> FontService::OpenSpare(const FontFace& face) {
+    if (face.file.empty() || !ttfReady_) return nullptr;
+    readSinceRelease_ = true;
+    return NewFont(face);
+}
+
+std::unique_ptr<OpenFont> FontService::NewFont(const FontFace& face) {
     // From the mapped bytes when the file maps (fonts are installed by replacing the file, which
     // leaves a mapping of the old one intact), else through a file stream.
     const MappedFile& bytes = Map(face.file);
     SDL_RWops* source = bytes.data && bytes.size <= static_cast<size_t>(INT_MAX)
                             ? SDL_RWFromConstMem(bytes.data, static_cast<int>(bytes.size))
                             : nullptr;
-    TTF_Font* font = source ? TTF_OpenFontIndexRW(source, 1, pixelSize, face.index)
-                            : TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.index);
+    TTF_Font* font = source ? TTF_OpenFontIndexRW(source, 1, kProbeSize, face.index)
+                            : TTF_OpenFontIndex(face.file.c_str(), kProbeSize, face.index);
     // Opening copied the tables it keeps (several megabytes of a CJK font are read for it).
     if (source) madvise(const_cast<void*>(bytes.data), bytes.size, MADV_DONTNEED);
-    if (!font) engine::Debug::LogError("[FontService] cannot open {} (face {}): {}", face.file, face.index, TTF_GetError());
-    open_.emplace(std::move(key), font);
-    return font;
+    if (!font) {
+        engine::Debug::LogError("[FontService] cannot open {} (face {}): {}", face.file, face.index, TTF_GetError());
+        return nullptr;
+    }
+    auto out = std::make_unique<OpenFont>();
+    out->font_ = font;
+    out->size_ = kProbeSize;
+    return out;
 }
 
 const FontService::MappedFile& FontService::Map(const std::string& file) {
@@ -231,8 +262,9 @@ void FontService::ReleaseFilePages() {
 }
 
 bool FontService::FaceHasGlyph(const FontFace& face, char32_t cp) {
-    TTF_Font* font = Open(face, kProbeSize);
-    return font && TTF_GlyphIsProvided32(font, static_cast<Uint32>(cp)) != 0;
+    // Whether a face has a glyph does not depend on its size: the shared font is asked as it is.
+    OpenFont* font = Shared(face);
+    return font && TTF_GlyphIsProvided32(font->font(), static_cast<Uint32>(cp)) != 0;
 }
 
 bool FontService::HasGlyph(const std::string& font, char32_t codePoint) {

@@ -1,10 +1,11 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/math/Vector.h"
@@ -24,11 +25,34 @@ struct FontFace {
     friend bool operator==(const FontFace&, const FontFace&) = default;
 };
 
+// A face of a font file opened with SDL2_ttf, shared by every pixel size it is used at: a CJK face
+// holds a few megabytes of tables, so a face is not opened again for each size. Its size is set
+// before each use; setting another one drops SDL2_ttf's cache of the glyphs drawn at the old size.
+// Used by one thread at a time.
+class OpenFont {
+public:
+    OpenFont() = default;
+    ~OpenFont();
+    OpenFont(const OpenFont&) = delete;
+    OpenFont& operator=(const OpenFont&) = delete;
+
+    // The face at `pixelSize` (clamped to 1..512).
+    TTF_Font* At(int pixelSize);
+    // The face at whatever size it was last used at (for what does not depend on the size).
+    TTF_Font* font() const { return font_; }
+    int pixelSize() const { return size_; }
+
+private:
+    friend class FontService;
+    TTF_Font* font_ = nullptr;
+    int size_ = 0;
+};
+
 // Finds fonts (operating-system fonts by family name through fontconfig, or font files), opens
-// them with SDL2_ttf at the pixel sizes asked for, measures text, and answers whether
-// a font has a glyph. A font key is a family name ("Noto Sans CJK SC"), a file path (anything
-// with a '/' or ending in .ttf/.otf/.ttc), optionally with "#N" for the face index inside a
-// collection, or empty for the default font. A key that names no font falls back to the default
+// each face once with SDL2_ttf and sets it to the pixel size of each use, measures text, and
+// answers whether a font has a glyph. A font key is a family name ("Noto Sans CJK SC"), a file
+// path (anything with a '/' or ending in .ttf/.otf/.ttc), optionally with "#N" for the face index
+// inside a collection, or empty for the default font. A key that names no font falls back to the default
 // with one warning. Frame-thread only.
 class FontService final : public engine::TextMeasurer {
 public:
@@ -51,8 +75,21 @@ public:
 
     // The face a key is drawn with: Resolve(key), else the default.
     const FontFace& FaceFor(std::string_view key);
-    // The face opened at `pixelSize` (clamped to 1..512); null only when no font can be opened.
+    // The face at `pixelSize` (clamped to 1..512); null only when no font can be opened. The
+    // pointer stays valid for the service's life, its size until the face is next used at another.
     TTF_Font* Open(const FontFace& face, int pixelSize);
+    // The face's one open font (null when it cannot be opened), for a caller that sets its sizes.
+    OpenFont* Shared(const FontFace& face);
+    // Another font of the face, the caller's own, for a thread that draws texts beside the one
+    // using the shared font (the first frame's): opened here, on the frame thread, and to be
+    // destroyed there too (FreeType opens and closes faces one at a time). Null when it cannot be.
+    std::unique_ptr<OpenFont> OpenSpare(const FontFace& face);
+    // How many faces are open (spares not counted).
+    size_t openFaces() const {
+        size_t n = 0;
+        for (const auto& [key, font] : open_) n += font != nullptr;
+        return n;
+    }
 
     // engine::TextMeasurer. Measure is one line at the size rounded to whole pixels.
     engine::Vector2 Measure(const std::string& text, const std::string& font, float size) override;
@@ -93,7 +130,10 @@ private:
 
     std::map<std::string, Resolved, std::less<>> resolved_;
     std::map<std::string, MappedFile, std::less<>> mapped_;
-    std::map<std::tuple<std::string, int, int>, TTF_Font*> open_;
+    // A new font of the face (null when it cannot be opened).
+    std::unique_ptr<OpenFont> NewFont(const FontFace& face);
+
+    std::map<std::pair<std::string, int>, std::unique_ptr<OpenFont>> open_;
     std::optional<FontFace> default_;
     std::vector<std::string> warned_;
     bool ttfReady_ = false;

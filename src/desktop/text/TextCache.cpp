@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -22,6 +23,20 @@ void TextCache::Clear() {
     for (auto& [key, e] : entries_)
         if (e.texture) SDL_DestroyTexture(e.texture);
     entries_.clear();
+    bytes_ = 0;
+}
+
+TextCache::Entries::iterator TextCache::Add(std::string key, const Entry& entry) {
+    auto [it, added] = entries_.emplace(std::move(key), entry);
+    if (added) bytes_ += entry.bytes();
+    it->second.lastUsed = frame_;
+    return it;
+}
+
+TextCache::Entries::iterator TextCache::Drop(Entries::iterator it) {
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    bytes_ -= it->second.bytes();
+    return entries_.erase(it);
 }
 
 namespace {
@@ -67,7 +82,7 @@ const TextCache::Entry& TextCache::Get(const engine::DrawText& t, const FontFace
             SDL_Surface* surface = RenderSurface(job, error);
             made = MakeEntry(job, surface, error);
         }
-        it = entries_.emplace(key, made).first;
+        it = Add(key, made);
     }
     it->second.lastUsed = frame_;
     return it->second;
@@ -86,49 +101,102 @@ void TextCache::Prepare(const std::vector<Request>& requests, float scale, unsig
         keys.push_back(key);
         jobs.push_back(std::move(job));
     }
+    // The jobs of one face at one size, longest first.
     struct Group {
-        TTF_Font* font;
+        OpenFont* shared;
+        int pixelSize;
         size_t bytes = 0;
         std::vector<size_t> jobs;
     };
-    std::vector<Group> byFont;
+    std::vector<Group> groups;
     for (size_t i = 0; i < jobs.size(); ++i) {
-        auto g = std::find_if(byFont.begin(), byFont.end(), [&](const Group& x) { return x.font == jobs[i].font; });
-        if (g == byFont.end()) g = byFont.insert(byFont.end(), Group{jobs[i].font, 0, {}});
+        auto g = std::find_if(groups.begin(), groups.end(), [&](const Group& x) {
+            return x.shared == jobs[i].font && x.pixelSize == jobs[i].pixelSize;
+        });
+        if (g == groups.end()) g = groups.insert(groups.end(), Group{jobs[i].font, jobs[i].pixelSize, 0, {}});
         g->bytes += jobs[i].text->text.size();
         g->jobs.push_back(i);
     }
-    // The longest first, so that no thread is left with it at the end.
-    std::stable_sort(byFont.begin(), byFont.end(), [](const Group& a, const Group& b) { return a.bytes > b.bytes; });
+    std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.bytes > b.bytes; });
+
+    // What each thread renders: a lane per font. A face has its shared font; while threads are
+    // left, the face with the most text per font among those with more sizes than fonts gets a
+    // spare.
+    struct Face {
+        OpenFont* shared;
+        const FontFace* face;
+        size_t bytes = 0, sizes = 0, fonts = 1;
+    };
+    std::vector<Face> faces;
+    for (const Group& g : groups) {
+        auto f = std::find_if(faces.begin(), faces.end(), [&](const Face& x) { return x.shared == g.shared; });
+        if (f == faces.end()) f = faces.insert(faces.end(), Face{g.shared, jobs[g.jobs.front()].face});
+        f->bytes += g.bytes;
+        ++f->sizes;
+    }
+    struct Lane {
+        OpenFont* shared;  // of its face
+        OpenFont* font;    // what it renders with: the shared font or a spare
+        size_t bytes = 0;
+        std::vector<size_t> jobs;
+    };
+    std::vector<Lane> lanes;
+    for (const Face& f : faces) lanes.push_back({f.shared, f.shared, 0, {}});
+    std::vector<std::unique_ptr<OpenFont>> spares;
+    while (lanes.size() < std::max(1u, threads)) {
+        Face* busiest = nullptr;
+        for (Face& f : faces)
+            if (f.sizes > f.fonts && (!busiest || f.bytes * busiest->fonts > busiest->bytes * f.fonts)) busiest = &f;
+        if (!busiest) break;
+        std::unique_ptr<OpenFont> spare = fonts_.OpenSpare(*busiest->face);
+        if (!spare) break;
+        ++busiest->fonts;
+        lanes.push_back({busiest->shared, spare.get(), 0, {}});
+        spares.push_back(std::move(spare));
+    }
+    // Each size (the longest first) to the least loaded font of its face.
+    for (const Group& g : groups) {
+        Lane* least = nullptr;
+        for (Lane& l : lanes)
+            if (l.shared == g.shared && (!least || l.bytes < least->bytes)) least = &l;
+        if (!least) continue;  // every face has the lane of its shared font, so not reached
+        least->bytes += g.bytes;
+        for (size_t i : g.jobs) {
+            jobs[i].font = least->font;
+            least->jobs.push_back(i);
+        }
+    }
+    std::stable_sort(lanes.begin(), lanes.end(), [](const Lane& a, const Lane& b) { return a.bytes > b.bytes; });
 
     std::vector<SDL_Surface*> surfaces(jobs.size(), nullptr);
     std::vector<std::string> errors(jobs.size());
     std::atomic<size_t> next{0};
     auto work = [&] {
-        for (size_t g; (g = next.fetch_add(1)) < byFont.size();)
-            for (size_t i : byFont[g].jobs) surfaces[i] = RenderSurface(jobs[i], errors[i]);
+        for (size_t l; (l = next.fetch_add(1)) < lanes.size();)
+            for (size_t i : lanes[l].jobs) surfaces[i] = RenderSurface(jobs[i], errors[i]);
     };
     // SDL shares one pixel-format record among all surfaces of a format and counts its users under
     // a lock of its own (which the thread sanitizer cannot see). Kept alive here, the ARGB record the
     // text surfaces use is neither made nor freed on a helper.
     SDL_Surface* formatKeeper = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
     std::vector<std::thread> helpers;
-    const size_t helperCount = std::min<size_t>(std::max(1u, threads) - 1, byFont.size() > 0 ? byFont.size() - 1 : 0);
+    const size_t helperCount = std::min<size_t>(std::max(1u, threads) - 1, lanes.empty() ? 0 : lanes.size() - 1);
     for (size_t h = 0; h < helperCount; ++h) helpers.emplace_back(work);
     work();
     for (std::thread& t : helpers) t.join();
     if (formatKeeper) SDL_FreeSurface(formatKeeper);
 
-    for (size_t i = 0; i < jobs.size(); ++i)
-        entries_.emplace(std::move(keys[i]), MakeEntry(jobs[i], surfaces[i], errors[i])).first->second.lastUsed = frame_;
+    for (size_t i = 0; i < jobs.size(); ++i) Add(std::move(keys[i]), MakeEntry(jobs[i], surfaces[i], errors[i]));
+    spares.clear();  // here, on the frame thread, after every thread is done with them
 }
 
 bool TextCache::MakeJob(const engine::DrawText& t, const FontFace& face, float scale, SDL_Color color, Job& job) {
-    TTF_Font* font = fonts_.Open(face, FontService::PixelSize(t.size * scale));
+    OpenFont* font = fonts_.Shared(face);
     if (!font || t.text.empty()) return false;
     job.text = &t;
     job.face = &face;
     job.font = font;
+    job.pixelSize = FontService::PixelSize(t.size * scale);
     job.color = color;
     if (t.lines) job.lines = *t.lines;
     if (job.lines.empty()) {
@@ -146,12 +214,13 @@ SDL_Surface* TextCache::RenderSurface(const Job& job, std::string& error) {
     const std::vector<engine::TextLine>& lines = job.lines;
     const SDL_Color color = job.color;
     const SDL_Color ink{color.r, color.g, color.b, 255};
+    TTF_Font* font = job.font->At(job.pixelSize);
     auto renderLine = [&](const engine::TextLine& line) -> SDL_Surface* {
         const size_t end = std::min<size_t>(line.end, t.text.size());
         const size_t begin = std::min<size_t>(line.begin, end);
         if (begin == end) return nullptr;
         const std::string bytes = t.text.substr(begin, end - begin);
-        return TTF_RenderUTF8_Blended(job.font, bytes.c_str(), ink);
+        return TTF_RenderUTF8_Blended(font, bytes.c_str(), ink);
     };
     SDL_Surface* surface = nullptr;
     bool blank = true;
@@ -169,7 +238,7 @@ SDL_Surface* TextCache::RenderSurface(const Job& job, std::string& error) {
         }
         // Line tops at the layout's advance, rounded one by one so the block keeps its height.
         auto top = [&](size_t i) { return static_cast<int>(std::lround(static_cast<double>(i) * job.advance)); };
-        const int height = top(lines.size() - 1) + TTF_FontHeight(job.font);
+        const int height = top(lines.size() - 1) + TTF_FontHeight(font);
         if (widest > 0) {
             surface = SDL_CreateRGBSurfaceWithFormat(0, widest, height, 32, SDL_PIXELFORMAT_ARGB8888);
             if (surface) {
@@ -234,12 +303,16 @@ TextCache::Entry TextCache::MakeEntry(const Job& job, SDL_Surface* surface, cons
 }
 
 void TextCache::EndFrame() {
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        if (frame_ - it->second.lastUsed >= keepFrames) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = entries_.erase(it);
-        } else {
-            ++it;
+    for (auto it = entries_.begin(); it != entries_.end();)
+        it = frame_ - it->second.lastUsed >= keepFrames ? Drop(it) : std::next(it);
+    if (bytes_ > budgetBytes) {
+        std::vector<std::pair<uint64_t, Entries::iterator>> old;
+        for (auto it = entries_.begin(); it != entries_.end(); ++it)
+            if (it->second.lastUsed < frame_ && it->second.texture) old.emplace_back(it->second.lastUsed, it);
+        std::sort(old.begin(), old.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& [used, it] : old) {
+            if (bytes_ <= budgetBytes) break;
+            Drop(it);
         }
     }
     ++frame_;

@@ -23,13 +23,15 @@ namespace desktop {
 // advance times the scale. By default a text is rendered in white and tinted when drawn, so a
 // colour or fade animation does not render it again; where tinting is slow (software rendering)
 // it is rendered in its colour instead, which then joins the key. Entries not drawn for
-// `keepFrames` frames are dropped at the end of a frame.
+// `keepFrames` frames are dropped at the end of a frame, and while the textures take more than
+// `budgetBytes`, the least recently drawn of those not drawn in the frame go too.
 class TextCache {
 public:
     struct Entry {
         SDL_Texture* texture = nullptr;  // null for an empty text
         int width = 0, height = 0;       // pixels
         uint64_t lastUsed = 0;
+        size_t bytes() const { return texture ? static_cast<size_t>(width) * height * 4 : 0; }
     };
 
     TextCache(SDL_Renderer* renderer, FontService& fonts);
@@ -41,9 +43,11 @@ public:
     const Entry& Get(const engine::DrawText& text, const FontFace& face, float scale,
                      SDL_Color color = {255, 255, 255, 255});
 
-    // Renders ahead, as Get would, the texts asked for that are not cached yet, each once: those of
-    // different fonts (face and pixel size) side by side on up to `threads` threads, this one
-    // among them; a font is only ever used by one thread at a time. The textures are made here.
+    // Renders ahead, as Get would, the texts asked for that are not cached yet, each once, side by
+    // side on up to `threads` threads, this one among them: a face's texts are dealt by size to its
+    // shared font and, while there are threads to spare, to spare fonts of the face opened for
+    // them here (and closed again at the end); a font is only ever used by one thread at a time.
+    // The textures are made here.
     struct Request {
         const engine::DrawText* text;
         const FontFace* face;
@@ -55,7 +59,8 @@ public:
     void SetTintOnRender(bool on) { tintOnRender_ = on; }
     bool tintOnRender() const { return tintOnRender_; }
 
-    // Ends a frame: drops what was not used for keepFrames frames.
+    // Ends a frame: drops what was not used for keepFrames frames, then the least recently used
+    // while over the budget.
     void EndFrame();
     void Clear();
 
@@ -63,7 +68,9 @@ public:
     // How many times a text was rendered through SDL2_ttf (cache misses).
     uint64_t renders() const { return renders_; }
     uint64_t frame() const { return frame_; }
+    size_t bytes() const { return bytes_; }
     uint64_t keepFrames = 120;
+    size_t budgetBytes = SIZE_MAX;
 
 private:
     // What rendering a text takes, gathered on the frame thread (fonts are opened and measured
@@ -71,7 +78,8 @@ private:
     struct Job {
         const engine::DrawText* text = nullptr;
         const FontFace* face = nullptr;
-        TTF_Font* font = nullptr;
+        OpenFont* font = nullptr;
+        int pixelSize = 0;
         std::vector<engine::TextLine> lines;
         float advance = 0.f;  // output pixels
         SDL_Color color{255, 255, 255, 255};
@@ -88,8 +96,13 @@ private:
     std::string key_;  // reused for every lookup
     SDL_Renderer* renderer_;
     FontService& fonts_;
-    std::unordered_map<std::string, Entry> entries_;
+    using Entries = std::unordered_map<std::string, Entry>;
+    Entries::iterator Drop(Entries::iterator it);
+    Entries::iterator Add(std::string key, const Entry& entry);
+
+    Entries entries_;
     uint64_t frame_ = 0;
+    size_t bytes_ = 0;
     uint64_t renders_ = 0;
     bool tintOnRender_ = false;
 };

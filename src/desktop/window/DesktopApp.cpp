@@ -7,6 +7,7 @@
 #include <thread>
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 
 #include "desktop/render/OffscreenRenderer.h"
 #include "desktop/render/RendererChoice.h"
@@ -26,7 +27,21 @@
 namespace desktop {
 
 namespace {
+
+// The game's icon (the desktop entry's too) from the data folder; without it the window keeps SDL's.
+void SetWindowIcon(SDL_Window* window) {
+    const std::string assets = engine::Application::streamingAssetsPath();
+    if (assets.empty()) return;
+    const std::string file = assets + "/icons/turret-defence.png";
+    if (SDL_Surface* icon = IMG_Load(file.c_str())) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    } else {
+        engine::Debug::LogWarning("[DesktopApp] no window icon: {}", IMG_GetError());
+    }
+}
 constexpr int kDefaultFrameRate = 60;
+constexpr int kOwnMappingBytes = 128 * 1024;
 
 double MsBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
@@ -72,6 +87,10 @@ std::vector<FontService::Sample> ShownTexts() {
 }  // namespace
 
 DesktopApp::DesktopApp(engine::Engine& engine, WindowOptions options) : engine_(engine), options_(std::move(options)) {
+    // The window's large blocks (bakes, texts, sprite images) come and go as screens change: from
+    // their own mappings, each is given back when freed, instead of leaving holes in the heap that
+    // it keeps (its threshold would otherwise grow with the largest block freed).
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
     if (options_.startedAt == std::chrono::steady_clock::time_point{}) options_.startedAt = std::chrono::steady_clock::now();
     // While the window opens (much of it waiting on the display), a thread of its own opens the
     // fonts of the texts shown and reads their glyphs: the first frame's layout measures them all.
@@ -104,6 +123,7 @@ DesktopApp::DesktopApp(engine::Engine& engine, WindowOptions options) : engine_(
         return;
     }
     SDL_SetWindowMinimumSize(window_, 180, 320);
+    SetWindowIcon(window_);
 
     const WindowRenderer made = CreateWindowRenderer(window_, options_.vsync);
     renderer_ = made.renderer;
@@ -192,6 +212,7 @@ void DesktopApp::DeliverSprites() {
 
 DesktopApp::~DesktopApp() {
     spriteWorker_.reset();
+    engine::SpriteLibrary::Shared().budgetBytes = SIZE_MAX;  // the budget is the window's
     if (auto* hub = engine_.GetSystem<engine::RenderHub>()) hub->SetEnabled(false);
     if (engine::ui::GetTextMeasurer() == &FontService::Instance()) engine::ui::SetTextMeasurer(nullptr);
     if (audioInstalled_) UninstallAudio();
@@ -209,6 +230,18 @@ void DesktopApp::UpdateView() {
         outputH_ = windowH_;
     }
     view_ = ViewTransform::Letterbox(outputW_, outputH_);
+    SetBudgets();
+}
+
+// What the window's caches may hold, in screens of the window's pixels (so a bigger window may
+// keep bigger bakes and texts) or in bytes of the sprite images.
+void DesktopApp::SetBudgets() {
+    if (!rasterizer_) return;
+    const size_t screen = static_cast<size_t>(std::max(outputW_, 1)) * static_cast<size_t>(std::max(outputH_, 1)) * 4;
+    rasterizer_->bakeBudgetBytes = static_cast<size_t>(static_cast<double>(screen) * kBakeScreens);
+    rasterizer_->textCache().budgetBytes = static_cast<size_t>(static_cast<double>(screen) * kTextScreens);
+    rasterizer_->spriteTextures().budgetBytes = kSpriteTextureBytes;
+    engine::SpriteLibrary::Shared().budgetBytes = kSpriteImageBytes;
 }
 
 engine::Vector2 DesktopApp::PointerFromWindow(int x, int y) const {
@@ -305,6 +338,7 @@ bool DesktopApp::RunFrame() {
             rasterizer_->Clear(view_, hub ? hub->clearColor() : engine::Color::Black());
             if (hub) rasterizer_->Render(hub->drawList(), view_);
             SDL_RenderPresent(renderer_);
+            engine::SpriteLibrary::Shared().Trim();
             if (frames_ == 0) firstFrame_.drawn = std::chrono::steady_clock::now();
             lastDrawMs_ = static_cast<double>(SDL_GetPerformanceCounter() - drawStart) * 1000.0 /
                           static_cast<double>(SDL_GetPerformanceFrequency());

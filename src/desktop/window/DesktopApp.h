@@ -50,6 +50,13 @@ struct WindowOptions {
 // after it too (what the scene already plays is heard from then on).
 class DesktopApp {
 public:
+    // The caches' budgets: bakes and texts in screens of the window's pixels, sprite textures and
+    // the sprite library's images in bytes.
+    static constexpr double kBakeScreens = 2.5;
+    static constexpr double kTextScreens = 0.5;
+    static constexpr size_t kSpriteTextureBytes = size_t(6) << 20;
+    static constexpr size_t kSpriteImageBytes = size_t(8) << 20;
+
     DesktopApp(engine::Engine& engine, WindowOptions options = {});
     ~DesktopApp();
     DesktopApp(const DesktopApp&) = delete;
@@ -81,10 +88,13 @@ public:
     double lastDrawMs() const { return lastDrawMs_; }
     // Whether every sprite of the library has been drawn ahead (the worker is done).
     bool spritesReady() const { return spritesReady_; }
+    // What draws the frames, with the window's caches (text, sprite textures, bakes).
+    DrawListRasterizer* rasterizer() const { return rasterizer_.get(); }
 
 private:
     void PrepareFirstFrame();
     void UpdateView();
+    void SetBudgets();
     engine::Vector2 PointerFromWindow(int x, int y) const;
     void Pace(uint64_t frameStart);
     void SetPaused(bool paused);

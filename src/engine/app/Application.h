@@ -2,6 +2,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Context.h"
+
 namespace engine {
 
 // Application services: identity, frame-rate target, quitting, opening the store page, and the
@@ -10,6 +12,8 @@ class Application {
 public:
     static std::string identifier() { return s().identifier; }
     static std::string productName() { return s().productName; }
+    // The project's version ("0.1.0"), as CMakeLists.txt's project() gives it.
+    static std::string version();
     static bool isDebugBuild() { return s().debugBuild; }
     static bool isHeadless() { return s().headless; }
     static std::string streamingAssetsPath() { return s().streamingAssets; }
@@ -39,14 +43,14 @@ public:
     static const std::string& lastOpenedURL() { return lastUrl(); }
 
 private:
-    static Settings& s() {
-        static Settings settings;
-        return settings;
-    }
-    static std::string& lastUrl() {
-        static std::string url;
-        return url;
-    }
+    // The running engine's (see Context): set up before the engine is made, it becomes the
+    // engine's.
+    struct State {
+        Settings settings;
+        std::string lastUrl;
+    };
+    static Settings& s() { return Context::Current().Get<State>().settings; }
+    static std::string& lastUrl() { return Context::Current().Get<State>().lastUrl; }
 };
 
 }  // namespace engine

@@ -4,8 +4,8 @@
 
 namespace engine {
 
-// Where sound sources are heard. One backend is installed for the process; until one is, a
-// NullAudioBackend takes the calls. A source is known by its id (the AudioSource's instance id);
+// Where sound sources are heard. One backend is installed for the process; until one is, each
+// engine's own NullAudioBackend takes its calls. A source is known by its id (the AudioSource's instance id);
 // a source plays one clip at a time, and clips are known by name: the backend loads or
 // synthesises what a name stands for. Every call comes from the engine thread.
 class AudioBackend {
@@ -20,9 +20,9 @@ public:
     // Whether `source` still sounds: a looping clip until it is stopped, a one-shot clip until its end.
     virtual bool IsPlaying(int source) const = 0;
 
-    // The installed backend (the built-in null backend when none is).
+    // The installed backend (the running engine's null backend when none is).
     static AudioBackend& Current();
-    // Installs a backend and returns it; null puts the built-in null backend back. Every source
+    // Installs a backend and returns it; null puts the engine's null backend back. Every source
     // still sounding on the previous backend starts again from the beginning on the new one (a
     // scene loaded before the sound device opened keeps its music). The previous backend is then
     // destroyed, so a backend that needs its library open is replaced before the library is closed.

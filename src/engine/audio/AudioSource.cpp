@@ -5,18 +5,18 @@
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/core/Context.h"
 #include "engine/log/Debug.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
 
 namespace {
-// The sources between a Play and its Stop, in the order they started. Engine thread only. Never
-// freed, so a source destroyed late in the process's exit still finds it.
-std::vector<AudioSource*>& Started() {
-    static auto* sources = new std::vector<AudioSource*>;
-    return *sources;
-}
+// The sources between a Play and its Stop, in the order they started. Engine thread only.
+struct StartedSources {
+    std::vector<AudioSource*> sources;
+};
+std::vector<AudioSource*>& Started() { return Context::Current().Get<StartedSources>().sources; }
 }  // namespace
 
 AudioSource::~AudioSource() { Forget(); }

@@ -1,24 +1,34 @@
 #include "engine/audio/Haptics.h"
 
 #include "engine/audio/NullHapticsBackend.h"
+#include "engine/core/Context.h"
 
 namespace engine {
 
 namespace {
+// The process's vibration device, when one is installed.
 std::unique_ptr<HapticsBackend>& Installed() {
-    static std::unique_ptr<HapticsBackend> backend = std::make_unique<NullHapticsBackend>();
+    static std::unique_ptr<HapticsBackend> backend;
     return backend;
 }
+
+// Until then each engine records its calls in a null backend of its own.
+struct UnfeltHaptics {
+    NullHapticsBackend backend;
+};
 }  // namespace
 
-void Haptics::Play(HapticType type) { Installed()->Play(type); }
+void Haptics::Play(HapticType type) { Current().Play(type); }
 
-HapticsBackend& Haptics::Current() { return *Installed(); }
+HapticsBackend& Haptics::Current() {
+    if (HapticsBackend* installed = Installed().get()) return *installed;
+    return Context::Current().Get<UnfeltHaptics>().backend;
+}
 
 HapticsBackend* Haptics::Install(std::unique_ptr<HapticsBackend> backend) {
-    if (!backend) backend = std::make_unique<NullHapticsBackend>();
+    HapticsBackend& to = backend ? *backend : Context::Current().Get<UnfeltHaptics>().backend;
     Installed() = std::move(backend);
-    return Installed().get();
+    return &to;
 }
 
 HapticPattern Haptics::Pattern(HapticType type) {

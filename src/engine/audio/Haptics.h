@@ -6,14 +6,15 @@
 
 namespace engine {
 
-// Plays haptic presets on the installed backend (a NullHapticsBackend until one is installed).
+// Plays haptic presets on the installed backend (until one is, each engine's own
+// NullHapticsBackend).
 // Whether the player wants vibration is the game's setting, checked before calling.
 class Haptics {
 public:
     static void Play(HapticType type);
 
     static HapticsBackend& Current();
-    // Installs a backend and returns it; null puts the built-in null backend back. The previous
+    // Installs a backend and returns it; null puts the engine's null backend back. The previous
     // backend is destroyed.
     static HapticsBackend* Install(std::unique_ptr<HapticsBackend> backend);
 

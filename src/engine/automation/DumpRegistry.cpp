@@ -6,16 +6,14 @@
 #include <exception>
 #include <system_error>
 
+#include "engine/core/Context.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Debug.h"
 #include "engine/time/Time.h"
 
 namespace engine {
 
-DumpRegistry& DumpRegistry::Instance() {
-    static DumpRegistry registry;
-    return registry;
-}
+DumpRegistry& DumpRegistry::Instance() { return Context::Current().Get<DumpRegistry>(); }
 
 DumpRegistry::DumpRegistry() { AddBuiltIns(); }
 

@@ -45,6 +45,7 @@ public:
     static json Float(float value);
 
 private:
+    friend class Context;  // makes the running engine's registry
     DumpRegistry();
     void AddBuiltIns();
 

@@ -9,11 +9,14 @@
 
 #include "engine/app/Application.h"
 #include "engine/automation/DumpRegistry.h"
+#include "engine/automation/LineReader.h"
 #include "engine/automation/SdkActions.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/log/Debug.h"
+#include "engine/log/Excerpt.h"
 #include "engine/settings/PlayerPrefs.h"
+#include "engine/time/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -31,7 +34,6 @@ namespace {
 
 // One simulated day: a longer wait is a typo, not a test.
 constexpr double kMaxWaitSeconds = 86400.0;
-constexpr long long kMaxFrames = 86400LL * 60;
 
 // Thrown by a command; RunLine turns it into "NAME:LINE: reason".
 struct LineFailure {
@@ -70,7 +72,7 @@ std::vector<std::string_view> Words(std::string_view rest) {
     return words;
 }
 
-std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string Quoted(std::string_view s) { return "'" + Excerpt(s) + "'"; }
 
 void ExpectWords(std::string_view rest, size_t count, std::string_view usage) {
     if (Words(rest).size() != count) Fail("usage: " + std::string(usage));
@@ -146,11 +148,39 @@ ScriptRunner::ScriptRunner(Engine& engine, std::ostream& out, std::ostream& err)
     : engine_(engine), out_(out), err_(err) {}
 
 int ScriptRunner::Run(std::istream& in, std::string_view name) {
+    LineReader reader(in);
+    return Run(reader, name);
+}
+
+int ScriptRunner::Run(LineReader& in, std::string_view name) {
     name_ = std::string(name);
     std::string line;
     int number = 0;
-    while (!ended_ && std::getline(in, line)) RunLine(line, ++number);
+    while (!ended_) {
+        switch (in.Next(line)) {
+            case LineReader::Result::Line: RunLine(line, ++number); break;
+            case LineReader::Result::End: return exitCode();
+            case LineReader::Result::TooLong:
+                Report(++number, "the line is longer than " + std::to_string(LineReader::kMaxLineBytes) +
+                                     " bytes (is this a script?); the rest is not run");
+                ended_ = true;
+                break;
+            case LineReader::Result::Woken:
+                interrupted_ = ended_ = true;
+                break;
+            case LineReader::Result::Error:
+                Report(number + 1, "cannot read the script: " + in.error());
+                ended_ = true;
+                break;
+        }
+    }
     return exitCode();
+}
+
+void ScriptRunner::Report(int lineNumber, std::string_view reason) {
+    err_ << name_ << ':' << lineNumber << ": " << reason << '\n';
+    err_.flush();
+    ++failures_;
 }
 
 bool ScriptRunner::RunLine(std::string_view line, int lineNumber) {
@@ -163,7 +193,9 @@ bool ScriptRunner::RunLine(std::string_view line, int lineNumber) {
             if (command == "quit") return true;  // what the script meant to happen anyway
             Fail("the game has quit, so this line and the ones after it were not run");
         }
+        currentLine_ = lineNumber;
         Execute(command, rest);
+        if (watchPrefs_) PrintPrefsChange(false);
         out_.flush();
         return true;
     } catch (const LineFailure& f) {
@@ -196,7 +228,16 @@ void ScriptRunner::Execute(std::string_view command, std::string_view rest) {
     Fail("unknown command " + Quoted(command) + " (commands: " + known + ")");
 }
 
-void ScriptRunner::Step(int frames) { engine_.StepFrames(frames); }
+void ScriptRunner::Step(int frames) {
+    if (!watchPrefs_) {
+        engine_.StepFrames(frames);
+        return;
+    }
+    for (int i = 0; i < frames && !engine_.quitRequested(); ++i) {
+        engine_.Step();
+        PrintPrefsChange(false);
+    }
+}
 
 void ScriptRunner::Wait(std::string_view rest) {
     ExpectWords(rest, 1, "wait SECONDS");
@@ -282,17 +323,47 @@ void ScriptRunner::Dump(std::string_view rest) {
     out_ << DumpRegistry::Instance().Line() << '\n';
 }
 
-void ScriptRunner::Prefs(std::string_view rest) {
-    ExpectWords(rest, 0, "prefs");
-    DumpRegistry::json line = DumpRegistry::json::object();
+namespace {
+
+// {"key":{"type":"int","value":1},...} of every saved setting, in key order. Written piece by
+// piece: the entries come sorted, and an ordered JSON object would look every key up again.
+std::string PrefsLine() {
+    std::string line = "{";
     for (const SettingEntry& entry : PlayerPrefs::Current().Entries()) {
         DumpRegistry::json value;
         if (auto* i = std::get_if<std::int32_t>(&entry.value)) value = *i;
         else if (auto* f = std::get_if<float>(&entry.value)) value = DumpRegistry::Float(*f);
         else value = std::get<std::string>(entry.value);
-        line[entry.key] = {{"type", SettingTypeName(entry.Type())}, {"value", std::move(value)}};
+        if (line.size() > 1) line += ',';
+        line += DumpRegistry::Compact(entry.key);
+        line += ":{\"type\":\"";
+        line += SettingTypeName(entry.Type());
+        line += "\",\"value\":";
+        line += DumpRegistry::Compact(value);
+        line += '}';
     }
-    out_ << DumpRegistry::Compact(line) << '\n';
+    return line + "}";
+}
+
+}  // namespace
+
+void ScriptRunner::Prefs(std::string_view rest) {
+    if (rest == "watch" || rest == "watch off") {
+        watchPrefs_ = rest == "watch";
+        if (watchPrefs_) PrintPrefsChange(true);
+        return;
+    }
+    ExpectWords(rest, 0, "prefs [watch|watch off]");
+    out_ << PrefsLine() << '\n';
+}
+
+void ScriptRunner::PrintPrefsChange(bool always) {
+    const std::uint64_t generation = PlayerPrefs::Current().Generation();
+    if (!always && generation == watchedGeneration_) return;
+    watchedGeneration_ = generation;
+    // At once: a reader that kills the game knows which states it saw.
+    out_ << "{\"frame\":" << Time::frameCount() << ",\"line\":" << currentLine_ << ",\"prefs\":" << PrefsLine()
+         << "}" << std::endl;
 }
 
 void ScriptRunner::Log(std::string_view rest) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
@@ -10,6 +11,7 @@
 namespace engine {
 
 class Engine;
+class LineReader;
 
 // Runs automation scripts against the running engine: one command a line, `#` (at the start of
 // a line or after a blank) starts a comment, blank lines are ignored.
@@ -32,6 +34,10 @@ class Engine;
 //                         view, "text" for a Text widget}
 //   dump                  prints the DumpRegistry line
 //   prefs                 prints {"key":{"type":"int","value":1},...} of the saved settings
+//   prefs watch           from now on, after every line and every frame that changed the saved
+//                         settings, prints {"frame":F,"line":L,"prefs":{...}} (the frame count,
+//                         the script line running, and the settings as `prefs` prints them); it
+//                         prints the settings as they are at once. `prefs watch off` stops it
 //   log N                 prints the last N lines of the debug log
 //   pref-set KEY int|float|string VALUE    writes a saved setting (a string is the rest of the line)
 //   sdk ACTION [ARGS]     runs a handler of SdkActions
@@ -42,9 +48,13 @@ class Engine;
 // objects kept across loads; it runs to the end of the line, so names may hold spaces.
 // A failing line prints "NAME:LINE: reason" on the error stream and the run goes on; the run's
 // exit code is 1 when a line failed, else 0. When the game quits on its own, the lines left are
-// failures (the script expected a game to talk to).
+// failures (the script expected a game to talk to). A line longer than LineReader::kMaxLineBytes
+// ends the run as a failure: the source is not a script.
 class ScriptRunner {
 public:
+    // The most frames one `frames` line (or --frames) may step: one simulated day.
+    static constexpr long long kMaxFrames = 86400LL * 60;
+
     // Writes a PNG of the frame being shown; returns an error text, empty on success.
     using ScreenshotWriter = std::function<std::string(const std::filesystem::path& file)>;
 
@@ -57,12 +67,16 @@ public:
     // Runs every line of `in` (read as it comes, so a pipe can drive the game interactively) and
     // returns the exit code. `name` names the script in error messages.
     int Run(std::istream& in, std::string_view name);
+    // The same from a line reader. A reader woken by a quit request ends the run (interrupted()).
+    int Run(LineReader& in, std::string_view name);
     // Runs one line; returns false when it failed (the message is already printed).
     bool RunLine(std::string_view line, int lineNumber);
 
     int failures() const { return failures_; }
     // Whether the run is over: `quit` ran, or the game quit and a line was left.
     bool ended() const { return ended_; }
+    // Whether the run ended because the reader was woken (the program was asked to quit).
+    bool interrupted() const { return interrupted_; }
     int exitCode() const { return failures_ > 0 ? 1 : 0; }
 
 private:
@@ -88,6 +102,10 @@ private:
     // releases it in the next.
     void TapPointer(Vector2 pointerPoint);
     void Step(int frames);
+    // Prints "NAME:LINE: reason" and counts a failure.
+    void Report(int lineNumber, std::string_view reason);
+    // Under `prefs watch`: prints the saved settings when they changed since the last print.
+    void PrintPrefsChange(bool always);
 
     Engine& engine_;
     std::ostream& out_;
@@ -96,6 +114,10 @@ private:
     std::string name_ = "script";
     int failures_ = 0;
     bool ended_ = false;
+    bool interrupted_ = false;
+    int currentLine_ = 0;
+    bool watchPrefs_ = false;
+    std::uint64_t watchedGeneration_ = 0;
 };
 
 }  // namespace engine

@@ -2,13 +2,16 @@
 
 #include <map>
 
+#include "engine/core/Context.h"
+
 namespace engine {
 namespace {
 
-std::map<std::string, SdkActions::Handler, std::less<>>& Handlers() {
-    static std::map<std::string, SdkActions::Handler, std::less<>> handlers;
-    return handlers;
-}
+struct ActionTable {
+    std::map<std::string, SdkActions::Handler, std::less<>> handlers;
+};
+
+std::map<std::string, SdkActions::Handler, std::less<>>& Handlers() { return Context::Current().Get<ActionTable>().handlers; }
 
 }  // namespace
 

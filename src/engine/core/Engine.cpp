@@ -17,7 +17,14 @@ namespace engine {
 
 namespace {
 enum LifecycleEvent { kFocusOff, kFocusOn, kPauseOff, kPauseOn, kQuit };
+
+// Whether destroying `o` changes a watched object's hierarchy (see GameObject::Watch).
+bool WatchedObjectOf(const Object* o) {
+    if (const auto* go = dynamic_cast<const GameObject*>(o)) return go->watched();
+    const auto* c = dynamic_cast<const Component*>(o);
+    return c && c->gameObject() && c->gameObject()->watched();
 }
+}  // namespace
 
 struct Engine::Handoff {
     moodycamel::ConcurrentQueue<std::function<void()>> posted;
@@ -26,9 +33,10 @@ struct Engine::Handoff {
 
 Engine::Engine() : Engine(Options{}) {}
 
-Engine::Engine(Options options) : options_(options), handoff_(std::make_unique<Handoff>()) {
-    assert(!current_ && "one engine at a time");
-    current_ = this;
+Engine::Engine(Options options)
+    : context_(Context::TakeThreadContext()), options_(options), handoff_(std::make_unique<Handoff>()) {
+    assert(!context_->engine_ && "one engine at a time on a thread");
+    context_->engine_ = this;
     Time::Reset();
     Input::Reset();
     SceneManager::Reset();
@@ -42,7 +50,7 @@ Engine::~Engine() {
     routines_.Clear();
     systems_.clear();
     SceneManager::Reset();
-    current_ = nullptr;
+    context_->engine_ = nullptr;
 }
 
 void Engine::StepFrames(int frames) {
@@ -249,7 +257,7 @@ void Engine::RunUpdates() {
             // this one runs, and let one that was asked for earlier (its first lines are in by
             // now) ask for what its hook reads elsewhere (its transform, its renderer), so that
             // the hooks do not wait for one miss after another.
-            if (i + 2 * kPrefetchAhead < n) {
+            if (i + 2 * kPrefetchAhead < n && components_[updating_[i + 2 * kPrefetchAhead]]) {
                 const char* next = reinterpret_cast<const char*>(components_[updating_[i + 2 * kPrefetchAhead]]);
                 // The fields of a component with a per-frame hook span a few cache lines.
                 __builtin_prefetch(next);
@@ -306,7 +314,10 @@ void Engine::RunUpdates() {
 
 void Engine::QueueDestroy(Object* o, float delay) {
     if (!o || o->destroying_) return;
-    if (delay <= 0.f) o->destroying_ = true;
+    if (delay <= 0.f) {
+        o->destroying_ = true;
+        if (WatchedObjectOf(o)) GameObject::NoteWatchedChange();
+    }
     destroyQueue_.push_back({Ref<Object>(o), Time::timeAsDouble() + std::max(0.f, delay)});
 }
 
@@ -323,6 +334,7 @@ void Engine::ProcessDestroyQueue() {
                 destroyQueue_.push_back(std::move(item));
                 continue;
             }
+            if (WatchedObjectOf(o)) GameObject::NoteWatchedChange();
             any = true;
             if (auto* go = dynamic_cast<GameObject*>(o))
                 DestroyNow(go);
@@ -362,7 +374,7 @@ void Engine::DestroyNow(GameObject* go) {
 }
 
 void Engine::DestroyComponentNow(Component* c) {
-    if (dynamic_cast<Transform*>(c)) return;
+    if (!c || dynamic_cast<Transform*>(c)) return;
     if (c->hasRoutines_) routines_.StopAll(c);
     DeactivateComponent(c);
     if (c->awoken_) c->OnDestroy();
@@ -374,6 +386,8 @@ void Engine::DestroyComponentNow(Component* c) {
 void Engine::MoveToScene(GameObject* go, Scene* scene) {
     std::vector<GameObject*> subtree;
     CollectSubtree(go, subtree);
+    if (std::any_of(subtree.begin(), subtree.end(), [](const GameObject* g) { return g->watched(); }))
+        GameObject::NoteWatchedChange();
     for (GameObject* g : subtree)
         if (g->scene() != scene) scene->Adopt(g->scene()->Remove(g));
 }
@@ -390,6 +404,7 @@ void Engine::DestroyAllIn(Scene& scene) {
 void Engine::ReplaceActiveScene(std::unique_ptr<Scene> scene) {
     DestroyAllIn(*active_);
     active_ = std::move(scene);
+    GameObject::NoteWatchedChange();
     // A battle starts a routine for every strike and every rest; with room for this many at once
     // (or for the most a scene has run), starting one mid-battle does not reach the heap.
     constexpr size_t kRoutinesWarmedAtLoad = 1024;

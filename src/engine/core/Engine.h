@@ -7,6 +7,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/Context.h"
 #include "engine/math/Vector.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/GameObject.h"
@@ -47,7 +48,13 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    static Engine* Current() { return current_; }
+    // The engine running on this thread, or null.
+    static Engine* Current() {
+        const Context* c = Context::CurrentIfAny();
+        return c ? c->engine() : nullptr;
+    }
+    // What this engine keeps besides its scenes (see Context); it goes with the engine.
+    Context& context() { return *context_; }
 
     // One frame with the given real time step (headless: the fixed frame).
     void Step(double realDelta);
@@ -124,7 +131,8 @@ private:
     void DispatchLifecycle();
     template <class F> void ForEachActiveComponent(F&& f);
 
-    static inline Engine* current_ = nullptr;
+    // First, so that it goes last: the objects' and systems' destructors still reach it.
+    std::unique_ptr<Context> context_;
     Options options_;
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;

@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+#include "engine/core/Context.h"
+
 namespace engine {
 
 namespace {
@@ -23,8 +25,14 @@ struct State {
     bool pointerHeld = false, pointerDown = false, pointerUp = false;
     std::string captureOwner;  // empty: the game has the input
     bool pointerConsumed = false;
+    struct Hold {
+        KeyCode key;
+        const void* holder;
+        bool released;  // goes when the next frame begins
+    };
+    std::vector<Hold> holds;
 };
-State g;
+State& G() { return Context::Current().Get<State>(); }
 
 constexpr std::pair<std::string_view, KeyCode> kNames[] = {
     {"Escape", KeyCode::Escape}, {"Space", KeyCode::Space}, {"Return", KeyCode::Return},
@@ -62,58 +70,83 @@ std::string_view KeyCodeName(KeyCode key) {
 }
 
 namespace {
-bool GameHasKeys() { return g.captureOwner.empty(); }
-bool GameHasPointer() { return g.captureOwner.empty() && !g.pointerConsumed; }
+bool GameHasKeys() { return G().captureOwner.empty(); }
+bool GameHasPointer() { return G().captureOwner.empty() && !G().pointerConsumed; }
+bool Held(KeyCode key) {
+    return std::any_of(G().holds.begin(), G().holds.end(), [key](const State::Hold& h) { return h.key == key; });
+}
+bool GameHasKey(KeyCode key) { return GameHasKeys() && !Held(key); }
 }  // namespace
 
-bool Input::GetKeyDown(KeyCode key) { return GameHasKeys() && g.down[Index(key)]; }
-bool Input::GetKey(KeyCode key) { return GameHasKeys() && g.held[Index(key)]; }
-bool Input::GetKeyUp(KeyCode key) { return GameHasKeys() && g.up[Index(key)]; }
-Vector2 Input::mousePosition() { return g.pointer; }
-Vector2 Input::mouseScrollDelta() { return GameHasKeys() ? g.scroll : Vector2{}; }
+bool Input::GetKeyDown(KeyCode key) { return GameHasKey(key) && G().down[Index(key)]; }
+bool Input::GetKey(KeyCode key) { return GameHasKey(key) && G().held[Index(key)]; }
+bool Input::GetKeyUp(KeyCode key) { return GameHasKey(key) && G().up[Index(key)]; }
+Vector2 Input::mousePosition() { return G().pointer; }
+Vector2 Input::mouseScrollDelta() { return GameHasKeys() ? G().scroll : Vector2{}; }
 bool Input::GetMouseButtonDown(int button) { return GameHasPointer() && Raw::GetMouseButtonDown(button); }
 bool Input::GetMouseButton(int button) { return GameHasPointer() && Raw::GetMouseButton(button); }
 bool Input::GetMouseButtonUp(int button) { return GameHasPointer() && Raw::GetMouseButtonUp(button); }
 
-bool Input::Raw::GetKeyDown(KeyCode key) { return g.down[Index(key)]; }
-bool Input::Raw::GetMouseButtonDown(int button) { return button == 0 && g.pointerDown; }
-bool Input::Raw::GetMouseButton(int button) { return button == 0 && g.pointerHeld; }
-bool Input::Raw::GetMouseButtonUp(int button) { return button == 0 && g.pointerUp; }
+bool Input::Raw::GetKeyDown(KeyCode key) { return G().down[Index(key)]; }
+bool Input::Raw::GetMouseButtonDown(int button) { return button == 0 && G().pointerDown; }
+bool Input::Raw::GetMouseButton(int button) { return button == 0 && G().pointerHeld; }
+bool Input::Raw::GetMouseButtonUp(int button) { return button == 0 && G().pointerUp; }
 
-void Input::Capture(std::string owner) { g.captureOwner = owner.empty() ? "an overlay" : std::move(owner); }
-void Input::ReleaseCapture() { g.captureOwner.clear(); }
-bool Input::captured() { return !g.captureOwner.empty(); }
-const std::string& Input::captureOwner() { return g.captureOwner; }
-void Input::ConsumePointer() { g.pointerConsumed = true; }
+void Input::Capture(std::string owner) { G().captureOwner = owner.empty() ? "an overlay" : std::move(owner); }
+void Input::ReleaseCapture() { G().captureOwner.clear(); }
+bool Input::captured() { return !G().captureOwner.empty(); }
+const std::string& Input::captureOwner() { return G().captureOwner; }
+void Input::ConsumePointer() { G().pointerConsumed = true; }
 
-void Input::QueueKey(KeyCode key, bool down) { g.queuedKeys.emplace_back(key, down); }
-void Input::QueuePointer(Vector2 position, std::optional<bool> pressed) { g.queuedPointer.push_back({position, pressed}); }
-void Input::QueueScroll(Vector2 notches) { g.queuedScroll += notches; }
-
-void Input::BeginFrame() {
-    g.down.fill(false);
-    g.up.fill(false);
-    for (auto [key, isDown] : g.queuedKeys) {
-        const size_t i = Index(key);
-        if (isDown && !g.held[i]) g.down[i] = true;
-        if (!isDown && g.held[i]) g.up[i] = true;
-        g.held[i] = isDown;
-    }
-    g.queuedKeys.clear();
-    g.pointerDown = g.pointerUp = false;
-    g.pointerConsumed = false;
-    for (auto& ev : g.queuedPointer) {
-        g.pointer = ev.position;
-        if (ev.pressed) {
-            if (*ev.pressed && !g.pointerHeld) g.pointerDown = true;
-            if (!*ev.pressed && g.pointerHeld) g.pointerUp = true;
-            g.pointerHeld = *ev.pressed;
+void Input::HoldKey(KeyCode key, const void* holder) {
+    for (State::Hold& h : G().holds)
+        if (h.key == key && h.holder == holder) {
+            h.released = false;
+            return;
         }
-    }
-    g.queuedPointer.clear();
-    g.scroll = std::exchange(g.queuedScroll, Vector2{});
+    G().holds.push_back({key, holder, false});
 }
 
-void Input::Reset() { g = State{}; }
+void Input::ReleaseKey(KeyCode key, const void* holder) {
+    for (State::Hold& h : G().holds)
+        if (h.key == key && h.holder == holder) h.released = true;
+}
+
+bool Input::HeldKeyDown(KeyCode key, const void* holder) {
+    if (!GameHasKeys() || !G().down[Index(key)]) return false;
+    return std::any_of(G().holds.begin(), G().holds.end(),
+                       [&](const State::Hold& h) { return h.key == key && h.holder == holder && !h.released; });
+}
+
+void Input::QueueKey(KeyCode key, bool down) { G().queuedKeys.emplace_back(key, down); }
+void Input::QueuePointer(Vector2 position, std::optional<bool> pressed) { G().queuedPointer.push_back({position, pressed}); }
+void Input::QueueScroll(Vector2 notches) { G().queuedScroll += notches; }
+
+void Input::BeginFrame() {
+    std::erase_if(G().holds, [](const State::Hold& h) { return h.released; });
+    G().down.fill(false);
+    G().up.fill(false);
+    for (auto [key, isDown] : G().queuedKeys) {
+        const size_t i = Index(key);
+        if (isDown && !G().held[i]) G().down[i] = true;
+        if (!isDown && G().held[i]) G().up[i] = true;
+        G().held[i] = isDown;
+    }
+    G().queuedKeys.clear();
+    G().pointerDown = G().pointerUp = false;
+    G().pointerConsumed = false;
+    for (auto& ev : G().queuedPointer) {
+        G().pointer = ev.position;
+        if (ev.pressed) {
+            if (*ev.pressed && !G().pointerHeld) G().pointerDown = true;
+            if (!*ev.pressed && G().pointerHeld) G().pointerUp = true;
+            G().pointerHeld = *ev.pressed;
+        }
+    }
+    G().queuedPointer.clear();
+    G().scroll = std::exchange(G().queuedScroll, Vector2{});
+}
+
+void Input::Reset() { G() = State{}; }
 
 }  // namespace engine

@@ -50,6 +50,13 @@ public:
     // This frame's press and release belong to something above the game that does not hold the
     // input (a small panel): the game reads neither.
     static void ConsumePointer();
+    // A small panel above the game may hold a key while it is open (the back key that closes
+    // it): the game reads no press of that key, the holder reads it with HeldKeyDown. A release
+    // takes effect when the next frame begins, so the press that closed the panel does nothing
+    // else in its frame, whichever component reads the key first.
+    static void HoldKey(KeyCode key, const void* holder);
+    static void ReleaseKey(KeyCode key, const void* holder);
+    static bool HeldKeyDown(KeyCode key, const void* holder);
 
     // The input as it came, whoever holds it.
     struct Raw {

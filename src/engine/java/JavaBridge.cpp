@@ -7,17 +7,23 @@
 namespace engine::java {
 
 namespace {
+// A device's bridge, when one is installed.
 std::atomic<JavaBridge*> installed{nullptr};
 std::unique_ptr<JavaBridge>& Owned() {
     static std::unique_ptr<JavaBridge> owned;
     return owned;
 }
+// The bridge of the game that started this thread of the Java side.
+thread_local JavaBridge* tAttached = nullptr;
 }  // namespace
 
 JavaBridge& JavaBridge::Current() {
-    JavaBridge* bridge = installed.load(std::memory_order_acquire);
-    return bridge ? *bridge : JavaRegistry::Default();
+    if (JavaBridge* bridge = installed.load(std::memory_order_acquire)) return *bridge;
+    if (JavaBridge* bridge = tAttached) return *bridge;
+    return JavaRegistry::Default();
 }
+
+void JavaBridge::AttachThread(JavaBridge* bridge) { tAttached = bridge; }
 
 JavaBridge* JavaBridge::Install(std::unique_ptr<JavaBridge> bridge) {
     installed.store(bridge.get(), std::memory_order_release);

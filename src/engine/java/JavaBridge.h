@@ -3,10 +3,11 @@
 // methods by name, read and write fields, reach the current activity, and hand the Java side
 // proxies (JavaProxy) that it calls back on its own threads.
 //
-// One bridge is installed for the process. Until another is, the in-process registry
-// (JavaRegistry::Default) takes the calls: there the emulated SDKs register their classes under
-// the SDKs' own names, and a class nobody registered raises java.lang.ClassNotFoundException, as
-// on a device whose build lacks the library.
+// One bridge is installed for the process. Until another is, the running engine's in-process
+// registry (JavaRegistry::Default) takes the calls: there the emulated SDKs register their
+// classes under the SDKs' own names, and a class nobody registered raises
+// java.lang.ClassNotFoundException, as on a device whose build lacks the library. A thread of the
+// Java side (an emulated SDK's worker) calls through the bridge of the game that started it.
 //
 // Game code uses the handles:
 //
@@ -42,8 +43,12 @@ public:
     // The activity the game runs in.
     virtual JavaObject CurrentActivity() = 0;
 
-    // The installed bridge (the default registry when none is). Safe from any thread.
+    // The installed bridge; when none is, the bridge this thread was attached to, else the
+    // running engine's registry. Safe from any thread.
     static JavaBridge& Current();
+    // Makes `bridge` the one this thread calls through (null: none); a thread of the Java side
+    // does so before its first call.
+    static void AttachThread(JavaBridge* bridge);
     // Installs a bridge and returns it; null puts the default registry back. Only while no SDK
     // thread runs.
     static JavaBridge* Install(std::unique_ptr<JavaBridge> bridge);

@@ -1,5 +1,6 @@
 #include "engine/java/JavaRegistry.h"
 
+#include "engine/core/Context.h"
 #include "engine/java/JavaProxy.h"
 
 namespace engine::java {
@@ -31,10 +32,7 @@ JavaRegistry::JavaRegistry() {
     activity_ = JavaObject(std::make_shared<PlatformActivity>());
 }
 
-JavaRegistry& JavaRegistry::Default() {
-    static JavaRegistry registry;
-    return registry;
-}
+JavaRegistry& JavaRegistry::Default() { return Context::Current().Get<JavaRegistry>(); }
 
 JavaRegistry::ClassDef& JavaRegistry::Define(std::string name) {
     auto def = std::make_unique<ClassDef>();

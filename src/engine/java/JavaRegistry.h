@@ -31,7 +31,8 @@ public:
 
     JavaRegistry();
 
-    // The registry behind JavaBridge::Current() when no other bridge is installed.
+    // The running engine's registry, behind JavaBridge::Current() when no other bridge is
+    // installed.
     static JavaRegistry& Default();
 
     template <class T> class ClassBuilder;

@@ -166,7 +166,8 @@ void Debug::WriteWiringError(std::string_view message) {
     {
         LogState& state = State();
         std::lock_guard lock(state.mutex);
-        listened = !state.captures.empty();
+        listened = std::any_of(state.captures.begin(), state.captures.end(),
+                               [](const LogCapture* c) { return !c->thread_; });  // a tail does not listen
     }
     if (!listened) {
         std::fprintf(stderr, "scene wiring fault (debug builds stop here): %.*s\n", static_cast<int>(message.size()),

@@ -8,16 +8,20 @@ namespace engine {
 
 LogCapture::LogCapture() { Debug::Attach(this); }
 
+LogCapture::LogCapture(ThisThread tail) : thread_(std::this_thread::get_id()), keep_(tail.keep) { Debug::Attach(this); }
+
 LogCapture::~LogCapture() { Debug::Detach(this); }
 
 void LogCapture::Record(LogLevel level, std::string_view message) {
+    if (thread_ && *thread_ != std::this_thread::get_id()) return;
     std::lock_guard lock(mutex_);
+    if (thread_ && entries_.size() >= keep_ && !entries_.empty()) entries_.pop_front();
     entries_.push_back({level, std::string(message)});
 }
 
 std::vector<LogEntry> LogCapture::Entries() const {
     std::lock_guard lock(mutex_);
-    return entries_;
+    return {entries_.begin(), entries_.end()};
 }
 
 std::vector<std::string> LogCapture::Lines() const {

@@ -3,18 +3,30 @@
 #include "engine/log/LogEntry.h"
 
 #include <cstddef>
+#include <deque>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace engine {
 
 // Records every message logged through Debug while it is alive, from any thread, in order.
 // Several captures may be alive at once; each sees everything logged during its own life.
+//
+// A tail of this thread (`LogCapture(LogCapture::ThisThread{1000})`) keeps only the last messages
+// logged on the thread that made it: what one of several engines running side by side logged. It
+// does not count as a test listening for wiring errors.
 class LogCapture {
 public:
+    struct ThisThread {
+        std::size_t keep;  // the most messages kept; older ones go
+    };
+
     LogCapture();
+    explicit LogCapture(ThisThread tail);
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
@@ -35,7 +47,9 @@ private:
     void Record(LogLevel level, std::string_view message);
 
     mutable std::mutex mutex_;
-    std::vector<LogEntry> entries_;
+    std::deque<LogEntry> entries_;
+    std::optional<std::thread::id> thread_;  // a tail: the thread whose messages it keeps
+    std::size_t keep_ = 0;
 };
 
 }  // namespace engine

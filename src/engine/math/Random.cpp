@@ -2,14 +2,17 @@
 
 #include <random>
 
+#include "engine/core/Context.h"
+
 namespace engine {
 
 namespace {
 
-std::mt19937& Generator() {
-    static std::mt19937 generator;  // default seed until InitState
-    return generator;
-}
+struct RandomState {
+    std::mt19937 generator;  // default seed until InitState
+};
+
+std::mt19937& Generator() { return Context::Current().Get<RandomState>().generator; }
 
 constexpr std::uint32_t kUnitSteps = (1u << 24) - 1;  // every step is exact in a float
 

@@ -1,10 +1,19 @@
 #include "engine/physics/Collider2D.h"
 
+#include <utility>
+
+#include "engine/core/Context.h"
 #include "engine/log/Debug.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
+
+namespace {
+struct NoWorldWarning {
+    bool given = false;
+};
+}  // namespace
 
 Collider2D::~Collider2D() {
     if (world_) world_->Leave(this);
@@ -30,6 +39,18 @@ void Collider2D::OnLayerChanged() {
     if (world_) world_->Changed(this);
 }
 
+void Collider2D::FollowPlacement(const ColliderPlacement* placement) {
+    if (placement == followed_) return;
+    followed_ = placement;
+    if (world_) world_->Follow(this);
+}
+
+void Collider2D::TakePlaceOfNew() {
+    // An object made now would take the next instance id: this one takes it instead.
+    order_ = Object().GetInstanceID();
+    if (world_) world_->Reorder(this);
+}
+
 int Collider2D::layer() const { return gameObject()->layer; }
 
 bool Collider2D::takesPart() const {
@@ -46,9 +67,8 @@ void Collider2D::OnEnable() {
     wantsPlay_ = true;
     PhysicsWorld* world = PhysicsWorld::Current();
     if (!world) {
-        static bool warned = false;
-        if (!warned) Debug::LogError("[Collider2D] '{}': the engine has no physics world", name());
-        warned = true;
+        if (!std::exchange(Context::Current().Get<NoWorldWarning>().given, true))
+            Debug::LogError("[Collider2D] '{}': the engine has no physics world", name());
         return;
     }
     world->Join(this);

@@ -9,6 +9,16 @@ namespace engine {
 
 class PhysicsWorld;
 
+// Where a collider stands when its owner keeps that itself (world position, rotation in degrees,
+// lossy scale): a crowd whose members' places lie in arrays it walks in order can have their
+// colliders read there, and the physics world then reads neither the transforms nor their
+// parents. The owner keeps it at one address while a collider follows it.
+struct ColliderPlacement {
+    Vector2 position{};
+    float rotation = 0.f;
+    Vector2 scale{1.f, 1.f};
+};
+
 // A 2D shape attached to a game object. It follows its transform (world position, rotation
 // about z, lossy scale), takes its tag and layer from the object, and takes part in overlap
 // queries and trigger contacts while it is enabled on an active object. Colliders are placed by
@@ -36,6 +46,17 @@ public:
     // Exact test against the shape where its transform puts it now.
     bool OverlapPoint(Vector2 point);
 
+    // From now on the collider stands where `placement` says instead of where its transform is
+    // (null: where its transform is again). Read at every physics phase and query.
+    void FollowPlacement(const ColliderPlacement* placement);
+    const ColliderPlacement* followedPlacement() const { return followed_; }
+
+    // Contacts are told, and queries answer, in the order colliders were made (their instance
+    // ids). A pooled collider whose object stands for a new one each time it is taken from the
+    // pool (a shot) takes the place of one made now instead, as if it had just been made.
+    void TakePlaceOfNew();
+    int creationOrder() const { return order_ != 0 ? order_ : GetInstanceID(); }
+
 protected:
     enum class Kind { Circle, Box };
     Collider2D(Kind kind, Vector2 extent) : extent_(extent), kind_(kind) {}
@@ -58,6 +79,8 @@ private:
     bool isTrigger_ = false;
     bool wantsPlay_ = false;          // OnEnable ran and OnDisable has not
     PhysicsWorld* world_ = nullptr;   // the world it is in play in, or null
+    const ColliderPlacement* followed_ = nullptr;
+    int order_ = 0;                   // 0: its instance id
     size_t liveSlot_ = SIZE_MAX;      // index in that world's list of colliders in play
 };
 

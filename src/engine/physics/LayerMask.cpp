@@ -2,19 +2,16 @@
 
 #include <array>
 
+#include "engine/core/Context.h"
 #include "engine/log/Debug.h"
 
 namespace engine {
 
 namespace {
-std::array<std::string, LayerMask::kLayerCount>& Names() {
-    static std::array<std::string, LayerMask::kLayerCount> names = [] {
-        std::array<std::string, LayerMask::kLayerCount> n;
-        n[0] = "Default";
-        return n;
-    }();
-    return names;
-}
+struct LayerNames {
+    std::array<std::string, LayerMask::kLayerCount> names{"Default"};
+};
+std::array<std::string, LayerMask::kLayerCount>& Names() { return Context::Current().Get<LayerNames>().names; }
 
 bool ValidLayer(int layer, std::string_view caller) {
     if (layer >= 0 && layer < LayerMask::kLayerCount) return true;

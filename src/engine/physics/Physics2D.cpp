@@ -1,17 +1,23 @@
 #include "engine/physics/Physics2D.h"
 
+#include <utility>
+
+#include "engine/core/Context.h"
 #include "engine/log/Debug.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 
 namespace {
+struct NoWorldWarning {
+    bool given = false;
+};
+
 PhysicsWorld* World(const char* caller) {
     PhysicsWorld* w = PhysicsWorld::Current();
     if (!w) {
-        static bool warned = false;
-        if (!warned) Debug::LogError("[Physics2D] {}: the engine has no physics world", caller);
-        warned = true;
+        if (!std::exchange(Context::Current().Get<NoWorldWarning>().given, true))
+            Debug::LogError("[Physics2D] {}: the engine has no physics world", caller);
     }
     return w;
 }

@@ -1,8 +1,8 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <cstring>
 
 #include "engine/log/Debug.h"
 #include "engine/physics/Collider2D.h"
@@ -33,23 +33,31 @@ bool Finite(const Bounds2D& b) {
 }  // namespace
 
 [[gnu::always_inline]] inline void PhysicsWorld::Place(Live& live, const LiveInfo& info) {
-    // The world placement in one walk up the hierarchy, with Transform's arithmetic.
-    const Transform* t = live.transform;
-    Vector3 p = t->localPosition();
-    float rotation = t->localRotation();
-    Vector3 s = t->localScale();
-    for (const Transform* a = t->parent(); a; a = a->parent()) {
-        const Vector3 as = a->localScale();
-        p = a->localPosition() + RotateAboutZ(Vector3::Scale(as, p), a->localRotation());
-        rotation += a->localRotation();
-        s = Vector3::Scale(s, as);
+    Placement now;
+    if (const ColliderPlacement* followed = info.followed) {
+        now = {followed->position, followed->rotation, followed->scale};
+    } else {
+        // The world placement in one walk up the hierarchy, with Transform's arithmetic.
+        const Transform* t = live.transform;
+        Vector3 p = t->localPosition();
+        float rotation = t->localRotation();
+        Vector3 s = t->localScale();
+        for (const Transform* a = t->parent(); a; a = a->parent()) {
+            const Vector3 as = a->localScale();
+            p = a->localPosition() + RotateAboutZ(Vector3::Scale(as, p), a->localRotation());
+            rotation += a->localRotation();
+            s = Vector3::Scale(s, as);
+        }
+        now = {{p.x, p.y}, rotation, {s.x, s.y}};
     }
-    const Placement now{{p.x, p.y}, rotation, {s.x, s.y}};
     // Bit for bit: cheaper than float compares, and a spurious difference (-0 for 0) only costs
     // working the shape out again.
     static_assert(sizeof(Placement) == 5 * sizeof(float));
     static_assert(sizeof(Live) == 64, "one cache line per collider in play");
-    if (live.reshape || std::memcmp(&now, &live.placed, sizeof now) != 0) Replace(live, info, now);
+    using Words = std::array<uint32_t, 5>;
+    const Words a = std::bit_cast<Words>(now), b = std::bit_cast<Words>(live.placed);
+    const uint32_t differs = (a[0] ^ b[0]) | (a[1] ^ b[1]) | (a[2] ^ b[2]) | (a[3] ^ b[3]) | (a[4] ^ b[4]);
+    if (live.reshape || differs != 0) Replace(live, info, now);
 }
 
 // Out of line: queries mostly find nothing changed.
@@ -119,14 +127,78 @@ bool PhysicsWorld::ShapesTouch(uint32_t a, uint32_t b) const {
     return BoxesTouch(la, lb);
 }
 
+bool PhysicsWorld::MayHaveMoved(const LiveInfo& info) const {
+    // A placement its owner keeps is read every time: it lies in the owner's arrays.
+    if (info.followed || info.ticket == kNoTicket || moved_[info.ticket] || info.deep) return true;
+    // The parents are few and shared (a pool, a holder): reading them costs little. A parent
+    // given a parent of its own has a new version.
+    for (size_t k = 0; k < info.parents.size() && info.parents[k]; ++k)
+        if (info.parents[k]->localVersion() != info.parentVersions[k]) return true;
+    return false;
+}
+
+PhysicsWorld::Watch PhysicsWorld::WatchOf(const LiveInfo& info) {
+    const bool check = info.followed || info.ticket == kNoTicket || info.deep || info.parents[0];
+    return {info.ticket, static_cast<uint8_t>(check), static_cast<uint8_t>(info.trigger)};
+}
+
+void PhysicsWorld::PlaceIfMoved(size_t slot) {
+    Live& live = live_[slot];
+    LiveInfo& info = info_[slot];
+    Place(live, info);
+    if (info.followed) return;
+    // Placed anew by a query: the next phase must still take its new bounds.
+    if (live.boundsStale && info.ticket != kNoTicket) moved_[info.ticket] = 1;
+    const Transform* p = live.transform->parent();
+    for (size_t k = 0; k < info.parents.size(); ++k) {
+        info.parents[k] = p;
+        info.parentVersions[k] = p ? p->localVersion() : 0;
+        p = p ? p->parent() : nullptr;
+    }
+    info.deep = p != nullptr;
+}
+
+void PhysicsWorld::TransformMoved(uint32_t ticket) { moved_[ticket] = 1; }
+
+uint32_t PhysicsWorld::ListenTo(Transform* t) {
+    if (t->moveListener() == this) {
+        ++listeners_[t->moveTicket()];
+        return t->moveTicket();
+    }
+    // Someone else listens: this one is read in every phase.
+    if (t->moveListener()) return kNoTicket;
+    uint32_t ticket;
+    if (!freeTickets_.empty()) {
+        ticket = freeTickets_.back();
+        freeTickets_.pop_back();
+    } else {
+        ticket = static_cast<uint32_t>(listened_.size());
+        listened_.push_back(nullptr);
+        listeners_.push_back(0);
+        moved_.push_back(0);
+    }
+    listened_[ticket] = t;
+    listeners_[ticket] = 1;
+    moved_[ticket] = 1;
+    t->Listen(this, ticket);
+    return ticket;
+}
+
+void PhysicsWorld::StopListening(uint32_t ticket) {
+    if (ticket == kNoTicket || --listeners_[ticket] > 0) return;
+    listened_[ticket]->Listen(nullptr, 0);
+    listened_[ticket] = nullptr;
+    freeTickets_.push_back(ticket);
+}
+
 PhysicsWorld::PhysicsWorld() {
     collides_.fill(~0u);
-    if (current_) {
+    if (Current()) {
         inert_ = true;
         Debug::LogError("[PhysicsWorld] the engine already has a physics world; this one stays idle");
         return;
     }
-    current_ = this;
+    CurrentSlot().world = this;
     enters_.reserve(256);
     // Colliders enabled before the world was added join it now.
     if (Engine* e = Engine::Current())
@@ -139,13 +211,15 @@ PhysicsWorld::PhysicsWorld() {
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    if (current_ == this) current_ = nullptr;
+    if (Current() == this) CurrentSlot().world = nullptr;
     // Colliders outliving the world (the engine deletes objects first, but a test may not) must
     // not keep pointers into it.
     for (const LiveInfo& info : info_) {
         info.collider->world_ = nullptr;
         info.collider->liveSlot_ = SIZE_MAX;
     }
+    for (Transform* t : listened_)
+        if (t) t->Listen(nullptr, 0);
 }
 
 void PhysicsWorld::OnPhysics() {
@@ -160,22 +234,61 @@ void PhysicsWorld::PlaceAndBin() {
     const size_t n = live_.size();
     std::array<uint32_t, kBins> counts{};
     triggers_.fill(0);
-    slotBins_.resize(n);
+    slotBins_.resize(n, kNoBin);
     for (size_t i = 0; i < n; ++i) {
-        if (i + kPrefetchAhead < n) live_[i + kPrefetchAhead].transform->PrefetchPlacement();
-        Live& live = live_[i];
-        const LiveInfo& info = info_[i];
-        Place(live, info);
-        if (live.boundsStale) {
-            bounds_[i] = BoundsOf(live);
-            live.boundsStale = false;
+        // Only what moved is read; ask memory for it a few colliders ahead.
+        if (i + kPrefetchAhead < n) {
+            if (const Watch ahead = watch_[i + kPrefetchAhead]; ahead.check || moved_[ahead.ticket]) {
+                const LiveInfo& info = info_[i + kPrefetchAhead];
+                if (info.followed)
+                    __builtin_prefetch(info.followed);
+                else
+                    live_[i + kPrefetchAhead].transform->PrefetchPlacement();
+                __builtin_prefetch(&live_[i + kPrefetchAhead]);
+            }
         }
+        // A root collider whose transform did not move stays in its bin, and in the grid that
+        // lists it: nothing of it needs reading but these few bytes.
+        if (const Watch w = watch_[i]; !w.check && !moved_[w.ticket]) {
+            const uint8_t bin = slotBins_[i];
+            const uint8_t kept = keptIn_[i];
+            if (bin == kNoBin) {
+                if (kept == kNoBin) continue;
+            } else if (kept == bin || (kept == kNoBin && !grids_[bin].built())) {
+                ++counts[bin];
+                triggers_[bin] += w.trigger;
+                continue;
+            }
+        }
+        const LiveInfo& info = info_[i];
+        bool moved = false;
+        if (MayHaveMoved(info)) {
+            PlaceIfMoved(i);
+            Live& live = live_[i];
+            moved = live.boundsStale;
+            if (moved) {
+                bounds_[i] = BoundsOf(live);
+                live.boundsStale = false;
+            }
+        }
+        watch_[i] = WatchOf(info);
         const uint8_t bin = Finite(bounds_[i]) ? info.bin : kNoBin;
         slotBins_[i] = bin;
+        // The grids kept from the last phase follow what moved or changed layers.
+        const uint8_t kept = keptIn_[i];
+        if (kept != bin && kept != kNoBin) {
+            grids_[kept].Remove(static_cast<uint32_t>(i));
+            keptIn_[i] = kNoBin;
+        }
         if (bin == kNoBin) continue;
+        if (grids_[bin].built() && (moved || kept != bin)) {
+            grids_[bin].Place(static_cast<uint32_t>(i), bounds_[i]);
+            keptIn_[i] = bin;
+        }
         ++counts[bin];
         triggers_[bin] += info.trigger;
     }
+    std::fill(moved_.begin(), moved_.end(), uint8_t{0});
     binStart_[0] = 0;
     for (size_t b = 0; b < kBins; ++b) binStart_[b + 1] = binStart_[b] + counts[b];
     binned_.resize(binStart_[kBins]);
@@ -192,7 +305,7 @@ bool PhysicsWorld::BinsCollide(int a, int b) const {
 
 void PhysicsWorld::FindTouching() {
     touching_.clear();
-    gridBuilt_.fill(false);
+    gridUsed_.fill(false);
     const auto count = [this](int bin) { return binStart_[static_cast<size_t>(bin) + 1] - binStart_[static_cast<size_t>(bin)]; };
     for (int a = 0; a < kBins; ++a) {
         if (count(a) == 0) continue;
@@ -209,6 +322,16 @@ void PhysicsWorld::FindTouching() {
         }
     }
     std::sort(touching_.begin(), touching_.end(), [](const Touching& x, const Touching& y) { return x.key < y.key; });
+    // A grid no search used in this phase is not kept up to date any more.
+    bool dropped = false;
+    for (size_t b = 0; b < kBins; ++b)
+        if (grids_[b].built() && !gridUsed_[b]) {
+            grids_[b].Clear();
+            dropped = true;
+        }
+    if (dropped)
+        for (uint8_t& kept : keptIn_)
+            if (kept != kNoBin && !grids_[kept].built()) kept = kNoBin;
 }
 
 void PhysicsWorld::Search(int queried, int listed) {
@@ -217,7 +340,7 @@ void PhysicsWorld::Search(int queried, int listed) {
     // A handful against a crowd (the borders against the shots) is cheaper pair by pair than
     // building a grid over the crowd.
     const size_t pairs = static_cast<size_t>(binStart_[q + 1] - binStart_[q]) * (binStart_[l + 1] - binStart_[l]);
-    if (!gridBuilt_[l] && pairs <= kPairsWithoutGrid) {
+    if (!gridUsed_[l] && pairs <= kPairsWithoutGrid) {
         for (uint32_t k = binStart_[q]; k < binStart_[q + 1]; ++k) {
             const uint32_t a = binned_[k];
             for (uint32_t m = self ? k + 1 : binStart_[l]; m < binStart_[l + 1]; ++m)
@@ -226,13 +349,18 @@ void PhysicsWorld::Search(int queried, int listed) {
         return;
     }
     BoundsGrid& grid = grids_[l];
-    if (!gridBuilt_[l]) {
-        grid.Build(bounds_, std::span<const uint32_t>(binned_.data() + binStart_[l], binStart_[l + 1] - binStart_[l]));
-        gridBuilt_[l] = true;
+    if (!gridUsed_[l]) {
+        // Kept from the last phase and brought up to date by the placing, unless it went stale.
+        if (grid.Stale()) {
+            const std::span<const uint32_t> listed(binned_.data() + binStart_[l], binStart_[l + 1] - binStart_[l]);
+            grid.Build(bounds_, listed);
+            for (uint32_t slot : listed) keptIn_[slot] = static_cast<uint8_t>(l);
+        }
+        gridUsed_[l] = true;
     }
     for (uint32_t k = binStart_[q]; k < binStart_[q + 1]; ++k) {
         const uint32_t a = binned_[k];
-        grid.ForEachOverlap(bounds_[a], [&](uint32_t b) {
+        grid.ForEachOverlap(bounds_, bounds_[a], [&](uint32_t b) {
             // Within one layer every pair comes up from both sides: take it from one.
             if (self && b <= a) return;
             Consider(a, b);
@@ -272,7 +400,7 @@ void PhysicsWorld::CollectEnters() {
 }
 
 bool PhysicsWorld::Touches(size_t slot, Vector2 centre, float radius) {
-    Place(live_[slot], info_[slot]);
+    PlaceIfMoved(slot);
     return Touches(live_[slot], centre, radius);
 }
 
@@ -287,9 +415,11 @@ int PhysicsWorld::OverlapCircle(Vector2 centre, float radius, int layerMask, std
     uint32_t* out = hits_.data();
     size_t found = 0;
     for (size_t i = 0; i < live_.size(); ++i) {
-        if (i + kPrefetchAhead < live_.size()) live_[i + kPrefetchAhead].transform->PrefetchPlacement();
+        if (i + kPrefetchAhead < live_.size() && MayHaveMoved(info_[i + kPrefetchAhead]) &&
+            !info_[i + kPrefetchAhead].followed)
+            live_[i + kPrefetchAhead].transform->PrefetchPlacement();
+        if (MayHaveMoved(info_[i])) PlaceIfMoved(i);
         Live& live = live_[i];
-        Place(live, info_[i]);
         out[found] = static_cast<uint32_t>(i);
         found += Touches(live, centre, radius) & ((live.layerBit & mask) != 0);
     }
@@ -337,24 +467,36 @@ void PhysicsWorld::Join(Collider2D* c) {
     live.cos = 1.f;
     live.reshape = true;
     live_.push_back(live);
-    info_.push_back({c, c->gameObject(), ++serials_, c->GetInstanceID(), c->offset_, c->extent_, BinOf(layer),
-                     c->kind_ == Collider2D::Kind::Circle, c->isTrigger_});
+    info_.push_back({c, c->gameObject(), ++serials_, c->creationOrder(), c->followed_,
+                     c->followed_ ? kNoTicket : ListenTo(c->transform()), {}, {}, true, c->offset_, c->extent_,
+                     BinOf(layer), c->kind_ == Collider2D::Kind::Circle, c->isTrigger_});
     bounds_.push_back({});
+    keptIn_.push_back(kNoBin);
+    watch_.push_back({kNoTicket, 1, 0});
 }
 
 void PhysicsWorld::Leave(Collider2D* c) {
     const size_t slot = c->liveSlot_;
     if (slot == SIZE_MAX) return;
     const size_t last = live_.size() - 1;
+    StopListening(info_[slot].ticket);
+    if (keptIn_[slot] != kNoBin) grids_[keptIn_[slot]].Remove(static_cast<uint32_t>(slot));
     if (slot != last) {
         live_[slot] = live_[last];
         info_[slot] = info_[last];
         bounds_[slot] = bounds_[last];
         info_[slot].collider->liveSlot_ = slot;
+        if (keptIn_[last] != kNoBin) grids_[keptIn_[last]].Rename(static_cast<uint32_t>(last), static_cast<uint32_t>(slot));
+        keptIn_[slot] = keptIn_[last];
+        if (last < slotBins_.size()) slotBins_[slot] = slotBins_[last];
+        watch_[slot] = {kNoTicket, 1, 0};
     }
     live_.pop_back();
     info_.pop_back();
     bounds_.pop_back();
+    keptIn_.pop_back();
+    watch_.pop_back();
+    if (slotBins_.size() > live_.size()) slotBins_.pop_back();
     c->liveSlot_ = SIZE_MAX;
     c->world_ = nullptr;
     // Out of play, it is told nothing more, nor is anyone told of it: not even of the contacts
@@ -376,6 +518,29 @@ void PhysicsWorld::Changed(Collider2D* c) {
     info.bin = BinOf(layer);
     live_[slot].layerBit = LayerBit(layer);
     live_[slot].reshape = true;
+    if (info.ticket != kNoTicket) moved_[info.ticket] = 1;
+    watch_[slot].check = 1;
+}
+
+void PhysicsWorld::Follow(Collider2D* c) {
+    const size_t slot = c->liveSlot_;
+    if (slot == SIZE_MAX) return;
+    LiveInfo& info = info_[slot];
+    info.followed = c->followed_;
+    // Listening to the transform only while it places the collider.
+    if (info.followed) {
+        StopListening(info.ticket);
+        info.ticket = kNoTicket;
+    } else if (info.ticket == kNoTicket) {
+        info.ticket = ListenTo(c->transform());
+        info.deep = true;  // its parents are looked at again at the next placing
+    }
+    live_[slot].reshape = true;
+    watch_[slot].check = 1;
+}
+
+void PhysicsWorld::Reorder(Collider2D* c) {
+    if (c->liveSlot_ != SIZE_MAX) info_[c->liveSlot_].order = c->creationOrder();
 }
 
 void PhysicsWorld::DeliverEnters() {

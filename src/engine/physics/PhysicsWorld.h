@@ -4,22 +4,27 @@
 #include <span>
 #include <vector>
 
+#include "engine/core/Context.h"
 #include "engine/core/Engine.h"
 #include "engine/math/Vector.h"
 #include "engine/physics/BoundsGrid.h"
+#include "engine/scene/Transform.h"
 
 namespace engine {
 
 class Collider2D;
+struct ColliderPlacement;
 
 // The 2D physics of the running engine. Colliders are placed where their transforms say, never
 // simulated. Each frame's physics phase works out where every collider is, finds the pairs that
 // touch, and tells both sides of every pair that touches now and did not in the last phase.
 //
 // Pairs are looked for only between layers that collide, and only when one side is a trigger:
-// the colliders of each layer are binned in a uniform grid (see BoundsGrid), and the colliders of
-// the other layer of a pair look up the cells around them, so the cost grows with the colliders
-// and the pairs that touch, not with crowds on layers that ignore each other. The touching pairs
+// the colliders of the larger layer of a pair are binned in a uniform grid (see BoundsGrid), and
+// the colliders of the other layer look up the cells around them, so the cost grows with the
+// colliders and the pairs that touch, not with crowds on layers that ignore each other. A grid a
+// phase used is kept for the next one: what moved is moved in it, so a walking crowd is not
+// binned anew in every frame. The touching pairs
 // are kept as a sorted list; comparing it with the last phase's list gives the new ones, which
 // are told in the order the colliders were created (the pair's earlier collider, then the later
 // one; the earlier collider's object first), so the same scene always plays out the same way.
@@ -28,7 +33,11 @@ class Collider2D;
 //
 // Overlap queries read the transforms as they are at the time of the query, so they see what
 // moved earlier in the same frame.
-class PhysicsWorld final : public EngineSystem {
+//
+// The world listens to the transforms of its colliders (Transform::MoveListener): a collider
+// whose transform and parents stand as they were is not read again, so a crowd that stands costs
+// the phase a look at its own lists and not a read of every transform.
+class PhysicsWorld final : public EngineSystem, private Transform::MoveListener {
 public:
     PhysicsWorld();
     ~PhysicsWorld() override;
@@ -36,7 +45,7 @@ public:
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     // The world colliders and queries use (the first one made while an engine runs).
-    static PhysicsWorld* Current() { return current_; }
+    static PhysicsWorld* Current() { return CurrentSlot().world; }
 
     void OnPhysics() override;
 
@@ -86,12 +95,29 @@ private:
         Collider2D* collider;
         const GameObject* object;  // colliders of one object never meet
         uint64_t serial;           // which stint in play: each Join gets a new one
-        int order;                 // instance id: creation order
+        int order;                 // creation order (Collider2D::creationOrder)
+        const ColliderPlacement* followed;  // kept by its owner, read instead of the transform
+        uint32_t ticket;           // of its transform's listening (kNoTicket: read it always)
+        // Its transform's parent and grandparent when last placed, with their local versions
+        // then; deeper in a hierarchy it is read always.
+        std::array<const Transform*, 2> parents;
+        std::array<uint32_t, 2> parentVersions;
+        bool deep;
         Vector2 offset;            // unscaled
         Vector2 extent;            // box size or (radius, 0), unscaled
         uint8_t bin;               // the layer, or kOtherLayerBin
         bool circle;
         bool trigger;
+    };
+
+    // What tells the physics phase, without reading the collider's other lists,
+    // that it stands where the last phase put it. `check` is set whenever that cannot be told so:
+    // the collider is new or moved to this slot, changed, placed by its owner, not listened to,
+    // or under parents; the phase then reads it in full.
+    struct Watch {
+        uint32_t ticket;
+        uint8_t check;
+        uint8_t trigger;
     };
 
     // A touching pair by the serials of its colliders, the lower first.
@@ -109,14 +135,24 @@ private:
         int orderA, orderB;
     };
 
-    // Called by colliders: coming into play, going out of it, trigger, shape or layer changed.
+    // Called by colliders: coming into play, going out of it, trigger, shape or layer changed,
+    // placed by its owner or by its transform again.
     void Join(Collider2D* c);
     void Leave(Collider2D* c);
     void Changed(Collider2D* c);
+    void Follow(Collider2D* c);
+    void Reorder(Collider2D* c);
     bool Touches(size_t slot, Vector2 centre, float radius);
 
     // Works out the world shape again if the transform or the shape changed.
     static void Place(Live& live, const LiveInfo& info);
+    // Place, for a collider whose transform (or a parent) moved since it was last placed.
+    void PlaceIfMoved(size_t slot);
+    bool MayHaveMoved(const LiveInfo& info) const;
+    static Watch WatchOf(const LiveInfo& info);
+    void TransformMoved(uint32_t ticket) override;
+    uint32_t ListenTo(Transform* t);
+    void StopListening(uint32_t ticket);
     static void Replace(Live& live, const LiveInfo& info, const Placement& now);
     static Bounds2D BoundsOf(const Live& live);
     static bool Touches(const Live& live, Vector2 centre, float radius);
@@ -134,7 +170,10 @@ private:
     bool BinsCollide(int a, int b) const;
     static uint8_t BinOf(int layer);
 
-    static inline PhysicsWorld* current_ = nullptr;
+    struct Slot {
+        PhysicsWorld* world = nullptr;
+    };
+    static Slot& CurrentSlot() { return Context::Current().Get<Slot>(); }
     bool inert_ = false;  // a second world while one is already in use
     uint64_t serials_ = 0;
     std::vector<Live> live_;        // any order; each collider knows its slot
@@ -146,9 +185,19 @@ private:
     std::array<uint32_t, kBins + 1> binStart_{};  // slots of bin i: binned_[binStart_[i]..binStart_[i + 1])
     std::array<uint32_t, kBins> triggers_{};      // triggers per bin
     std::vector<uint32_t> binned_;
-    std::vector<uint8_t> slotBins_;               // beside live_: the bin it went into this phase
-    std::array<BoundsGrid, kBins> grids_;
-    std::array<bool, kBins> gridBuilt_{};
+    std::vector<uint8_t> slotBins_;               // beside live_: the bin it went into in the last phase
+    std::vector<Watch> watch_;   // beside live_
+    std::array<BoundsGrid, kBins> grids_;        // kept between phases while searches use them
+    std::array<bool, kBins> gridUsed_{};         // a search of this phase used the grid
+    std::vector<uint8_t> keptIn_;                // beside live_: the bin whose grid lists it, or kNoBin
+
+    // The transforms listened to, by ticket: the transform, how many colliders it carries, and
+    // whether it moved since the last phase placed them.
+    static constexpr uint32_t kNoTicket = UINT32_MAX;
+    std::vector<Transform*> listened_;
+    std::vector<uint32_t> listeners_;
+    std::vector<uint8_t> moved_;
+    std::vector<uint32_t> freeTickets_;
     std::vector<Touching> touching_;              // this phase's pairs, sorted by key
     std::vector<PairKey> contacts_;               // the last phase's pairs, sorted
     std::vector<Enter> enters_;                   // new pairs, told after they are all found

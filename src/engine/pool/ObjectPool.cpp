@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Context.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Debug.h"
 #include "engine/pool/PooledInstance.h"
@@ -11,22 +12,24 @@
 namespace engine {
 
 namespace {
-// Reads as null once the pool's object is gone (for example with its scene).
-Ref<ObjectPool> g_current;
+struct CurrentPool {
+    Ref<ObjectPool> pool;  // reads as null once the pool's object is gone (with its scene, say)
+};
+Ref<ObjectPool>& Pool() { return Context::Current().Get<CurrentPool>().pool; }
 }  // namespace
 
 ObjectPool* ObjectPool::Current() {
-    ObjectPool* pool = g_current.get();
+    ObjectPool* pool = Pool().get();
     if (pool && !pool->IsDestroying() && !pool->gameObject()->IsDestroying()) return pool;
     GameObject* holder = CreateGameObject("ObjectPool");
     pool = holder->AddComponent<ObjectPool>();
-    g_current = pool;  // its Awake may wait for a build in progress
+    Pool() = pool;  // its Awake may wait for a build in progress
     return pool;
 }
 
 void ObjectPool::Awake() {
-    ObjectPool* current = g_current.get();
-    if (!current || current->IsDestroying()) g_current = this;
+    ObjectPool* current = Pool().get();
+    if (!current || current->IsDestroying()) Pool() = this;
 }
 
 GameObject* ObjectPool::Spawn(const Template& source, Vector3 position, float rotation) {
@@ -37,16 +40,38 @@ GameObject* ObjectPool::Spawn(const Template& source, Vector3 position, float ro
     return Current()->Take(source, position, rotation);
 }
 
+void PooledInstance::OnDisable() {
+    if (ObjectPool* p = pool.get()) p->Reconsider(source, index);
+}
+
+void PooledInstance::OnDestroy() {
+    if (ObjectPool* p = pool.get()) p->Reconsider(source, index);
+}
+
+void ObjectPool::OnEnable() {
+    // While this object was off, an instance under it could be switched off unseen.
+    for (auto& [source, instances] : instances_) instances.skip = 0;
+}
+
+void ObjectPool::Reconsider(const Template* source, size_t index) {
+    auto it = instances_.find(source);
+    if (it != instances_.end()) it->second.skip = std::min(it->second.skip, index);
+}
+
 GameObject* ObjectPool::Take(const Template& source, Vector3 position, float rotation) {
-    auto& list = instances_[&source];
-    for (size_t i = 0; i < list.size();) {
+    Instances& instances = instances_[&source];
+    auto& list = instances.list;
+    for (size_t i = instances.skip; i < list.size();) {
         GameObject* go = list[i].get();
         if (!go) {  // destroyed by someone else
             list[i] = std::move(list.back());
             list.pop_back();
+            if (i < list.size() && list[i])
+                if (auto* moved = list[i]->GetComponent<PooledInstance>()) moved->index = i;
             continue;
         }
         if (!go->activeSelf() && !go->IsDestroying()) {
+            instances.skip = i + 1;
             if (auto* mark = go->GetComponent<PooledInstance>()) mark->inPool = false;
             Transform* t = go->transform();
             if (t->parent() != transform()) t->SetParent(transform(), false);
@@ -58,8 +83,12 @@ GameObject* ObjectPool::Take(const Template& source, Vector3 position, float rot
         }
         ++i;
     }
+    instances.skip = list.size();
     GameObject* go = Make(source, position, rotation);
-    if (go) list.emplace_back(go);
+    if (go) {
+        if (auto* mark = go->GetComponent<PooledInstance>()) mark->index = list.size();
+        list.emplace_back(go);
+    }
     return go;
 }
 
@@ -115,14 +144,14 @@ const Template* ObjectPool::TemplateOf(const GameObject* instance) {
 int ObjectPool::InstanceCount(const Template& source) const {
     auto it = instances_.find(&source);
     if (it == instances_.end()) return 0;
-    return static_cast<int>(std::count_if(it->second.begin(), it->second.end(),
+    return static_cast<int>(std::count_if(it->second.list.begin(), it->second.list.end(),
                                           [](const Ref<GameObject>& r) { return r && !r->IsDestroying(); }));
 }
 
 int ObjectPool::InactiveCount(const Template& source) const {
     auto it = instances_.find(&source);
     if (it == instances_.end()) return 0;
-    return static_cast<int>(std::count_if(it->second.begin(), it->second.end(), [](const Ref<GameObject>& r) {
+    return static_cast<int>(std::count_if(it->second.list.begin(), it->second.list.end(), [](const Ref<GameObject>& r) {
         return r && !r->IsDestroying() && !r->activeSelf();
     }));
 }

@@ -37,11 +37,27 @@ public:
 
     void Awake() override;
 
+    // The pool's own object switched on again: the instances' flags are looked at anew.
+    void OnEnable() override;
+
 private:
+    friend class PooledInstance;
+
+    // The instances of one template, in the order Take looks at them for one to reuse (the first
+    // that is switched off). Those before `skip` would be passed over as they stand (alive, and
+    // switched on or being destroyed): Take starts there, so that a crowd of shots in flight is
+    // not read at every spawn. An instance switched off or destroyed moves `skip` back to it.
+    struct Instances {
+        std::vector<Ref<GameObject>> list;
+        size_t skip = 0;
+    };
+
     GameObject* Take(const Template& source, Vector3 position, float rotation);
     GameObject* Make(const Template& source, Vector3 position, float rotation);
+    // An instance at `index` of `source`'s list may be one to reuse now, or gone.
+    void Reconsider(const Template* source, size_t index);
 
-    std::unordered_map<const Template*, std::vector<Ref<GameObject>>> instances_;
+    std::unordered_map<const Template*, Instances> instances_;
 };
 
 }  // namespace engine

@@ -14,6 +14,11 @@ public:
     const Template* source = nullptr;
     Ref<ObjectPool> pool;
     bool inPool = false;
+    size_t index = 0;  // in the pool's list of the template's instances
+
+    // Switched off or gone, the instance may be the one the pool reuses next.
+    void OnDisable() override;
+    void OnDestroy() override;
 };
 
 }  // namespace engine

@@ -20,9 +20,16 @@ class SpriteRenderer;
 // first rule whose parameter has its value picks the state, else `defaultState`. The choice is
 // made again at every SetBool, so the state follows the parameters at once. A state cycles sprite
 // frames on the renderer, drives procedural motions (bob, lunge, squash, sway) on renderer poses,
-// or both. Time is the scaled clock times `speed`. The renderer's sprite is set when the frame
-// changes (on entering a state and as its frames cycle), so a sprite set by other code in the
-// meantime holds until the next frame of the animation.
+// or both. State time is the scaled clock (or the real one) since the state was entered, times
+// `speed`.
+//
+// The renderers show the animation when they are drawn: the drawing brings every animator's
+// frame and poses up to date first (ApplyAll), and writes a sprite name or a pose only where it
+// changed. In between an animator costs nothing per frame, so a headless run, which draws
+// nothing, pays only for the state changes; one whose state has timed events keeps a per-frame
+// hook while they are due. A sprite set by other code holds until the animation shows another
+// frame. Parameters and states are found by number: names are resolved once (ParameterId; a
+// rule's names when it is added).
 class Animator final : public Component {
 public:
     enum class MotionKind : uint8_t {
@@ -51,95 +58,136 @@ public:
         std::vector<Motion> motions{};
         std::vector<Event> events{};      // each runs once per entry into the state
     };
-    struct Rule {
-        std::string state{};
-        std::string parameter{};
-        bool value = true;
-    };
 
-    // The fields a frame reads come first, with the playing state below, so that a frame reads
-    // the animator's first three cache lines and no more.
+    // What a state change and the drawing read come first.
     Ref<SpriteRenderer> renderer;   // null: the sprite renderer on this object or its children
-    float speed = 1.f;
     bool useUnscaledTime = false;
     bool keepStateOnDisable = false;  // otherwise parameters are cleared when the object goes inactive
 
 private:
-    // What a frame reads of the current state, copied when the state is entered, so that a frame
-    // touches the animator and its renderers and not the lists the states keep on the heap. Up to
-    // two motions on the animator's renderer are copied (without their target).
-    static constexpr size_t kInlineMotions = 2;
-    struct InlineMotion {
-        MotionKind kind;
-        float amplitude, period, phase;
-        Vector2 direction;
+    // A few in the animator itself, more on the heap: what a state change reads stays on the
+    // animator's own lines.
+    template <class T, size_t N> class Inline {
+    public:
+        size_t size() const { return size_; }
+        T& operator[](size_t i) { return i < N ? inline_[i] : more_[i - N]; }
+        const T& operator[](size_t i) const { return i < N ? inline_[i] : more_[i - N]; }
+        void push_back(const T& t) {
+            if (size_ < N)
+                inline_[size_] = t;
+            else
+                more_.push_back(t);
+            ++size_;
+        }
+
+    private:
+        std::array<T, N> inline_{};
+        std::vector<T> more_;
+        size_t size_ = 0;
     };
-    struct Playing {
-        const std::string* frameNames = nullptr;  // the state's shared list
-        int frames = 0;
-        float fps = 0.f;
-        bool loop = true;
-        bool motionsInline = true;  // otherwise the state's own list is read
-        uint8_t motionCount = 0;
-        float nextEventAt = INFINITY;  // state time of the next event not yet run
-        std::array<InlineMotion, kInlineMotions> motions{};
+    // A parameter: its name (one copy per name in the program) and value.
+    struct Parameter {
+        const std::string* name = nullptr;
+        bool value = false;
+    };
+    // A rule, resolved: the state it picks (-1 while no state has its name), the parameter it
+    // reads and the value it wants.
+    struct Rule {
+        int16_t state = -1;
+        int16_t parameter = 0;
+        bool value = true;
+    };
+    // What entering a state needs of it.
+    struct StateInfo {
+        bool timeless = true;  // shows the same whatever its time
+        bool framed = false;   // it has sprite frames
+        float firstEventAt = INFINITY;
     };
 
-    int current_ = -1;  // index in states_
-    float stateTime_ = 0.f;
+    // A state change (SetBool, Pick, Enter) reads these, the parameters, the rules and the states'
+    // infos, which lie together from here on.
+    int current_ = -1;       // index in states_
+    bool stale_ = false;     // entered or stepped since the renderers were last brought up to date
+    bool timeless_ = true;   // the current state shows the same whatever its time
+    float speed_ = 1.f;
+    double enteredAt_ = 0;   // the clock when the state was entered (or the speed last changed)
+    float timeBefore_ = 0.f; // state time at enteredAt_ (stepped by hand, or before a change of speed)
     // The frame last put on a renderer: the sprite name is copied only when the frame changes.
     int shownFrame_ = -1;
-    const SpriteRenderer* shownOn_ = nullptr;
-    Playing playing_;
+    float nextEventAt_ = INFINITY;  // state time of the next event not yet run
+    int defaultIndex_ = -1;
+    size_t nextEvent_ = 0;
+    Inline<Parameter, 4> params_;
+    Inline<Rule, 4> rules_;
+    Inline<StateInfo, 4> stateInfo_;  // beside states_
 
 public:
     std::string defaultState = "Idle";
 
+private:
+    std::string defaultResolved_;  // defaultState as last resolved
+    const SpriteRenderer* shownOn_ = nullptr;
+
+public:
     void AddState(State state);
     void AddRule(std::string state, std::string parameter, bool value = true);
 
-    void SetBool(std::string_view name, bool value);
+    // The number of a parameter, to set it without looking its name up (a parameter named here
+    // for the first time reads false).
+    int ParameterId(std::string_view name);
+    void SetBool(int id, bool value);
+    void SetBool(std::string_view name, bool value) { SetBool(ParameterId(name), value); }
     // False for a parameter never set.
     bool GetBool(std::string_view name) const;
 
+    float speed() const { return speed_; }
+    void SetSpeed(float speed);
+
     const std::string& currentState() const { return current_ >= 0 ? states_[current_].name : noState_; }
     bool IsInState(std::string_view name) const { return currentState() == name; }
-    float stateTime() const { return stateTime_; }
+    float stateTime() const;
     // Index in the current state's frames, or -1 without frames.
     int currentFrame() const;
     // Leaves the current state and enters the one the rules pick now, from its start.
     void Rebind();
 
-    // Advances state time by `dt` seconds (times speed) and applies the frame and motion.
+    // Steps the state time on by `dt` seconds (times speed) and shows the result at once.
     void Advance(float dt);
+    // Brings the renderers to what the animation shows now: the frame and the poses.
+    void Apply();
+    // Apply for every animator in play: what drawing does first.
+    static void ApplyAll();
 
+    ~Animator() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
+    // Runs the current state's timed events as they fall due; without any it leaves the frame.
     void Update() override;
-    void PrefetchForUpdate() const override;
+
+    size_t& registrySlot() { return slot_; }
 
 private:
-    int Pick() const;
+    int Pick();
+    int StateIndex(std::string_view name) const;
+    void ResolveRules();
     void Enter(int state);
-    void Apply();
+    double Clock() const;
     void RunEvents();
-    void ResetPoses(SpriteRenderer* main);
     SpriteRenderer* MainRenderer();
-    static SpriteRenderer* TargetOf(const Motion& m, SpriteRenderer* main) { return m.target ? m.target.get() : main; }
-    // The sprite names the playing state shows (none: null).
-    void PlayFrames(const std::vector<std::string>* list);
-    // Calls f(target renderer or null, motion) for each motion of the current state.
-    template <class F> void ForEachMotion(SpriteRenderer* main, F&& f) const;
+    // Puts the current frame on the renderer, when it is not there yet.
+    void ShowFrame(SpriteRenderer* main);
+    void LetGoOfPoses();
 
-    size_t nextEvent_ = 0;
+    size_t slot_ = SIZE_MAX;
     Ref<SpriteRenderer> ownRenderer_;
     std::vector<State> states_;  // their frame lists are moved to frameLists_
     // Per state, its sprite names: one list for all animators whose state has the same names (a
     // crowd of one kind of enemy reads one list, which stays in the cache), or null without frames.
     using FrameList = std::vector<std::string>;
     std::vector<std::shared_ptr<const FrameList>> frameLists_;
-    std::vector<Rule> rules_;
-    std::vector<std::pair<std::string, bool>> params_;
+    std::vector<std::string> ruleStates_;  // beside rules_: the names of the states they pick
+    std::vector<Ref<SpriteRenderer>> posed_;  // the renderers the last Apply posed
     static inline const std::string noState_;
 };
 

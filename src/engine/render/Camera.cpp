@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Context.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -13,10 +14,10 @@ struct CameraEntry {
     Camera* camera;
     uint64_t serial;
 };
-std::vector<CameraEntry>& Cameras() {
-    static std::vector<CameraEntry> v;
-    return v;
-}
+struct CameraList {
+    std::vector<CameraEntry> cameras;
+};
+std::vector<CameraEntry>& Cameras() { return Context::Current().Get<CameraList>().cameras; }
 }  // namespace
 
 Camera::~Camera() { Unregister(); }

@@ -56,6 +56,9 @@ struct DrawText {
     // From one line's top to the next, in logical pixels; 0: the font's line height.
     float lineAdvance = 0.f;
     float rotation = 0.f;
+    // Drawn at `scale` times the size it is rendered at, about the box's anchor: a text animated in
+    // scale (a floating number shrinking away) is rendered once, at `size`, and its pixels scaled.
+    float scale = 1.f;
 };
 
 struct DrawCommand {

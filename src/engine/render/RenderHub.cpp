@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
+#include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderRegistry.h"
@@ -100,6 +102,21 @@ void RenderHub::RemoveLayerRenderer(int handle) {
     std::erase_if(overlays_, [handle](const Overlay& o) { return o.handle == handle; });
 }
 
+void RenderHub::DrawSortingLayersAsOverlay(std::string firstLayer, int order) {
+    if (raisedHandle_ != 0) RemoveLayerRenderer(std::exchange(raisedHandle_, 0));
+    raisedFrom_ = std::move(firstLayer);
+    if (raisedFrom_.empty()) return;
+    raisedHandle_ = AddLayerRenderer(order, [this](DrawList& out) {
+        if (const Camera* camera = Camera::main()) BuildWorld(out, *camera, FirstRaisedLayer());
+    });
+}
+
+int RenderHub::FirstRaisedLayer() const {
+    if (raisedFrom_.empty()) return INT_MAX;
+    const int place = SortingLayers::Find(raisedFrom_);
+    return place < 0 ? INT_MAX : place;  // a layer no longer in the list raises nothing
+}
+
 void RenderHub::OnRender() {
     if (enabled_) Rebuild();
 }
@@ -108,26 +125,32 @@ void RenderHub::Rebuild() {
     drawList_.Clear();
     const Camera* camera = Camera::main();
     clearColor_ = camera ? camera->backgroundColor : Color::Black();
-    if (camera) BuildWorld(drawList_, *camera);
+    if (camera) BuildWorld(drawList_, *camera, 0, FirstRaisedLayer());
     // A renderer may add or remove overlays while it runs; those take effect next frame.
     const std::vector<Overlay> overlays = overlays_;
     for (const Overlay& o : overlays)
         if (o.renderer) o.renderer(drawList_);
 }
 
-void RenderHub::BuildWorld(DrawList& out, const Camera& camera) {
+void RenderHub::BuildWorld(DrawList& out, const Camera& camera, int fromLayer, int toLayer) {
+    // The animations show what they are at now only where they are drawn; the layers drawn over
+    // the interface come after the rest of the world in the same frame.
+    if (fromLayer == 0) Animator::ApplyAll();
     std::vector<WorldItem> items;
     const auto& sprites = render_detail::Registry<SpriteRenderer>::All();
     const auto& systems = render_detail::Registry<ParticleSystem>::All();
     items.reserve(sprites.size() + systems.size());
-    for (const SpriteRenderer* r : sprites)
-        if (r->isDrawn())
-            items.push_back({SortingLayers::IndexForDrawing(r->sortingLayerName), r->sortingOrder, r->creationOrder(), r,
-                             nullptr});
-    for (const ParticleSystem* p : systems)
-        if (p->isDrawn())
-            items.push_back({SortingLayers::IndexForDrawing(p->sortingLayerName), p->sortingOrder, p->creationOrder(),
-                             nullptr, p});
+    const auto inRange = [fromLayer, toLayer](int layer) { return layer >= fromLayer && layer < toLayer; };
+    for (const SpriteRenderer* r : sprites) {
+        if (!r->isDrawn()) continue;
+        const int layer = SortingLayers::IndexForDrawing(r->sortingLayerName);
+        if (inRange(layer)) items.push_back({layer, r->sortingOrder, r->creationOrder(), r, nullptr});
+    }
+    for (const ParticleSystem* p : systems) {
+        if (!p->isDrawn()) continue;
+        const int layer = SortingLayers::IndexForDrawing(p->sortingLayerName);
+        if (inRange(layer)) items.push_back({layer, p->sortingOrder, p->creationOrder(), nullptr, p});
+    }
     std::sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;

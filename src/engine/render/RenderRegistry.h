@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Context.h"
+
 namespace engine::render_detail {
 
 // The enabled instances of one renderer kind, for the render hub and Camera::main(). Entries
@@ -30,10 +32,10 @@ public:
     static const std::vector<T*>& All() { return items(); }
 
 private:
-    static std::vector<T*>& items() {
-        static std::vector<T*> v;
-        return v;
-    }
+    struct Items {
+        std::vector<T*> v;
+    };
+    static std::vector<T*>& items() { return Context::Current().Get<Items>().v; }
 };
 
 // Creation order shared by every world renderer kind (ties in sorting are broken by it).

@@ -3,20 +3,19 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/core/Context.h"
 #include "engine/log/Debug.h"
 
 namespace engine {
 
 namespace {
 std::vector<std::string> DefaultLayers() { return {"Default", "Map", "Unit", "Effect", "UI"}; }
-std::vector<std::string>& Layers() {
-    static std::vector<std::string> v = DefaultLayers();
-    return v;
-}
-std::set<std::string, std::less<>>& Warned() {
-    static std::set<std::string, std::less<>> s;
-    return s;
-}
+struct Layering {
+    std::vector<std::string> layers = DefaultLayers();
+    std::set<std::string, std::less<>> warned;  // unknown names already logged
+};
+std::vector<std::string>& Layers() { return Context::Current().Get<Layering>().layers; }
+std::set<std::string, std::less<>>& Warned() { return Context::Current().Get<Layering>().warned; }
 }  // namespace
 
 const std::vector<std::string>& SortingLayers::Names() { return Layers(); }

@@ -46,11 +46,7 @@ size_t SpriteLibraryWorker::Deliver() {
 }
 
 SpriteBatch::SpriteBatch(SpriteLibrary& library, const std::vector<std::string>& names, unsigned helpers)
-    : library_(library) {
-    std::vector<std::string> wanted = names;
-    std::sort(wanted.begin(), wanted.end());
-    for (SpriteLibrary::Job& job : library.PendingJobs())
-        if (std::binary_search(wanted.begin(), wanted.end(), job.name)) jobs_.push_back(std::move(job));
+    : library_(library), jobs_(library.JobsFor(names)) {
     made_.resize(jobs_.size());
     // The caller draws too, from Deliver on.
     const size_t count = std::min<size_t>(jobs_.size() > 1 ? jobs_.size() - 1 : 0, helpers);

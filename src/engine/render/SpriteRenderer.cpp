@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Context.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/scene/GameObject.h"
@@ -10,10 +11,13 @@
 namespace engine {
 
 namespace render_detail {
-uint64_t NextCreationSerial() {
-    static uint64_t next = 0;
-    return ++next;
-}
+namespace {
+struct CreationSerials {
+    uint64_t last = 0;
+};
+}  // namespace
+
+uint64_t NextCreationSerial() { return ++Context::Current().Get<CreationSerials>().last; }
 }  // namespace render_detail
 
 using Registry = render_detail::Registry<SpriteRenderer>;

@@ -22,13 +22,7 @@ public:
         Vector2 scale{1.f, 1.f};
         float rotation = 0.f;  // degrees, counter-clockwise
     };
-    Pose pose;  // first: an animator writes it every frame, and the sprite beside it
-
-    // Where an animator writes every frame: the pose and the sprite, right behind the component's
-    // own fields (it asks memory for them ahead of the frame's hooks; the sprite may sit a few
-    // bytes of padding further on).
-    static constexpr std::size_t kAnimatedOffset = sizeof(Component);
-    static constexpr std::size_t kAnimatedBytes = sizeof(Pose) + alignof(std::string) + sizeof(std::string);
+    Pose pose;  // an animator writes it, and the sprite, when it is drawn
 
     std::string sprite;               // name in the sprite library; empty draws nothing
     bool flipX = false;

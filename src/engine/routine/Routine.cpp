@@ -4,6 +4,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "engine/core/Context.h"
 #include "engine/log/Debug.h"
 #include "engine/time/Time.h"
 
@@ -69,8 +70,8 @@ namespace {
 // Free lists of coroutine frames by size class (multiples of 64 bytes up to 4 KiB); larger frames
 // go to the heap directly. Most routines have small frames, and all frames up to 256 bytes share
 // the 256-byte class, so one stock of them, warmed when a scene loads, serves whatever mix of
-// routines the scene starts. Frames are carved from slabs and never given back. Routines live on
-// the frame thread only, so no locking.
+// routines the scene starts. Frames are carved from slabs, which go with the engine's context.
+// Routines live on the frame thread only, so no locking.
 constexpr std::size_t kFrameGrain = 64;
 constexpr std::size_t kFrameClasses = 64;
 constexpr std::size_t kSmallClass = 256 / kFrameGrain;
@@ -86,13 +87,30 @@ struct FrameClassState {
     std::size_t peak = 0;  // the most in use at once so far
 };
 
-FrameClassState g_frames[kFrameClasses];
-
 // Slabs keep a link to the one before, so that all of them stay reachable.
 struct Slab {
     Slab* previous;
 };
-Slab* g_slabs = nullptr;
+
+struct FramePool {
+    FrameClassState classes[kFrameClasses];
+    Slab* slabs = nullptr;
+
+    FramePool() = default;
+    FramePool(const FramePool&) = delete;
+    FramePool& operator=(const FramePool&) = delete;
+    ~FramePool() {
+        // A routine that outlived its engine keeps its frame: then the slabs stay.
+        for (const FrameClassState& c : classes)
+            if (c.inUse) return;
+        while (Slab* slab = slabs) {
+            slabs = slab->previous;
+            ::operator delete(slab);
+        }
+    }
+};
+
+FramePool& Pool() { return Context::Current().Get<FramePool>(); }
 
 std::size_t FrameClass(std::size_t size) { return std::max(kSmallClass, (size + kFrameGrain - 1) / kFrameGrain); }
 
@@ -100,11 +118,12 @@ std::size_t FrameClass(std::size_t size) { return std::max(kSmallClass, (size + 
 void Stock(std::size_t c, std::size_t count) {
     if (count == 0) return;
     const std::size_t frame = c * kFrameGrain;
+    FramePool& pool = Pool();
     auto* slab = static_cast<Slab*>(::operator new(kFrameGrain + count * frame));
-    slab->previous = g_slabs;
-    g_slabs = slab;
+    slab->previous = pool.slabs;
+    pool.slabs = slab;
     char* first = reinterpret_cast<char*>(slab) + kFrameGrain;
-    FrameClassState& state = g_frames[c];
+    FrameClassState& state = pool.classes[c];
     for (std::size_t i = count; i-- > 0;) {
         auto* f = reinterpret_cast<FreeFrame*>(first + i * frame);
         f->next = state.free;
@@ -118,7 +137,7 @@ void Stock(std::size_t c, std::size_t count) {
 void* Routine::promise_type::operator new(std::size_t size) {
     const std::size_t c = FrameClass(size);
     if (c >= kFrameClasses) return ::operator new(size);
-    FrameClassState& state = g_frames[c];
+    FrameClassState& state = Pool().classes[c];
     state.peak = std::max(state.peak, ++state.inUse);
     // Past the stock: grow by half of what is in use, so that a growing crowd reaches the heap
     // only now and then.
@@ -135,7 +154,7 @@ void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept 
         ::operator delete(p, size);
         return;
     }
-    FrameClassState& state = g_frames[c];
+    FrameClassState& state = Pool().classes[c];
     auto* f = static_cast<FreeFrame*>(p);
     f->next = state.free;
     state.free = f;
@@ -144,8 +163,9 @@ void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept 
 }
 
 void Routine::WarmFrames(std::size_t smallFrames) {
+    FramePool& pool = Pool();
     for (std::size_t c = kSmallClass; c < kFrameClasses; ++c) {
-        FrameClassState& state = g_frames[c];
+        FrameClassState& state = pool.classes[c];
         const std::size_t wanted = std::max(state.peak, c == kSmallClass ? smallFrames : 0);
         const std::size_t have = state.inUse + state.freeCount;
         if (wanted > have) Stock(c, wanted - have);
@@ -154,7 +174,7 @@ void Routine::WarmFrames(std::size_t smallFrames) {
 
 std::size_t Routine::FreeFrames(std::size_t frameSize) {
     const std::size_t c = FrameClass(frameSize);
-    return c < kFrameClasses ? g_frames[c].freeCount : 0;
+    return c < kFrameClasses ? Pool().classes[c].freeCount : 0;
 }
 
 void RoutineScheduler::Warm(std::size_t routines) {
@@ -179,6 +199,7 @@ uint64_t RoutineScheduler::Start(const void* owner, Routine routine) {
         *task = RoutineTask{};
     }
     task->id = nextId_++;
+    ++starts_;
     peak_ = std::max(peak_, tasks_.size() + 1 - dead_);
     task->owner = owner;
     task->root = root;
@@ -318,6 +339,10 @@ void RoutineScheduler::Unlink(RoutineTask& task) {
     }
 }
 
+namespace {
+constexpr size_t kPrefetchAhead = 8;
+}  // namespace
+
 void RoutineScheduler::ResumeDue() {
     const int frame = Time::frameCount();
     const double now = Time::timeAsDouble();
@@ -327,6 +352,17 @@ void RoutineScheduler::ResumeDue() {
     constexpr double kEps = 1e-7;
     const size_t count = tasks_.size();  // routines started now wait for a later frame
     for (size_t i = 0; i < count; ++i) {
+        // The tasks lie apart: ask memory for the one a few places on while this one is read.
+        if (i + kPrefetchAhead < count) __builtin_prefetch(tasks_[i + kPrefetchAhead].get());
+        // A timed wait that is over resumes its frame, which reads its owner: ask for both.
+        if (i + kPrefetchAhead / 2 < count) {
+            const RoutineTask& ahead = *tasks_[i + kPrefetchAhead / 2];
+            if (ahead.root && ahead.wait == WaitKind::ScaledSeconds && now + kEps >= ahead.until) {
+                __builtin_prefetch(ahead.leaf.address());
+                __builtin_prefetch(ahead.owner);
+                __builtin_prefetch(static_cast<const char*>(ahead.owner) + 64);
+            }
+        }
         RoutineTask& t = *tasks_[i];
         if (!t.root || t.running || frame < t.minFrame) continue;
         bool due = false;
@@ -340,8 +376,11 @@ void RoutineScheduler::ResumeDue() {
         // The predicate may have stopped this very routine.
         if (due && t.root) Run(t);
     }
-    // Finished tasks go back to the spares only here; do it before the spares run short.
-    if (dead_ > 0 && (dead_ >= kCompactAt || spare_.size() < kCompactAt)) Compact();
+    // Finished tasks go back to the spares only here; do it before the spares run short of what
+    // the busiest frame so far started, so that a frame like it takes them all from the spares.
+    startsPeak_ = std::max(startsPeak_, starts_);
+    starts_ = 0;
+    if (dead_ > 0 && (dead_ >= kCompactAt || spare_.size() < std::max(kCompactAt, startsPeak_))) Compact();
 }
 
 void RoutineScheduler::Compact() {

@@ -170,6 +170,8 @@ private:
     std::vector<std::unique_ptr<RoutineTask>> spare_;  // finished tasks, reused by Start
     size_t dead_ = 0;
     size_t peak_ = 0;  // the most routines that have run at once
+    size_t starts_ = 0;      // routines started since the last resume of the due ones
+    size_t startsPeak_ = 0;  // the most started between two of them
 };
 
 }  // namespace engine

@@ -2,10 +2,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/log/Debug.h"
+#include "engine/scene/GameObject.h"
 
 namespace engine {
 
 Component::~Component() {
+    if (gameObject_ && gameObject_->watched()) GameObject::NoteWatchedChange();
     if (Engine* e = Engine::Current()) {
         if (hasRoutines_) e->routines().StopAll(this);
         e->UnregisterComponent(this);
@@ -23,11 +25,18 @@ bool Component::CompareTag(std::string_view t) const { return gameObject_->tag =
 void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;
+    if (gameObject_ && gameObject_->watched()) GameObject::NoteWatchedChange();
     Engine* e = Engine::Current();
     if (value)
         e->ActivateComponent(this);
     else
         e->DeactivateComponent(this);
+}
+
+void Component::WantUpdates(bool wanted) {
+    noUpdate_ = !wanted;
+    if (wanted && enabledCalled_)
+        if (Engine* e = Engine::Current()) e->ListForUpdates(this);
 }
 
 bool Component::isActiveAndEnabled() const {

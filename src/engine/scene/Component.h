@@ -66,6 +66,12 @@ public:
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnApplicationQuit() {}
 
+protected:
+    // Switches the per-frame hook off, or on again, for a component whose per-frame work comes
+    // and goes (an animator plays timed events in some states and nothing in others). Off, the
+    // frame skips it without reading it, as one without a hook.
+    void WantUpdates(bool wanted);
+
 private:
     friend class GameObject;
     friend class Engine;

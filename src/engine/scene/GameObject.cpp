@@ -10,6 +10,7 @@ namespace engine {
 GameObject::GameObject(std::string n, Scene* scene) : name(std::move(n)), scene_(scene) {}
 
 GameObject::~GameObject() {
+    if (watched_) NoteWatchedChange();
     // Components go in reverse order, the transform (always first) last.
     while (!components_.empty()) components_.pop_back();
 }
@@ -20,6 +21,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     if (!transform_) transform_ = dynamic_cast<Transform*>(c);
     c->transform_ = transform_;
     components_.push_back(std::move(component));
+    if (watched_) NoteWatchedChange();
     Engine* e = Engine::Current();
     e->RegisterComponent(c);
     e->ActivateComponent(c);
@@ -43,6 +45,7 @@ void GameObject::RefreshActive() {
     const bool now = activeSelf_ && (!p || p->gameObject()->activeInHierarchy_);
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    if (watched_) NoteWatchedChange();
     Engine* e = Engine::Current();
     const size_t n = components_.size();
     for (size_t i = 0; i < n && i < components_.size(); ++i) {

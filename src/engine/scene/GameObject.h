@@ -1,10 +1,12 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/Context.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
 
@@ -86,6 +88,28 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+    // What a module above the scene keeps about this object, found without a search (the UI keeps
+    // its components by kind here). It goes with the object; a module that finds it out of date
+    // replaces it.
+    struct Extension {
+        virtual ~Extension() = default;
+    };
+    Extension* extension() const { return extension_.get(); }
+    void SetExtension(std::unique_ptr<Extension> extension) const { extension_ = std::move(extension); }
+
+    // Objects a module keeps derived state about (the UI's objects: everything under a canvas,
+    // and what lies above one) are watched: a change to their hierarchy advances a count, so that
+    // the module can tell cheaply whether what it derived still holds. The changes counted are
+    // becoming active or inactive, a parent or sibling place changed, a component added, switched
+    // on or off, or destroyed, the object marked for destruction or deleted, or moved to another
+    // scene. Changes to objects no one watches (a crowd of enemies) count nothing. Frame thread
+    // only, like the hierarchy.
+    void Watch() const { watched_ = true; }
+    bool watched() const { return watched_; }
+    static uint64_t watchedChanges() { return WatchedChanges().count; }
+    // Counts a change that the checks above cannot see (a new canvas, a scene replaced).
+    static void NoteWatchedChange() { ++WatchedChanges().count; }
+
 private:
     friend class Scene;
     friend class Engine;
@@ -94,13 +118,20 @@ private:
     void Attach(std::unique_ptr<Component> component);
     // Recomputes the in-hierarchy state of this subtree and runs enable or disable hooks.
     void RefreshActive();
+    struct WatchedChangeCount {
+        uint64_t count = 0;
+    };
+    static WatchedChangeCount& WatchedChanges() { return Context::Current().Get<WatchedChangeCount>(); }
 
     Scene* scene_;
     Transform* transform_ = nullptr;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
+    mutable bool watched_ = false;
     size_t sceneIndex_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
+    // The components go in ~GameObject's body, so one that drops it meets it still there.
+    mutable std::unique_ptr<Extension> extension_;
 };
 
 template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }

@@ -1,16 +1,20 @@
 #include "engine/scene/Object.h"
 
+#include "engine/core/Context.h"
+
 namespace engine {
 
 namespace {
-int g_nextInstanceId = 1;
-}
+struct InstanceIds {
+    int next = 1;
+};
+}  // namespace
 
 void ReleaseLife(LifeBlock* life) {
     if (--life->refs == 0 && !life->object) delete life;
 }
 
-Object::Object() : instanceId_(g_nextInstanceId++) {}
+Object::Object() : instanceId_(Context::Current().Get<InstanceIds>().next++) {}
 
 Object::~Object() {
     if (life_) {

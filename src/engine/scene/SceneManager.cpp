@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Context.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Debug.h"
 
@@ -21,10 +22,7 @@ void LogNotRegistered(const std::string& name) {
 }
 }  // namespace
 
-SceneManager::State& SceneManager::state() {
-    static State s;
-    return s;
-}
+SceneManager::State& SceneManager::state() { return Context::Current().Get<State>(); }
 
 void SceneManager::RegisterScene(const std::string& name, Builder builder) { state().builders[name] = std::move(builder); }
 

@@ -22,19 +22,13 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     return {safeDiv(p.x, localScale_.x), safeDiv(p.y, localScale_.y), safeDiv(p.z, localScale_.z)};
 }
 
-Vector3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
-}
-
-void Transform::SetPosition(Vector3 p) { localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p; }
-
 float Transform::rotation() const {
     float r = 0.f;
     for (const Transform* t = this; t; t = t->parent_) r += t->localRotation_;
     return r;
 }
 
-void Transform::SetRotation(float degrees) { localRotation_ = degrees - (parent_ ? parent_->rotation() : 0.f); }
+void Transform::SetRotation(float degrees) { Write(localRotation_, degrees - (parent_ ? parent_->rotation() : 0.f)); }
 
 Vector3 Transform::lossyScale() const {
     Vector3 s = localScale_;
@@ -52,23 +46,26 @@ void Transform::SetRight(Vector3 direction) {
 
 void Transform::RotateAround(Vector3 point, float degrees) {
     SetPosition(point + RotateAboutZ(position() - point, degrees));
-    localRotation_ += degrees;
+    Write(localRotation_, localRotation_ + degrees);
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_ || parent == this || (parent && parent->IsChildOf(this))) return;
+    if (gameObject()->watched() || (parent_ && parent_->gameObject()->watched()) || (parent && parent->gameObject()->watched()))
+        GameObject::NoteWatchedChange();
     const Vector3 worldPos = position();
     const float worldRot = rotation();
     const Vector3 worldScale = lossyScale();
     Detach();
     parent_ = parent;
+    Moved();
     if (parent) parent->children_.push_back(this);
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         const Vector3 ps = parent ? parent->lossyScale() : Vector3::One();
         auto safeDiv = [](float a, float b) { return b == 0.f ? a : a / b; };
-        localScale_ = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
+        Write(localScale_, Vector3{safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)});
     }
     GameObject* go = gameObject();
     if (parent && parent->gameObject()->scene() != go->scene()) Engine::Current()->MoveToScene(go, parent->gameObject()->scene());
@@ -77,9 +74,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 void Transform::Detach() {
     if (!parent_) return;
+    if (gameObject()->watched() || parent_->gameObject()->watched()) GameObject::NoteWatchedChange();
     auto& siblings = parent_->children_;
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     parent_ = nullptr;
+    Moved();
 }
 
 Transform* Transform::root() {
@@ -96,6 +95,7 @@ int Transform::GetSiblingIndex() const {
 
 void Transform::SetSiblingIndex(int index) {
     if (!parent_) return;
+    if (gameObject()->watched()) GameObject::NoteWatchedChange();
     auto& s = parent_->children_;
     s.erase(std::find(s.begin(), s.end(), this));
     index = std::clamp(index, 0, static_cast<int>(s.size()));

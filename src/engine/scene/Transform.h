@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -11,14 +12,37 @@ namespace engine {
 class Transform final : public Component {
 public:
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vector3 p) { Write(localPosition_, p); }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s) { Write(localScale_, s); }
     float localRotation() const { return localRotation_; }
-    void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+    void SetLocalRotation(float degrees) { Write(localRotation_, degrees); }
 
-    Vector3 position() const;
-    void SetPosition(Vector3 p);
+    // Advances whenever the local position, scale or rotation takes a new value (a write of the
+    // value it has counts nothing) or the parent changes, so that who keeps something worked out
+    // from them can tell cheaply whether it still holds.
+    uint32_t localVersion() const { return version_; }
+
+    // Told whenever the local version advances, with the number it was given: the physics world
+    // listens to the transforms of its colliders, so that it reads only those that moved. One
+    // listener per transform.
+    class MoveListener {
+    public:
+        virtual void TransformMoved(uint32_t ticket) = 0;
+
+    protected:
+        ~MoveListener() = default;
+    };
+    void Listen(MoveListener* listener, uint32_t ticket) {
+        listener_ = listener;
+        ticket_ = ticket;
+    }
+    MoveListener* moveListener() const { return listener_; }
+    uint32_t moveTicket() const { return ticket_; }
+
+    // Inline: a crowd reads and moves its members' positions in every frame, most of them roots.
+    Vector3 position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+    void SetPosition(Vector3 p) { Write(localPosition_, parent_ ? parent_->InverseTransformPoint(p) : p); }
     float rotation() const;
     void SetRotation(float degrees);
     Vector3 lossyScale() const;
@@ -60,11 +84,23 @@ private:
     friend class GameObject;
     friend class Engine;
     void Detach();
+    template <class T> void Write(T& field, const T& value) {
+        if (field == value) return;
+        field = value;
+        Moved();
+    }
+    void Moved() {
+        ++version_;
+        if (listener_) listener_->TransformMoved(ticket_);
+    }
 
     Vector3 localPosition_{};
     Vector3 localScale_{1.f, 1.f, 1.f};
     float localRotation_ = 0.f;
+    uint32_t version_ = 0;
     Transform* parent_ = nullptr;
+    MoveListener* listener_ = nullptr;
+    uint32_t ticket_ = 0;
     std::vector<Transform*> children_;
 };
 

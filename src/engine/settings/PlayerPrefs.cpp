@@ -1,29 +1,35 @@
 #include "engine/settings/PlayerPrefs.h"
 
 #include <algorithm>
-#include <atomic>
+#include <memory>
+#include <utility>
 
+#include "engine/core/Context.h"
 #include "engine/log/Debug.h"
 
 namespace engine {
 namespace {
 
-std::atomic<SettingsStore*> installed{nullptr};
+// The store the running engine's game uses: the one installed, else one in memory of its own.
+struct Stores {
+    SettingsStore* installed = nullptr;
+    std::unique_ptr<SettingsStore> memory;
+};
 
-// Never destroyed, so code running during exit still finds a store.
-SettingsStore& MemoryStore() {
-    static SettingsStore* store = new SettingsStore();
-    return *store;
-}
+Stores& TheStores() { return Context::Current().Get<Stores>(); }
 
 }  // namespace
 
-SettingsStore* PlayerPrefs::Use(SettingsStore* store) { return installed.exchange(store, std::memory_order_acq_rel); }
+SettingsStore* PlayerPrefs::Use(SettingsStore* store) { return std::exchange(TheStores().installed, store); }
 
 SettingsStore& PlayerPrefs::Current() {
-    SettingsStore* store = installed.load(std::memory_order_acquire);
-    return store ? *store : MemoryStore();
+    Stores& stores = TheStores();
+    if (stores.installed) return *stores.installed;
+    if (!stores.memory) stores.memory = std::make_unique<SettingsStore>();
+    return *stores.memory;
 }
+
+SettingsStore::Status PlayerPrefs::Status() { return Current().GetStatus(); }
 
 void PlayerPrefs::SetInt(std::string_view key, std::int32_t value) { Current().SetInt(key, value); }
 

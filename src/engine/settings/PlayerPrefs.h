@@ -8,8 +8,9 @@
 
 namespace engine {
 
-// The game's saved-settings calls, over the store the application installed with Use(). Until
-// one is installed (and in tests of other parts) a store kept in memory stands in.
+// The game's saved-settings calls, over the store the application installed with Use() for the
+// running engine. Until one is installed (and in tests of other parts) a store kept in memory
+// stands in, one for each engine.
 // Writes go to the file at once and survive a crash; Save() also syncs them to the disk.
 class PlayerPrefs {
 public:
@@ -17,6 +18,17 @@ public:
     // store. Returns the store that was installed before, or nullptr for the memory store.
     static SettingsStore* Use(SettingsStore* store);
     static SettingsStore& Current();
+
+    // The writes of one game action, saved together: a kill at any moment leaves all of them or
+    // none (see SettingsStore::Transaction). One line at the top of the action:
+    //
+    //     engine::PlayerPrefs::Transaction saving;
+    class Transaction : public SettingsStore::Transaction {
+    public:
+        Transaction() : SettingsStore::Transaction(Current()) {}
+    };
+    // What the installed store can do with this run's progress, for a notice to the player.
+    static SettingsStore::Status Status();
 
     static void SetInt(std::string_view key, std::int32_t value);
     static std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0);

@@ -1,15 +1,20 @@
 #include "engine/settings/SettingsStore.h"
 
 #include "engine/log/Debug.h"
+#include "engine/log/Excerpt.h"
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <limits>
+#include <set>
 #include <system_error>
 #include <utility>
 
@@ -25,16 +30,22 @@ struct OpenProblem {
     enum Kind {
         Damaged,      // the file itself is bad: it may be moved aside
         NotWritable,  // the file may be fine but cannot be written here: read it, write nothing
-        Other,        // anything else (locked, say): leave the file alone
+        Busy,         // another program holds it: wait for it
+        NoSpace,      // the disk is full: read it, keep the writes until there is space
+        Other,        // anything else: leave the file alone
     };
     Kind kind;
     std::string reason;
 };
 
-OpenProblem::Kind KindOf(int rc) {
+OpenProblem::Kind KindOf(int rc, int systemError) {
+    if (systemError == ENOSPC || systemError == EDQUOT) return OpenProblem::NoSpace;
     switch (rc & 0xff) {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT: return OpenProblem::Damaged;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return OpenProblem::Busy;
+        case SQLITE_FULL: return OpenProblem::NoSpace;
         case SQLITE_CANTOPEN:
         case SQLITE_READONLY:
         case SQLITE_PERM:
@@ -44,7 +55,9 @@ OpenProblem::Kind KindOf(int rc) {
     }
 }
 
-[[noreturn]] void Throw(sqlite3* db, int rc) { throw OpenProblem{KindOf(rc), sqlite3_errmsg(db)}; }
+[[noreturn]] void Throw(sqlite3* db, int rc) {
+    throw OpenProblem{KindOf(rc, sqlite3_system_errno(db)), sqlite3_errmsg(db)};
+}
 
 // A statement used while opening; failures become OpenProblem.
 class Query {
@@ -137,7 +150,7 @@ void LoadEntries(sqlite3* db, const std::filesystem::path& file, Cache& cache) {
         const std::string key = rows.Text(0);
         const int valueType = sqlite3_column_type(row, 2);
         auto skip = [&](std::string_view wanted) {
-            Debug::LogError("[SettingsStore] " + file.string() + ": the saved '" + key + "' does not hold " +
+            Debug::LogError("[SettingsStore] " + file.string() + ": the saved '" + Excerpt(key) + "' does not hold " +
                             std::string(wanted) + " (found " + Describe(row, 2) +
                             "); it is left out and reads as its default");
         };
@@ -201,6 +214,10 @@ std::string ImmutableUri(const std::filesystem::path& file) {
     return uri + "?immutable=1";
 }
 
+// How long an open waits for another program that holds the file, before the store starts
+// waiting for it in the background.
+constexpr int kOpenWaitMs = 100;
+
 // Opens `file` and fills `cache`, or throws OpenProblem with the connection closed again.
 template <class Cache>
 sqlite3* OpenDatabase(const std::filesystem::path& file, Cache& cache, Mode mode) {
@@ -220,11 +237,11 @@ sqlite3* OpenDatabase(const std::filesystem::path& file, Cache& cache, Mode mode
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close_v2);
     if (rc != SQLITE_OK) {
         std::string reason = db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc);
-        throw OpenProblem{KindOf(rc), reason};
+        throw OpenProblem{KindOf(rc, db ? sqlite3_system_errno(db.get()) : 0), reason};
     }
     sqlite3_extended_result_codes(db.get(), 1);
-    // Another program holding the file briefly should not count as a failure at start-up.
-    sqlite3_busy_timeout(db.get(), 2000);
+    // Another program holding the file for a moment is not worth a word.
+    sqlite3_busy_timeout(db.get(), kOpenWaitMs);
     // A file the system lets us read but not write opens read-only without a word.
     if (mode == Mode::ReadWrite && sqlite3_db_readonly(db.get(), "main") == 1) {
         throw OpenProblem{OpenProblem::NotWritable, "the file is read-only"};
@@ -299,7 +316,53 @@ const T* Find(const Cache& cache, std::string_view key) {
     return it == cache.end() ? nullptr : std::get_if<T>(&it->second);
 }
 
+// Adds `from` to `into` as later changes: a deletion of everything drops what came before it.
+template <class Changes>
+void Merge(Changes& into, bool& intoDeleteAll, Changes from, bool fromDeleteAll) {
+    if (fromDeleteAll) {
+        into.clear();
+        intoDeleteAll = true;
+    }
+    for (auto& [key, value] : from) into.insert_or_assign(key, std::move(value));
+}
+
+// A file of zero bytes with no journal beside it that could still hold its content.
+bool IsEmptyFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec) || std::filesystem::file_size(file, ec) != 0 || ec) return false;
+    const auto wal = WithSuffix(file, "-wal");
+    return !std::filesystem::exists(wal, ec) || std::filesystem::file_size(wal, ec) == 0;
+}
+
+bool IsMissing(const std::filesystem::path& file) {
+    struct stat st {};
+    return ::stat(file.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
+const std::string kKeptInMemory = " Settings are kept in memory only and will not be saved.";
+
 }  // namespace
+
+SettingsStore::Transaction::Transaction(SettingsStore& store) : store_(&store) {
+    std::lock_guard lock(store.mutex_);
+    ++store.transactionDepth_;
+}
+
+SettingsStore::Transaction::~Transaction() { Commit(); }
+
+bool SettingsStore::Transaction::Commit() {
+    if (!store_) return true;
+    SettingsStore& store = *store_;
+    store_ = nullptr;
+    std::lock_guard lock(store.mutex_);
+    if (--store.transactionDepth_ > 0) return true;
+    if (store.staged_.empty() && !store.stagedDeleteAll_) return true;
+    Changes staged = std::move(store.staged_);
+    const bool deleteAll = store.stagedDeleteAll_;
+    store.staged_.clear();
+    store.stagedDeleteAll_ = false;
+    return store.SaveLocked(std::move(staged), deleteAll);
+}
 
 SettingsStore::SettingsStore() = default;
 
@@ -311,80 +374,135 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenInDir(const std::filesystem::p
 
 SettingsStore::~SettingsStore() { Close(); }
 
-namespace {
-const std::string kKeptInMemory = " Settings are kept in memory only and will not be saved.";
-}
-
 void SettingsStore::Open() {
+    std::lock_guard lock(mutex_);
+    if (IsEmptyFile(file_)) {
+        Debug::LogError("[SettingsStore] The saved settings file " + file_.string() +
+                        " is empty (0 bytes): whatever it held was lost before this run (a copy or a save cut "
+                        "short). A new settings file is made in its place and the settings start from their defaults.");
+    }
     try {
-        db_ = OpenDatabase(file_, cache_, Mode::ReadWrite);
+        if (AttachLocked(OpenDatabase(file_, cache_, Mode::ReadWrite))) SetStatusLocked(State::Saving, Reason::None, "");
     } catch (const OpenProblem& problem) {
         cache_.clear();
-        if (problem.kind == OpenProblem::NotWritable) {
-            OpenReadOnly(problem.reason);
-            return;
-        }
-        if (problem.kind == OpenProblem::Other) {
-            Debug::LogError("[SettingsStore] Cannot open the saved settings file " + file_.string() + " (" +
-                            problem.reason + "). The file is left untouched." + kKeptInMemory);
-            return;
-        }
-        try {
-            movedAsideTo_ = MoveAside(file_);
-        } catch (const std::exception& e) {
-            Debug::LogError("[SettingsStore] The saved settings file " + file_.string() + " cannot be read (" +
-                            problem.reason + ") and could not be moved aside (" + e.what() + ")." + kKeptInMemory);
-            return;
-        }
-        Debug::LogError("[SettingsStore] The saved settings file " + file_.string() + " cannot be read (" +
-                        problem.reason + "). It was moved to " + movedAsideTo_->string() +
-                        " and the settings start from their defaults.");
-        try {
-            db_ = OpenDatabase(file_, cache_, Mode::ReadWrite);
-        } catch (const OpenProblem& again) {
-            cache_.clear();
-            Debug::LogError("[SettingsStore] Cannot create a new settings file " + file_.string() + " (" +
-                            again.reason + ")." + kKeptInMemory);
-            return;
-        }
+        OpenFailed(problem.kind, problem.reason);
     }
-    PrepareStatements();
+}
+
+void SettingsStore::OpenFailed(int kind, const std::string& reason) {
+    const bool exists = std::filesystem::exists(file_);
+    switch (kind) {
+        case OpenProblem::Busy:
+            if (!exists) break;
+            waiting_ = reopen_ = true;
+            SetStatusLocked(State::Waiting, Reason::FileBusy,
+                            "The saved settings file " + file_.string() + " is held by another program (" + reason +
+                                "); it is loaded, and saving starts, as soon as it is free.");
+            Debug::LogWarning("[SettingsStore] " + status_.detail);
+            StartBackgroundLocked();
+            return;
+        case OpenProblem::NoSpace:
+            OpenReadOnly(reason, /*forGood=*/false);
+            return;
+        case OpenProblem::NotWritable:
+            OpenReadOnly(reason, /*forGood=*/true);
+            return;
+        case OpenProblem::Damaged: {
+            try {
+                movedAsideTo_ = MoveAside(file_);
+            } catch (const std::exception& e) {
+                SetStatusLocked(State::NotSaving, Reason::Unusable,
+                                "The saved settings file " + file_.string() + " cannot be read (" + reason +
+                                    ") and could not be moved aside (" + e.what() + ")." + kKeptInMemory);
+                Debug::LogError("[SettingsStore] " + status_.detail);
+                return;
+            }
+            Debug::LogError("[SettingsStore] The saved settings file " + file_.string() + " cannot be read (" + reason +
+                            "). It was moved to " + movedAsideTo_->string() +
+                            " and the settings start from their defaults.");
+            try {
+                if (AttachLocked(OpenDatabase(file_, cache_, Mode::ReadWrite)))
+                    SetStatusLocked(State::Saving, Reason::None, "");
+            } catch (const OpenProblem& again) {
+                cache_.clear();
+                SetStatusLocked(State::NotSaving, Reason::Unusable,
+                                "Cannot create a new settings file " + file_.string() + " (" + again.reason + ")." +
+                                    kKeptInMemory);
+                Debug::LogError("[SettingsStore] " + status_.detail);
+            }
+            return;
+        }
+        default: break;
+    }
+    SetStatusLocked(State::NotSaving, Reason::Unusable,
+                    "Cannot open the saved settings file " + file_.string() + " (" + reason +
+                        "). The file is left untouched." + kKeptInMemory);
+    Debug::LogError("[SettingsStore] " + status_.detail);
 }
 
 // The file (or its folder) cannot be written: what it holds is still the player's progress, so
-// read it and leave it exactly as it is.
-void SettingsStore::OpenReadOnly(const std::string& why) {
+// read it and leave it exactly as it is. `forGood` false: the disk is full, and the writes are
+// kept until the file can be opened for writing again, unless what it holds cannot be read
+// completely (then saving over it later would lose the rest).
+void SettingsStore::OpenReadOnly(const std::string& why, bool forGood) {
     std::error_code ec;
-    if (!std::filesystem::exists(file_, ec)) {
-        Debug::LogError("[SettingsStore] Cannot create the saved settings file " + file_.string() + " (" + why +
-                        ")." + kKeptInMemory);
+    const bool exists = std::filesystem::exists(file_, ec);
+    std::string missed;
+    if (exists) {
+        try {
+            sqlite3_close_v2(OpenDatabase(file_, cache_, Mode::ReadOnly));
+        } catch (const OpenProblem&) {
+            cache_.clear();
+            // Not even the journal's shared memory can be made here: take the file as it stands.
+            const std::filesystem::path wal = WithSuffix(file_, "-wal");
+            if (std::filesystem::file_size(wal, ec) > 0 && !ec) {
+                missed = " The changes still in " + wal.string() + " cannot be read here.";
+            }
+            try {
+                sqlite3_close_v2(OpenDatabase(file_, cache_, Mode::Immutable));
+            } catch (const OpenProblem& problem) {
+                cache_.clear();
+                SetStatusLocked(State::NotSaving, Reason::Unusable,
+                                "Cannot read the saved settings file " + file_.string() + " (" + problem.reason +
+                                    "). The file is left untouched." + kKeptInMemory);
+                Debug::LogError("[SettingsStore] " + status_.detail);
+                return;
+            }
+        }
+    }
+    if (!forGood && missed.empty()) {
+        reopen_ = true;
+        SetStatusLocked(State::Retrying, Reason::DiskFull,
+                        "The disk is too full to write the saved settings file " + file_.string() + " (" + why +
+                            "). " + (exists ? "The settings were read; p" : "P") +
+                            "rogress is kept and saved as soon as there is space.");
+        Debug::LogError("[SettingsStore] " + status_.detail);
+        StartBackgroundLocked();
         return;
     }
-    std::string missed;
-    try {
-        sqlite3_close_v2(OpenDatabase(file_, cache_, Mode::ReadOnly));
-    } catch (const OpenProblem&) {
-        cache_.clear();
-        // Not even the journal's shared memory can be made here: take the file as it stands.
-        const std::filesystem::path wal = WithSuffix(file_, "-wal");
-        if (std::filesystem::file_size(wal, ec) > 0 && !ec) {
-            missed = " The changes still in " + wal.string() + " cannot be read here.";
-        }
-        try {
-            sqlite3_close_v2(OpenDatabase(file_, cache_, Mode::Immutable));
-        } catch (const OpenProblem& problem) {
-            cache_.clear();
-            Debug::LogError("[SettingsStore] Cannot read the saved settings file " + file_.string() + " (" +
-                            problem.reason + "). The file is left untouched." + kKeptInMemory);
-            return;
-        }
+    loaded_ = cache_;
+    readOnly_ = exists;
+    if (!exists) {
+        SetStatusLocked(State::NotSaving, Reason::Unusable,
+                        "Cannot create the saved settings file " + file_.string() + " (" + why + ")." + kKeptInMemory);
+    } else {
+        SetStatusLocked(State::NotSaving, forGood ? Reason::ReadOnly : Reason::DiskFull,
+                        "The saved settings in " + file_.string() + " were read, but the file cannot be written (" +
+                            why + "). Progress made in this run will not be saved." + missed);
     }
-    readOnly_ = true;
-    Debug::LogError("[SettingsStore] The saved settings in " + file_.string() + " were read, but the file cannot be written (" +
-                    why + "). Progress made in this run will not be saved." + missed);
+    Debug::LogError("[SettingsStore] " + status_.detail);
 }
 
-void SettingsStore::PrepareStatements() {
+bool SettingsStore::AttachLocked(sqlite3* db) {
+    db_ = db;
+    PrepareStatementsLocked();
+    if (!db_) return false;
+    reopen_ = false;
+    StartBackgroundLocked();
+    return true;
+}
+
+void SettingsStore::PrepareStatementsLocked() {
     auto prepare = [&](const char* sql) {
         sqlite3_stmt* statement = nullptr;
         sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
@@ -396,30 +514,16 @@ void SettingsStore::PrepareStatements() {
     delete_ = prepare("DELETE FROM settings WHERE key = ?1");
     deleteAll_ = prepare("DELETE FROM settings");
     if (!upsert_ || !delete_ || !deleteAll_) {
-        Debug::LogError("[SettingsStore] Cannot prepare the statements for " + file_.string() + " (" +
-                        sqlite3_errmsg(db_) + ")." + kKeptInMemory);
-        Close();
+        SetStatusLocked(State::NotSaving, Reason::Unusable,
+                        "Cannot prepare the statements for " + file_.string() + " (" + sqlite3_errmsg(db_) + ")." +
+                            kKeptInMemory);
+        Debug::LogError("[SettingsStore] " + status_.detail);
+        CloseDatabaseLocked();
+        loaded_ = cache_;
     }
 }
 
-void SettingsStore::Close() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    retryWake_.notify_all();
-    if (retrier_.joinable()) retrier_.join();
-
-    std::lock_guard lock(mutex_);
-    if (db_ && (!pending_.empty() || pendingDeleteAll_)) {
-        // The last chance for what is still kept: wait as long as a flush would.
-        sqlite3_busy_timeout(db_, kFlushWaitMs);
-        if (!CommitPendingLocked()) {
-            Debug::LogError("[SettingsStore] " + std::to_string(pending_.size() + (pendingDeleteAll_ ? 1 : 0)) +
-                            " saved settings could not be written to " + file_.string() + " (" + sqlite3_errmsg(db_) +
-                            ") and are lost: " + PendingKeys());
-        }
-    }
+void SettingsStore::CloseDatabaseLocked() {
     for (sqlite3_stmt** statement : {&upsert_, &delete_, &deleteAll_}) {
         sqlite3_finalize(*statement);
         *statement = nullptr;
@@ -428,17 +532,88 @@ void SettingsStore::Close() {
     db_ = nullptr;
 }
 
-bool SettingsStore::IsPersistent() const { return db_ != nullptr; }
+void SettingsStore::Close() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (background_.joinable()) background_.join();
+
+    std::lock_guard lock(mutex_);
+    // A transaction still open when the store ends: its writes are as good as any.
+    Merge(pending_, pendingDeleteAll_, std::move(staged_), stagedDeleteAll_);
+    staged_.clear();
+    if (db_ && (!pending_.empty() || pendingDeleteAll_)) {
+        // The last chance for what is still kept: wait as long as a flush would.
+        sqlite3_busy_timeout(db_, kFlushWaitMs);
+        if (!CommitPendingLocked()) {
+            Debug::LogError("[SettingsStore] " + std::to_string(pending_.size() + (pendingDeleteAll_ ? 1 : 0)) +
+                            " saved settings could not be written to " + file_.string() + " (" + sqlite3_errmsg(db_) +
+                            ") and are lost: " + PendingKeys());
+        }
+    } else if (!db_ && (!pending_.empty() || pendingDeleteAll_)) {
+        Debug::LogError("[SettingsStore] " + std::to_string(pending_.size() + (pendingDeleteAll_ ? 1 : 0)) +
+                        " saved settings could not be written to " + file_.string() + " and are lost: " +
+                        PendingKeys());
+    }
+    CloseDatabaseLocked();
+}
+
+bool SettingsStore::IsPersistent() const {
+    std::lock_guard lock(mutex_);
+    return db_ != nullptr;
+}
+
+SettingsStore::Status SettingsStore::GetStatus() const {
+    std::lock_guard lock(mutex_);
+    return status_;
+}
+
+bool SettingsStore::WaitUntilOpen(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex_);
+    return opened_.wait_for(lock, timeout, [&] { return !waiting_; });
+}
 
 std::size_t SettingsStore::PendingCount() const {
     std::lock_guard lock(mutex_);
     return pending_.size() + (pendingDeleteAll_ ? 1 : 0);
 }
 
+std::vector<std::string> SettingsStore::UnsavedKeys() const {
+    std::lock_guard lock(mutex_);
+    std::set<std::string> keys;
+    for (const auto& [key, value] : pending_) keys.insert(key);
+    for (const auto& [key, value] : staged_) keys.insert(key);
+    const bool cannotSave = status_.state == State::NotSaving || (waiting_ && usedWhileWaiting_);
+    if (cannotSave || pendingDeleteAll_ || stagedDeleteAll_) {
+        for (const auto& [key, value] : cache_) {
+            const auto found = loaded_.find(key);
+            if (found == loaded_.end() || found->second != value) keys.insert(key);
+        }
+        for (const auto& [key, value] : loaded_)
+            if (!cache_.contains(key)) keys.insert(key);
+    }
+    return {keys.begin(), keys.end()};
+}
+
+void SettingsStore::SetFolderGuard(FolderGuard guard) {
+    std::lock_guard lock(mutex_);
+    guard_ = std::move(guard);
+}
+
 std::string SettingsStore::PendingKeys() const {
     std::string keys = pendingDeleteAll_ ? "(delete every setting)" : "";
-    for (const auto& [key, value] : pending_) keys += (keys.empty() ? "'" : ", '") + key + "'";
-    return keys;
+    for (const auto& [key, value] : pending_) keys += (keys.empty() ? "'" : ", '") + Excerpt(key, 40) + "'";
+    return Excerpt(keys);
+}
+
+void SettingsStore::SetStatusLocked(State state, Reason reason, std::string detail) {
+    if (state == status_.state && reason == status_.reason) return;
+    status_.state = state;
+    status_.reason = reason;
+    status_.detail = std::move(detail);
+    ++status_.serial;
 }
 
 bool SettingsStore::Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
@@ -470,6 +645,9 @@ bool SettingsStore::RunDelete(const std::string& key) {
 
 bool SettingsStore::CommitPendingLocked() {
     if (pending_.empty() && !pendingDeleteAll_) return true;
+    if (!db_) return false;
+    // A write into a file that was deleted would be lost with it.
+    if (!CheckFileLocked()) return db_ && pending_.empty() && !pendingDeleteAll_;
     // The usual case, one change, is one statement in a transaction of its own.
     const bool single = pending_.size() == 1 && !pendingDeleteAll_;
     bool ok = single || Exec("BEGIN IMMEDIATE");
@@ -481,10 +659,18 @@ bool SettingsStore::CommitPendingLocked() {
         ok = it->second ? RunUpsert(it->first, *it->second) : RunDelete(it->first);
     if (ok && !single) ok = Exec("COMMIT");
     if (!ok) {
+        const int rc = sqlite3_extended_errcode(db_);
+        const OpenProblem::Kind kind = KindOf(rc, sqlite3_system_errno(db_));
         const std::string reason = sqlite3_errmsg(db_);
         if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
+        SetStatusLocked(State::Retrying,
+                        kind == OpenProblem::NoSpace ? Reason::DiskFull
+                        : kind == OpenProblem::Busy  ? Reason::FileBusy
+                                                     : Reason::WriteFailed,
+                        "Cannot save " + PendingKeys() + " in " + file_.string() + " (" + reason +
+                            "). The values are kept and saved as soon as the file can be written.");
         ReportFailure(reason);
-        StartRetries();
+        wake_.notify_all();
         return false;
     }
     if (failing_) {
@@ -492,6 +678,7 @@ bool SettingsStore::CommitPendingLocked() {
                    " kept settings are now saved in " + file_.string());
         failing_ = false;
     }
+    if (status_.state == State::Retrying) SetStatusLocked(State::Saving, Reason::None, "");
     pending_.clear();
     pendingDeleteAll_ = false;
     return true;
@@ -504,39 +691,163 @@ void SettingsStore::ReportFailure(const std::string& reason) {
                     "). The values are kept and saved as soon as the file can be written.");
 }
 
-void SettingsStore::StartRetries() {
-    if (stopping_ || retrier_.joinable()) return;
-    retrier_ = std::thread([this] { RetryLoop(); });
+void SettingsStore::StartBackgroundLocked() {
+    if (stopping_ || background_.joinable()) return;
+    background_ = std::thread([this] { BackgroundLoop(); });
 }
 
-void SettingsStore::RetryLoop() {
-    constexpr auto kRetryInterval = std::chrono::milliseconds(200);
+void SettingsStore::BackgroundLoop() {
     std::unique_lock lock(mutex_);
+    auto nextWatch = std::chrono::steady_clock::now() + kWatchInterval;
     while (!stopping_) {
-        retryWake_.wait_for(lock, kRetryInterval);
-        if (!stopping_ && db_) CommitPendingLocked();
+        const bool retrying = reopen_ || !pending_.empty() || pendingDeleteAll_;
+        const auto now = std::chrono::steady_clock::now();
+        wake_.wait_until(lock, retrying ? std::min(now + kRetryInterval, nextWatch) : nextWatch);
+        if (stopping_) break;
+        if (reopen_) TryReopenLocked();
+        else if (db_ && (!pending_.empty() || pendingDeleteAll_)) CommitPendingLocked();
+        if (std::chrono::steady_clock::now() < nextWatch) continue;
+        nextWatch = std::chrono::steady_clock::now() + kWatchInterval;
+        if (!db_) continue;
+        if (guard_ && !guard_()) {
+            FolderTakenLocked();
+            continue;
+        }
+        CheckFileLocked();
     }
+}
+
+// The mutex is held throughout: the file is small, and the open does not wait for it.
+void SettingsStore::TryReopenLocked() {
+    std::map<std::string, SettingValue, std::less<>> found;
+    sqlite3* db = nullptr;
+    std::optional<OpenProblem> problem;
+    try {
+        db = OpenDatabase(file_, found, Mode::ReadWrite);
+    } catch (const OpenProblem& p) {
+        problem = p;
+    }
+    if (!waiting_) {
+        // A full disk, or a folder made again: what the store holds is this run's truth, and the
+        // file gets all that is kept.
+        if (!db) return;
+        if (!AttachLocked(db)) return;
+        const bool remade = remaking_;
+        // Still set while the values go in: a file that vanishes again is not chased in a loop.
+        const bool saved = CommitPendingLocked();
+        remaking_ = false;
+        if (!saved) return;
+        SetStatusLocked(State::Saving, remade ? Reason::FolderRemade : Reason::None,
+                        remade ? "The saved settings file " + file_.string() +
+                                     " was made again; every value of this run is saved in it."
+                               : "");
+        Debug::Log("[SettingsStore] " + file_.string() + " can be written again; saving");
+        return;
+    }
+    if (problem && problem->kind == OpenProblem::Busy) return;
+    waiting_ = false;
+    opened_.notify_all();
+    if (usedWhileWaiting_) {
+        // The run has shown and changed its own values meanwhile: loading the file under it, or
+        // writing those values into it, would mix two games. The file is kept for the next run.
+        if (db) sqlite3_close_v2(db);
+        reopen_ = false;
+        SetStatusLocked(State::NotSaving, Reason::StartedWithout,
+                        "The saved settings file " + file_.string() +
+                            " became free after this run had gone on without it. It is left as it is, and this "
+                            "run's progress is not saved; restart the game to play with it.");
+        Debug::LogError("[SettingsStore] " + status_.detail);
+        return;
+    }
+    if (!db) {
+        OpenFailed(problem->kind, problem->reason);
+        return;
+    }
+    cache_ = std::move(found);
+    ++generation_;
+    if (!AttachLocked(db)) return;
+    SetStatusLocked(State::Saving, Reason::LoadedLate,
+                    "The saved settings file " + file_.string() + " is free now: the settings are loaded and saved.");
+    Debug::Log("[SettingsStore] " + status_.detail);
+}
+
+bool SettingsStore::CheckFileLocked() {
+    if (!IsMissing(file_)) return true;
+    FileGoneLocked();
+    return false;
+}
+
+void SettingsStore::FileGoneLocked() {
+    if (remaking_) return;
+    Debug::LogError("[SettingsStore] " + file_.string() +
+                    " is gone: the data folder was deleted, or the file removed, while the game ran. Both are made "
+                    "again, and every value of this run is written to the new file.");
+    // The journal of the deleted file must stay where it is: another copy of the game may have
+    // made the folder again by now, with a journal of its own under the same name.
+    int persist = 1;
+    sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+    CloseDatabaseLocked();
+    if (guard_ && !guard_()) {
+        FolderTakenLocked();
+        return;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(file_.parent_path(), ec);
+    for (const char* leftover : {"-wal", "-shm"}) std::filesystem::remove(WithSuffix(file_, leftover), ec);
+    pending_.clear();
+    pendingDeleteAll_ = false;
+    for (const auto& [key, value] : cache_) pending_.emplace(key, value);
+    remaking_ = reopen_ = true;
+    SetStatusLocked(State::Retrying, Reason::FolderRemade,
+                    file_.string() + " was deleted while the game ran; it is made again with this run's values.");
+    TryReopenLocked();
+}
+
+void SettingsStore::FolderTakenLocked() {
+    if (db_) {
+        int persist = 1;
+        sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+    }
+    CloseDatabaseLocked();
+    reopen_ = remaking_ = false;
+    loaded_.clear();
+    pending_.clear();
+    pendingDeleteAll_ = false;
+    SetStatusLocked(State::NotSaving, Reason::FolderTaken,
+                    "Another copy of the game took the data folder " + file_.parent_path().string() +
+                        " after it was deleted. This run's progress is not saved.");
+    Debug::LogError("[SettingsStore] " + status_.detail);
 }
 
 bool SettingsStore::Write(std::string_view key, std::optional<SettingValue> value) {
     std::lock_guard lock(mutex_);
+    if (waiting_) usedWhileWaiting_ = true;
+    auto it = cache_.find(key);
     if (value) {
-        auto it = cache_.find(key);
         if (it == cache_.end()) {
             cache_.emplace(std::string(key), *value);
-        } else {
+            ++generation_;
+        } else if (it->second != *value) {
             it->second = *value;
+            ++generation_;
         }
-    } else if (auto it = cache_.find(key); it != cache_.end()) {
+    } else if (it != cache_.end()) {
         cache_.erase(it);
+        ++generation_;
     }
-    if (!db_) return !readOnly_;
-    auto it = pending_.find(key);
-    if (it == pending_.end()) {
-        pending_.emplace(std::string(key), std::move(value));
-    } else {
-        it->second = std::move(value);
+    Changes change;
+    change.emplace(std::string(key), std::move(value));
+    return SaveLocked(std::move(change), false);
+}
+
+bool SettingsStore::SaveLocked(Changes changes, bool deleteAll) {
+    if (file_.empty()) return true;  // a memory store
+    if (transactionDepth_ > 0) {
+        Merge(staged_, stagedDeleteAll_, std::move(changes), deleteAll);
+        return true;
     }
+    if (waiting_ || status_.state == State::NotSaving) return false;
+    Merge(pending_, pendingDeleteAll_, std::move(changes), deleteAll);
     return CommitPendingLocked();
 }
 
@@ -552,19 +863,27 @@ bool SettingsStore::DeleteKey(std::string_view key) { return Write(key, std::nul
 
 bool SettingsStore::DeleteAll() {
     std::lock_guard lock(mutex_);
+    if (waiting_) usedWhileWaiting_ = true;
+    if (!cache_.empty()) ++generation_;
     cache_.clear();
-    if (!db_) return !readOnly_;
-    pending_.clear();
-    pendingDeleteAll_ = true;
-    return CommitPendingLocked();
+    return SaveLocked({}, true);
 }
 
 bool SettingsStore::Flush() {
     std::lock_guard lock(mutex_);
-    if (!db_) return !readOnly_;
+    if (file_.empty()) return true;
+    if (!db_) {
+        if (!pending_.empty() || pendingDeleteAll_) {
+            Debug::LogError("[SettingsStore] Cannot write " + PendingKeys() + " to " + file_.string() + " (" +
+                            status_.detail + "). They are kept and saved as soon as the file can be written, but "
+                            "lost if the game ends first.");
+        }
+        return false;
+    }
     // Pause and quit may wait a little longer than a frame for what is still kept.
     sqlite3_busy_timeout(db_, kFlushWaitMs);
     const bool written = CommitPendingLocked();
+    if (!db_) return false;  // the file was gone and could not be made again
     const int rc = written ? sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr)
                            : SQLITE_OK;
     const std::string reason = sqlite3_errmsg(db_);
@@ -583,6 +902,7 @@ bool SettingsStore::Flush() {
 
 std::optional<SettingValue> SettingsStore::Get(std::string_view key) const {
     std::lock_guard lock(mutex_);
+    if (waiting_) usedWhileWaiting_ = true;
     auto it = cache_.find(key);
     if (it == cache_.end()) return std::nullopt;
     return it->second;
@@ -590,29 +910,34 @@ std::optional<SettingValue> SettingsStore::Get(std::string_view key) const {
 
 std::int32_t SettingsStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
     std::lock_guard lock(mutex_);
+    if (waiting_) usedWhileWaiting_ = true;
     const auto* value = Find<std::int32_t>(cache_, key);
     return value ? *value : defaultValue;
 }
 
 float SettingsStore::GetFloat(std::string_view key, float defaultValue) const {
     std::lock_guard lock(mutex_);
+    if (waiting_) usedWhileWaiting_ = true;
     const auto* value = Find<float>(cache_, key);
     return value ? *value : defaultValue;
 }
 
 std::string SettingsStore::GetString(std::string_view key, std::string_view defaultValue) const {
     std::lock_guard lock(mutex_);
+    if (waiting_) usedWhileWaiting_ = true;
     const auto* value = Find<std::string>(cache_, key);
     return value ? *value : std::string(defaultValue);
 }
 
 bool SettingsStore::HasKey(std::string_view key) const {
     std::lock_guard lock(mutex_);
+    if (waiting_) usedWhileWaiting_ = true;
     return cache_.find(key) != cache_.end();
 }
 
 std::vector<SettingEntry> SettingsStore::Entries() const {
     std::lock_guard lock(mutex_);
+    if (waiting_) usedWhileWaiting_ = true;
     std::vector<SettingEntry> entries;
     entries.reserve(cache_.size());
     for (const auto& [key, value] : cache_) entries.push_back({key, value});
@@ -621,7 +946,13 @@ std::vector<SettingEntry> SettingsStore::Entries() const {
 
 std::size_t SettingsStore::Size() const {
     std::lock_guard lock(mutex_);
+    if (waiting_) usedWhileWaiting_ = true;
     return cache_.size();
+}
+
+std::uint64_t SettingsStore::Generation() const {
+    std::lock_guard lock(mutex_);
+    return generation_;
 }
 
 }  // namespace engine

@@ -10,10 +10,6 @@ namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
-std::size_t LineAt(std::string_view text, std::size_t offset) {
-    return 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + offset, '\n'));
-}
-
 }  // namespace
 
 bool CsvRow::IsBlank() const {
@@ -50,77 +46,110 @@ std::size_t FindInvalidUtf8(std::string_view text) {
     return std::string_view::npos;
 }
 
-std::vector<CsvRow> ParseCsv(std::string_view text, std::string_view sourceName) {
-    const std::string source(sourceName);
-    if (text.substr(0, kBom.size()) == kBom) text.remove_prefix(kBom.size());
-    if (const std::size_t bad = FindInvalidUtf8(text); bad != std::string_view::npos) {
-        throw CsvError(source, LineAt(text, bad),
-                       fmt::format("invalid UTF-8 byte 0x{:02X} (is the file saved as UTF-8?)",
-                                   static_cast<unsigned char>(text[bad])));
-    }
+namespace {
 
-    std::vector<CsvRow> rows;
+// A record that cannot be read, and where reading may go on.
+struct RecordError {
+    CsvError error;
+    std::size_t resumeAt;
+    std::size_t resumeLine;
+};
+
+// The position just after the line end at or after `p` (the end of the text when there is none).
+std::size_t AfterLine(std::string_view text, std::size_t p) {
+    const std::size_t end = text.find('\n', p);
+    return end == std::string_view::npos ? text.size() : end + 1;
+}
+
+// Reads the record at `pos` (its first line is `line`), moving both past its line end.
+CsvRow ReadRecord(std::string_view text, std::size_t& pos, std::size_t& line, const std::string& source) {
     const std::size_t n = text.size();
-    std::size_t pos = 0;
-    std::size_t line = 1;
+    const std::size_t start = pos;
+    const std::size_t startLine = line;
     auto atLineEnd = [&](std::size_t p) {
         return text[p] == '\n' || (text[p] == '\r' && p + 1 < n && text[p + 1] == '\n');
     };
-
-    while (pos < n) {
-        CsvRow row;
-        row.line = line;
-        while (true) {
-            std::string cell;
-            if (text[pos] == '"') {
-                const std::size_t openLine = line;
-                ++pos;
-                while (true) {
-                    if (pos >= n) {
-                        throw CsvError(source, openLine,
-                                       "unterminated quoted field (the quote opened on this line "
-                                       "is never closed)");
-                    }
-                    const char c = text[pos];
-                    if (c == '"') {
-                        if (pos + 1 < n && text[pos + 1] == '"') {
-                            cell += '"';
-                            pos += 2;
-                            continue;
-                        }
-                        ++pos;
-                        break;
-                    }
-                    if (c == '\n') ++line;
-                    cell += c;
-                    ++pos;
-                }
-                if (pos < n && text[pos] != ',' && !atLineEnd(pos)) {
-                    throw CsvError(source, line,
-                                   "unexpected text after a closing quote (a quote inside a quoted "
-                                   "field must be doubled: \"\")");
-                }
-            } else {
-                const std::size_t start = pos;
-                while (pos < n && text[pos] != ',' && !atLineEnd(pos)) ++pos;
-                cell.assign(text.substr(start, pos - start));
-            }
-            row.cells.push_back(std::move(cell));
-
-            if (pos >= n) break;
-            if (text[pos] == ',') {
-                ++pos;
+    CsvRow row;
+    row.line = line;
+    while (true) {
+        std::string cell;
+        if (text[pos] == '"') {
+            ++pos;
+            while (true) {
                 if (pos >= n) {
-                    row.cells.emplace_back();  // "a," at the very end: the last field is empty
+                    throw RecordError{CsvError(source, startLine,
+                                               "unterminated quoted field (the quote opened on this line is never "
+                                               "closed)"),
+                                      AfterLine(text, start), startLine + 1};
+                }
+                const char c = text[pos];
+                if (c == '"') {
+                    if (pos + 1 < n && text[pos + 1] == '"') {
+                        cell += '"';
+                        pos += 2;
+                        continue;
+                    }
+                    ++pos;
                     break;
                 }
-                continue;
+                if (c == '\n') ++line;
+                cell += c;
+                ++pos;
             }
-            pos += text[pos] == '\r' ? 2 : 1;
-            ++line;
-            break;
+            if (pos < n && text[pos] != ',' && !atLineEnd(pos)) {
+                std::string problem =
+                    "unexpected text after a closing quote (a quote inside a quoted field must be doubled: \"\")";
+                if (line != startLine) problem += " in the row that starts on line " + std::to_string(startLine);
+                throw RecordError{CsvError(source, line, std::move(problem)), AfterLine(text, pos), line + 1};
+            }
+        } else {
+            const std::size_t cellStart = pos;
+            while (pos < n && text[pos] != ',' && !atLineEnd(pos)) ++pos;
+            cell.assign(text.substr(cellStart, pos - cellStart));
         }
-        rows.push_back(std::move(row));
+        row.cells.push_back(std::move(cell));
+
+        if (pos >= n) break;
+        if (text[pos] == ',') {
+            ++pos;
+            if (pos >= n) {
+                row.cells.emplace_back();  // "a," at the very end: the last field is empty
+                break;
+            }
+            continue;
+        }
+        pos += text[pos] == '\r' ? 2 : 1;
+        ++line;
+        break;
+    }
+    if (const std::size_t bad = FindInvalidUtf8(text.substr(start, pos - start)); bad != std::string_view::npos) {
+        const std::string_view before = text.substr(start, bad);
+        const std::size_t badLine = startLine + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+        throw RecordError{CsvError(source, badLine,
+                                   fmt::format("invalid UTF-8 byte 0x{:02X} (is the file saved as UTF-8?)",
+                                               static_cast<unsigned char>(text[start + bad]))),
+                          pos, line};
+    }
+    return row;
+}
+
+}  // namespace
+
+std::vector<CsvRow> ParseCsv(std::string_view text, std::string_view sourceName, std::vector<CsvError>* skipped) {
+    const std::string source(sourceName);
+    if (text.substr(0, kBom.size()) == kBom) text.remove_prefix(kBom.size());
+    std::vector<CsvRow> rows;
+    std::size_t pos = 0;
+    std::size_t line = 1;
+    while (pos < text.size()) {
+        try {
+            rows.push_back(ReadRecord(text, pos, line, source));
+        } catch (RecordError& e) {
+            if (!skipped) throw e.error;
+            skipped->push_back(std::move(e.error));
+            pos = e.resumeAt;
+            line = e.resumeLine;
+        }
     }
     return rows;
 }

@@ -28,10 +28,14 @@ public:
     using SourceError::SourceError;
 };
 
-// Every record of `text`, in order; a final line end does not start another record. Throws
-// CsvError (naming sourceName and the line) for an unterminated quoted field, text after a
-// closing quote, or bytes that are not valid UTF-8.
-std::vector<CsvRow> ParseCsv(std::string_view text, std::string_view sourceName);
+// Every record of `text`, in order; a final line end does not start another record. A record
+// with an unterminated quoted field, text after a closing quote, or bytes that are not valid
+// UTF-8 is an error naming sourceName and the line. Without `skipped` the first one throws
+// CsvError; with it, the record is left out, its error added to `skipped`, and reading goes on
+// at the next line (after the line the quote opened on, or the line where the text after a
+// closing quote is), so one broken row costs that row only.
+std::vector<CsvRow> ParseCsv(std::string_view text, std::string_view sourceName,
+                             std::vector<CsvError>* skipped = nullptr);
 
 // Offset of the first byte that does not belong to a valid UTF-8 sequence (overlong forms,
 // surrogates and code points above U+10FFFF are invalid), or npos when the text is valid.

@@ -1,7 +1,7 @@
 #include "engine/text/Fonts.h"
 
-
 #include "engine/app/Application.h"
+#include "engine/core/Context.h"
 #include "engine/io/File.h"
 #include "engine/io/Json.h"
 #include "engine/io/JsonContext.h"
@@ -14,10 +14,11 @@ namespace {
 
 FontBackend* g_backend = nullptr;
 
-std::filesystem::path& ConfiguredRoot() {
-    static std::filesystem::path root;
-    return root;
-}
+struct FontRoot {
+    std::filesystem::path root;
+};
+
+std::filesystem::path& ConfiguredRoot() { return Context::Current().Get<FontRoot>().root; }
 
 // A resource path names a file below the root: no absolute paths and no way out of the folder.
 std::optional<std::filesystem::path> ResourceFile(std::string_view path, std::string_view extension) {

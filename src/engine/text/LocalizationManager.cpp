@@ -6,9 +6,12 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Context.h"
 #include "engine/io/File.h"
 #include "engine/log/Debug.h"
+#include "engine/log/Excerpt.h"
 #include "engine/text/Csv.h"
+#include "engine/text/FormatPattern.h"
 
 namespace engine {
 
@@ -35,10 +38,7 @@ struct State {
     std::set<std::pair<std::string, std::string>, std::less<>> warned;
 };
 
-State& Current() {
-    static State state;
-    return state;
-}
+State& Current() { return Context::Current().Get<State>(); }
 
 std::string_view Trim(std::string_view s) {
     constexpr std::string_view kSpace = " \t\r\n";
@@ -54,15 +54,28 @@ std::string MissingLanguages(const std::vector<std::string>& languages, std::siz
     return names;
 }
 
-Table BuildTable(std::string_view text, const std::string& source) {
-    std::vector<CsvRow> rows;
-    try {
-        rows = ParseCsv(text, source);
-    } catch (const CsvError& e) {
-        throw LocalizationError(e.Source(), e.Line(), e.Problem());
-    }
+// Logs a row the table leaves out: "SOURCE:LINE: PROBLEM; the row is skipped".
+void SkipRow(const std::string& source, std::size_t line, std::string_view problem) {
+    Debug::LogError(fmt::format("{}{}:{}: {}; the row is skipped", kTag, source, line, problem));
+}
 
-    if (rows.empty() || rows.front().IsBlank())
+// Why `key`'s texts cannot be used, or "".
+std::string CheckTexts(const Table& table, const std::vector<std::string>& texts) {
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (auto problem = CheckFormatPattern(texts[i]))
+            return fmt::format("its {} text is not a pattern the game can use: {}", table.languages[i], *problem);
+    }
+    return {};
+}
+
+Table BuildTable(std::string_view text, const std::string& source) {
+    std::vector<CsvError> broken;
+    std::vector<CsvRow> rows = ParseCsv(text, source, &broken);
+    // Without its header the table cannot be read at all.
+    if (!broken.empty() && broken.front().Line() == 1) {
+        throw LocalizationError(source, 1, broken.front().Problem());
+    }
+    if (rows.empty() || rows.front().IsBlank() || rows.front().line != 1)
         throw LocalizationError(source, 1, "missing header row (expected: Key,<language>,...)");
 
     Table table;
@@ -81,40 +94,49 @@ Table BuildTable(std::string_view text, const std::string& source) {
         for (const std::string& other : table.languages) {
             if (other == name) {
                 throw LocalizationError(source, header.line,
-                                        fmt::format("language \"{}\" appears twice in the header", name));
+                                        fmt::format("language \"{}\" appears twice in the header", Excerpt(name)));
             }
         }
         table.languages.push_back(name);
     }
 
+    // A bad row costs that row only: it is logged with its line and the others load.
+    for (const CsvError& e : broken) SkipRow(source, e.Line(), e.Problem());
     const std::size_t columns = header.cells.size();
     for (std::size_t r = 1; r < rows.size(); ++r) {
         CsvRow& row = rows[r];
         if (row.IsBlank()) continue;
         if (row.cells.size() > columns) {
-            throw LocalizationError(
-                source, row.line,
-                fmt::format("the row has {} cells but the header has {} (an unquoted comma in a text?)",
-                            row.cells.size(), columns));
+            SkipRow(source, row.line,
+                    fmt::format("the row has {} cells but the header has {} (an unquoted comma in a text?)",
+                                row.cells.size(), columns));
+            continue;
         }
         std::string key(Trim(row.cells.front()));
-        if (key.empty()) throw LocalizationError(source, row.line, "the row has texts but no key");
-        if (const auto it = table.entries.find(key); it != table.entries.end()) {
-            throw LocalizationError(source, row.line,
-                                    fmt::format("duplicate key \"{}\" (first defined on line {})", key,
-                                                it->second.line));
+        if (key.empty()) {
+            SkipRow(source, row.line, "the row has texts but no key");
+            continue;
         }
-        if (row.cells.size() < columns) {
-            // Kept, so the other languages still show; the missing texts show the key.
-            Debug::LogWarning(fmt::format("{}{}:{}: the row \"{}\" has {} cells but the header has {}; the texts of {} "
-                                          "are missing",
-                                          kTag, source, row.line, key, row.cells.size(), columns,
-                                          MissingLanguages(table.languages, row.cells.size() - 1)));
+        if (const auto it = table.entries.find(key); it != table.entries.end()) {
+            SkipRow(source, row.line,
+                    fmt::format("duplicate key \"{}\" (first defined on line {})", Excerpt(key), it->second.line));
+            continue;
         }
         Entry entry;
         entry.line = row.line;
         entry.texts.assign(std::make_move_iterator(row.cells.begin() + 1),
                            std::make_move_iterator(row.cells.end()));
+        if (const std::string problem = CheckTexts(table, entry.texts); !problem.empty()) {
+            SkipRow(source, row.line, fmt::format("the row \"{}\": {}", Excerpt(key), problem));
+            continue;
+        }
+        if (row.cells.size() < columns) {
+            // Kept, so the other languages still show; the missing texts show the key.
+            Debug::LogWarning(fmt::format("{}{}:{}: the row \"{}\" has {} cells but the header has {}; the texts of {} "
+                                          "are missing",
+                                          kTag, source, row.line, Excerpt(key), row.cells.size(), columns,
+                                          MissingLanguages(table.languages, row.cells.size() - 1)));
+        }
         entry.texts.resize(table.languages.size());
         table.entries.emplace(std::move(key), std::move(entry));
     }
@@ -127,10 +149,10 @@ void WarnOnce(State& state, std::string_view key, std::string_view problem) {
     state.warned.insert(std::move(pair));
     if (state.currentLanguage.empty()) {
         Debug::LogWarning(fmt::format("{}{} for key \"{}\" (no table loaded); showing the key", kTag,
-                                      problem, key));
+                                      problem, Excerpt(key)));
     } else {
         Debug::LogWarning(fmt::format("{}{} for key \"{}\" in language \"{}\"; showing the key", kTag,
-                                      problem, key, state.currentLanguage));
+                                      problem, Excerpt(key), state.currentLanguage));
     }
 }
 
@@ -207,7 +229,7 @@ bool LocalizationManager::SetCurrentLanguage(std::string_view language) {
             return true;
         }
     }
-    Debug::LogWarning(fmt::format("{}unknown language \"{}\"; keeping \"{}\"", kTag, language,
+    Debug::LogWarning(fmt::format("{}unknown language \"{}\"; keeping \"{}\"", kTag, Excerpt(language),
                                   state.currentLanguage));
     return false;
 }

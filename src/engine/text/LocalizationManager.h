@@ -6,7 +6,10 @@
 // the key column (any name), every further column is a language named as the header names it
 // ("English", "ChineseSimplified", ...). Each further row is a key and its texts; blank lines
 // are skipped and a row with fewer cells than the header has empty texts for the rest (the load
-// logs a warning naming its line, key and missing languages).
+// logs a warning naming its line, key and missing languages). A row that cannot be used (a
+// duplicate key, more cells than the header, no key, an unterminated quote, text after a
+// closing quote, invalid UTF-8, a text that is not a format pattern the game can use: see
+// CheckFormatPattern) is left out with an error naming FILE:LINE, and the other rows load.
 //
 // A missing key, or an empty text in the current language, reads as the key itself and logs one
 // warning per key and language. After a load the current language is kept when the new table has
@@ -33,9 +36,8 @@ public:
 
 class LocalizationManager {
 public:
-    // Replace the table. On a malformed source (unreadable file, missing header, a language
-    // column without a name or named twice, unterminated quote, text after a closing quote,
-    // invalid UTF-8, a row with more cells than the header, an empty or duplicate key) they throw
+    // Replace the table. When the source cannot be read as a table at all (unreadable file, a
+    // missing or broken header, a language column without a name or named twice) they throw
     // LocalizationError and the previous table stays as it was.
     static void Load(const std::filesystem::path& path);
     static void LoadFromString(std::string_view text, std::string_view sourceName);

@@ -157,7 +157,7 @@ double TweenCore::PositionAt(double t) const {
 }
 
 bool TweenCore::Write(double position) {
-    double v[3];
+    double v[3] = {0, 0, 0};
     const double e = EvaluateEase(ease, position);
     for (int i = 0; i < dims; ++i) {
         // The ends are written exactly; in between the curve may overshoot (Back).

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/core/Context.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
@@ -17,22 +18,30 @@ void Canvas::SetSortingLayerName(std::string_view name) {
     if (SortingLayers::Find(name) < 0)
         throw std::invalid_argument(fmt::format("no sorting layer is named \"{}\"", name));
     sortingLayerName_ = std::string(name);
+    GameObject::NoteWatchedChange();
 }
 
 int Canvas::sortingLayerIndex() const { return SortingLayers::IndexForDrawing(sortingLayerName_); }
 
 namespace {
-std::vector<Canvas*>& Registry() {
-    static std::vector<Canvas*> v;
-    return v;
-}
+struct CanvasList {
+    std::vector<Canvas*> canvases;
+};
+std::vector<Canvas*>& Registry() { return Context::Current().Get<CanvasList>().canvases; }
 }  // namespace
 
 const std::vector<Canvas*>& Canvas::activeCanvases() { return Registry(); }
 
-Canvas::~Canvas() { std::erase(Registry(), this); }
+// The registry decides the root canvases: a change to it is a change to the UI's shape.
+Canvas::~Canvas() {
+    std::erase(Registry(), this);
+    GameObject::NoteWatchedChange();
+}
 
-void Canvas::OnDisable() { std::erase(Registry(), this); }
+void Canvas::OnDisable() {
+    std::erase(Registry(), this);
+    GameObject::NoteWatchedChange();
+}
 
 Canvas* Canvas::Of(const GameObject* go) {
     for (Transform* t = go ? go->transform() : nullptr; t; t = t->parent())
@@ -59,6 +68,7 @@ void Canvas::Awake() {
 
 void Canvas::OnEnable() {
     if (std::find(Registry().begin(), Registry().end(), this) == Registry().end()) Registry().push_back(this);
+    GameObject::NoteWatchedChange();
     DriveRootRect();
 }
 

@@ -7,24 +7,42 @@
 namespace engine::ui {
 
 namespace {
+const std::vector<UINode::Link>& ChainOf(const GameObject* go) {
+    const UINode& node = NodeOf(go);
+    if (node.chainAt == GameObject::watchedChanges()) return node.chain;
+    node.chain.clear();
+    for (Transform* t = go->transform(); t; t = t->parent()) {
+        const GameObject* at = t->gameObject();
+        at->Watch();
+        const UINode& n = at == go ? node : NodeOf(at);
+        if (!(n.allKinds & (UIBehaviour::kGroup | UIBehaviour::kCanvas))) continue;
+        const size_t before = node.chain.size();
+        for (size_t i = 0; i < n.ui.size(); ++i) {
+            const uint32_t k = n.kinds[i];
+            if ((k & (UIBehaviour::kGroup | UIBehaviour::kCanvas)) && n.ui[i]->enabled())
+                node.chain.push_back({n.ui[i], (k & UIBehaviour::kGroup) != 0, false});
+        }
+        if (node.chain.size() > before) node.chain.back().lastOfObject = true;
+    }
+    node.chainAt = GameObject::watchedChanges();
+    return node.chain;
+}
+
 // Visits the enabled groups that apply to `go`, nearest first, until one ignores its parents
 // (or, when `stopAtSortingLayer`, until the object of a canvas that overrides sorting).
 template <class F>
 void ForEachGroup(const GameObject* go, bool stopAtSortingLayer, F&& f) {
-    for (Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
-        bool stop = false;
-        for (UIBehaviour* ub : NodeOf(t->gameObject()).ui) {
-            if (!ub->enabled()) continue;
-            const uint32_t k = ub->uiKinds();
-            if (k & UIBehaviour::kGroup) {
-                auto* g = static_cast<CanvasGroup*>(ub);
-                f(*g);
-                if (g->ignoreParentGroups) stop = true;
-            } else if ((k & UIBehaviour::kCanvas) && stopAtSortingLayer && static_cast<Canvas*>(ub)->overrideSorting) {
-                stop = true;
-            }
+    if (!go) return;
+    bool stop = false;
+    for (const UINode::Link& link : ChainOf(go)) {
+        if (link.group) {
+            const auto* g = static_cast<const CanvasGroup*>(link.behaviour);
+            f(*g);
+            if (g->ignoreParentGroups) stop = true;
+        } else if (stopAtSortingLayer && static_cast<const Canvas*>(link.behaviour)->overrideSorting) {
+            stop = true;
         }
-        if (stop) return;
+        if (stop && link.lastOfObject) return;
     }
 }
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/ui/ExecuteEvents.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/UIPass.h"
 #include "engine/ui/UIQuery.h"
 
@@ -19,9 +20,29 @@ void EventSystem::RaycastAll(Vector2 screenPoint, std::vector<RaycastResult>& re
 }
 
 RaycastResult EventSystem::RaycastTop(Vector2 screenPoint) const {
-    std::vector<RaycastResult> hits;
-    RaycastAll(screenPoint, hits);
-    return hits.empty() ? RaycastResult{} : hits.front();
+    RaycastAll(screenPoint, hits_);
+    return hits_.empty() ? RaycastResult{} : hits_.front();
+}
+
+RaycastResult EventSystem::CurrentHit(Vector2 pos, bool pointerChanged, bool& cast) {
+    // The widgets under the pointer are read only while the hierarchy stands as it was: one that
+    // went away changed it.
+    cast = pointerChanged || !last_.valid || !CurrentUIRevision().SameForTaps(last_.revision) ||
+           std::any_of(last_.under.begin(), last_.under.end(),
+                       [](const auto& g) { return g.first->raycastTarget != g.second; });
+    if (!cast) return last_.hit;
+    ++casts_;
+    const RaycastResult hit = RaycastTop(pos);
+    const UIFrame& frame = UIFrame::Shared();
+    last_.valid = true;
+    last_.position = pos;
+    last_.revision = frame.builtAt();
+    last_.hit = hit;
+    last_.under.clear();
+    frame.ForEachItemAt(pos, [&](const UIFrame::Item& item) {
+        last_.under.emplace_back(item.graphic, item.graphic->raycastTarget);
+    });
+    return hit;
 }
 
 bool EventSystem::IsPointerOverGameObject() const {
@@ -51,7 +72,16 @@ void EventSystem::OnEvents() {
     }
     pointer_.delta = pos - pointer_.position;
     pointer_.position = pos;
-    const RaycastResult hit = RaycastTop(pos);
+    const bool pointerChanged =
+        down || up || held != heldBefore_ || wheel != Vector2{} || !last_.valid || pos != last_.position;
+    heldBefore_ = held;
+    bool cast = false;
+    const RaycastResult hit = CurrentHit(pos, pointerChanged, cast);
+    // Nothing new under a resting pointer: no hover changes, no press, no drag, no wheel.
+    if (!cast) {
+        pointer_.scrollDelta = wheel;
+        return;
+    }
     pointer_.pointerCurrentRaycast = hit;
     // Handlers may destroy the hit object on the way.
     const Ref<GameObject> go = hit.gameObject;
@@ -137,9 +167,11 @@ void EventSystem::Release(GameObject* hit) {
 }
 
 void EventSystem::UpdateHover(GameObject* hit) {
-    std::vector<GameObject*> chain;
+    std::vector<GameObject*>& chain = chain_;
+    chain.clear();
     for (Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent()) chain.push_back(t->gameObject());
-    std::vector<Ref<GameObject>> old = std::move(hovered_);
+    std::vector<Ref<GameObject>>& old = hoveredBefore_;
+    old.swap(hovered_);
     hovered_.clear();
     for (auto& ref : old) {
         GameObject* g = ref.get();

@@ -1,10 +1,12 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/EventData.h"
+#include "engine/ui/UIPass.h"
 
 namespace engine::ui {
 
@@ -16,6 +18,11 @@ namespace engine::ui {
 // elsewhere clears the selection.
 // The top-most hit is the first widget taking taps in drawing order from the top (see Canvas).
 // Nothing happens until the pointer has first moved or pressed.
+// It casts the pointer only when there can be something new under it: the pointer moved, a
+// button or the wheel changed, or the UI changed since the last cast (its hierarchy, places,
+// groups or canvases as PrepareUI last found them, or the raycast-target switch of a widget under
+// the pointer). A resting pointer over a resting UI costs nothing. The cast uses the frame the
+// drawing and the queries share (UIFrame::Shared).
 // At the end of every frame (the render phase, headless too) it brings the UI up to date:
 // layouts, scroll clamps and transforms, so positions read by code and scripts are current.
 class EventSystem final : public EngineSystem {
@@ -39,8 +46,13 @@ public:
     void SetSelectedGameObject(GameObject* go);
 
     const PointerEventData& pointer() const { return pointer_; }
+    // The pointer casts made so far, for benchmarks and tests that check a resting pointer costs
+    // nothing.
+    uint64_t castCount() const { return casts_; }
 
 private:
+    // The top-most hit now, cast again only when something under the pointer may have changed.
+    RaycastResult CurrentHit(Vector2 pos, bool pointerChanged, bool& cast);
     void UpdateHover(GameObject* hit);
     void Press(GameObject* hit);
     void Drag();
@@ -48,6 +60,21 @@ private:
 
     PointerEventData pointer_;
     std::vector<Ref<GameObject>> hovered_;  // the hit and its parents, nearest first
+    std::vector<Ref<GameObject>> hoveredBefore_;
+    std::vector<GameObject*> chain_;
+    mutable std::vector<RaycastResult> hits_;
+    // The last cast: where, in what state of the UI, what it found, and the raycast-target
+    // switches of the widgets under the pointer then.
+    struct LastCast {
+        bool valid = false;
+        Vector2 position;
+        UIRevision revision;
+        RaycastResult hit;
+        std::vector<std::pair<const Graphic*, bool>> under;
+    };
+    LastCast last_;
+    bool heldBefore_ = false;
+    uint64_t casts_ = 0;
     Ref<GameObject> selected_;
     bool pointerSeen_ = false;
     bool pressed_ = false;

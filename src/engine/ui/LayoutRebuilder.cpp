@@ -1,5 +1,6 @@
 #include "engine/ui/LayoutRebuilder.h"
 
+#include "engine/core/Context.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/LayoutInterfaces.h"
 #include "engine/ui/RectTransform.h"
@@ -8,6 +9,10 @@
 namespace engine::ui {
 
 namespace {
+struct LayoutPasses {
+    std::uint64_t count = 0;
+};
+
 template <class F>
 void Calculate(RectTransform* rect, F&& f) {
     GameObject* go = rect->gameObject();
@@ -52,7 +57,7 @@ void Sync(RectTransform* root) {
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* root) {
     if (!root) return;
-    ++passes_;
+    ++Context::Current().Get<LayoutPasses>().count;
     Sync(root);
     Calculate(root, [](ILayoutElement& e) { e.CalculateLayoutInputHorizontal(); });
     Control(root, [](ILayoutController& c) { c.SetLayoutHorizontal(); });
@@ -60,5 +65,7 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* root) {
     Control(root, [](ILayoutController& c) { c.SetLayoutVertical(); });
     Sync(root);
 }
+
+std::uint64_t LayoutRebuilder::passCount() { return Context::Current().Get<LayoutPasses>().count; }
 
 }  // namespace engine::ui

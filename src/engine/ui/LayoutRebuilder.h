@@ -12,10 +12,7 @@ struct LayoutRebuilder {
     static void ForceRebuildLayoutImmediate(RectTransform* root);
     // Layout passes run so far (every root laid out counts one), for benchmarks and tests that
     // check a screen which does not change is not laid out again. Frame thread only.
-    static std::uint64_t passCount() { return passes_; }
-
-private:
-    static inline std::uint64_t passes_ = 0;
+    static std::uint64_t passCount();
 };
 
 }  // namespace engine::ui

@@ -22,16 +22,22 @@ namespace engine::ui {
 // Before its first pass or query the anchored position decides (builders set it after adding).
 // Scale and rotation come from the Transform. The helpers below write the local position at once;
 // plain field writes reach the Transform at the next pass or geometry query.
-class RectTransform final : public UIBehaviour {
-public:
-    enum class Axis { Horizontal = 0, Vertical = 1 };
-    enum class Edge { Left, Right, Top, Bottom };
-
+// The fields a rectangle is placed by, side by side, so that the UI passes can compare them with
+// a copy in one go (RectTransform's public fields).
+struct RectPlacement {
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
     Vector2 anchoredPosition{0.f, 0.f};
     Vector2 sizeDelta{100.f, 100.f};
     Vector2 pivot{0.5f, 0.5f};
+};
+
+class RectTransform final : public UIBehaviour, public RectPlacement {
+public:
+    enum class Axis { Horizontal = 0, Vertical = 1 };
+    enum class Edge { Left, Right, Top, Bottom };
+
+    const RectPlacement& placement() const { return *this; }
 
     uint32_t uiKinds() const override { return kRect; }
 

@@ -47,10 +47,10 @@ void ScrollRect::MoveContent(Vector2 deltaInView) {
     c->SyncTransform();
 }
 
-void ScrollRect::ClampContent() {
-    if (movementType != MovementType::Clamped) return;
+bool ScrollRect::ClampContent() {
+    if (movementType != MovementType::Clamped) return false;
     Rect view, bounds;
-    if (!Bounds(view, bounds)) return;
+    if (!Bounds(view, bounds)) return false;
     Vector2 offset{};
     if (horizontal) {
         const float maxOffset = view.XMax() - bounds.XMax(), minOffset = view.XMin() - bounds.XMin();
@@ -62,13 +62,15 @@ void ScrollRect::ClampContent() {
         if (maxOffset > 0.001f) offset.y = maxOffset;
         else if (minOffset < -0.001f) offset.y = minOffset;
     }
-    if (offset.x != 0.f || offset.y != 0.f) MoveContent(offset);
+    if (offset.x == 0.f && offset.y == 0.f) return false;
+    MoveContent(offset);
+    return true;
 }
 
 void ScrollRect::EnsureClip() {
     if (!clipContent) return;
     RectTransform* v = viewRect();
-    if (v && !FindEnabled<RectMask2D>(NodeOf(v->gameObject()), kMask) && !v->gameObject()->GetComponent<RectMask2D>())
+    if (v && !FindOfType<RectMask2D>(NodeOf(v->gameObject()), kMask))
         v->gameObject()->AddComponent<RectMask2D>();
 }
 

@@ -52,8 +52,8 @@ public:
     void OnScroll(PointerEventData& e) override;
     void OnDisable() override { dragging_ = false; }
 
-    // Run by the UI passes after layout.
-    void ClampContent();
+    // Run by the UI passes after layout; true when it moved the content.
+    bool ClampContent();
     void EnsureClip();
 
 private:

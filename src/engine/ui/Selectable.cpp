@@ -1,5 +1,6 @@
 #include "engine/ui/Selectable.h"
 
+#include "engine/core/Context.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -48,15 +49,24 @@ void Selectable::OnDisable() {
     applied_ = false;
 }
 
+namespace {
+struct Transitions {
+    bool shown = true;
+};
+}  // namespace
+
+void Selectable::ShowTransitions(bool on) { Context::Current().Get<Transitions>().shown = on; }
+bool Selectable::TransitionsShown() { return Context::Current().Get<Transitions>().shown; }
+
 void Selectable::Update() {
     // Without transitions a plain selectable has nothing to do in a frame: it leaves the
     // frame's list for good.
-    if (!transitionsShown_) return Component::Update();
+    if (!TransitionsShown()) return Component::Update();
     Refresh();
 }
 
 void Selectable::RefreshEveryFrame() {
-    if (transitionsShown_) Refresh();
+    if (TransitionsShown()) Refresh();
 }
 
 void Selectable::Refresh(bool instant) {

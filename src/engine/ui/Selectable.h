@@ -46,7 +46,7 @@ public:
 
     // Whether the per-frame state transitions run (on by default). A process that never draws
     // nor takes a pointer (the balance lab) turns them off: they only tint graphics.
-    static void ShowTransitions(bool on) { transitionsShown_ = on; }
+    static void ShowTransitions(bool on);
 
     void Awake() override;
     void OnEnable() override;
@@ -70,7 +70,7 @@ protected:
     void RefreshEveryFrame();
 
 private:
-    static inline bool transitionsShown_ = true;
+    static bool TransitionsShown();
     bool pointerInside_ = false;
     bool pointerDown_ = false;
     bool hasSelection_ = false;

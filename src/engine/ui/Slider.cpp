@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UINode.h"
 
 namespace engine::ui {
 
@@ -49,7 +50,7 @@ void Slider::UpdateVisuals() {
     const float n = normalizedValue();
     if (RectTransform* fill = fillRect.get()) {
         Vector2 lo{0.f, 0.f}, hi{1.f, 1.f};
-        Image* image = fill->gameObject()->GetComponent<Image>();
+        Image* image = FindOfType<Image>(NodeOf(fill->gameObject()), kGraphic);
         if (image && image->type == Image::Type::Filled) {
             image->fillAmount = n;
         } else if (reverse) {

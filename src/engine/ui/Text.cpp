@@ -21,6 +21,15 @@ void Text::Emit(DrawList& out, const GraphicPlacement& where) const {
     t.wrap = false;  // broken already, here
     t.lineAdvance = l.block.lineAdvance;
     t.rotation = where.rotation;
+    if (outlineWidth > 0.f && outlineColor.a > 0.f) {
+        DrawText ring = t;
+        ring.color = outlineColor.WithAlpha(outlineColor.a * t.color.a);
+        const float w = outlineWidth;
+        for (const Vector2 corner : {Vector2{-w, -w}, Vector2{w, -w}, Vector2{-w, w}, Vector2{w, w}}) {
+            ring.rect = Rect(t.rect.x + corner.x, t.rect.y + corner.y, t.rect.width, t.rect.height);
+            out.Add(ring);
+        }
+    }
     out.Add(std::move(t));
 }
 

@@ -27,6 +27,11 @@ public:
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool enableWordWrapping = true;
     float lineSpacing = 1.f;
+    // An outline keeps a light text readable on a bright or busy backdrop (a label on an orange
+    // button): the text is drawn in `outlineColor` at the four corners `outlineWidth` logical
+    // pixels around it, under the text itself. Width 0: no outline.
+    Color outlineColor = Color(0.f, 0.f, 0.f, 0.f);
+    float outlineWidth = 0.f;
 
     uint32_t uiKinds() const override { return kGraphic | kLayoutElement; }
     void Emit(DrawList& out, const GraphicPlacement& where) const override;

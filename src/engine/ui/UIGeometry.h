@@ -19,6 +19,11 @@ constexpr Rect ScreenToDrawRect(Rect r) {
     return {r.XMin(), kReferenceHeight - r.YMax(), r.XMax() - r.XMin(), r.YMax() - r.YMin()};
 }
 
+// std::fmin and std::fmax (a NaN loses to a number) without a call into the maths library: the
+// frame's walk takes the bounds of every widget.
+constexpr float FMin(float a, float b) { return (b < a || a != a) ? b : a; }
+constexpr float FMax(float a, float b) { return (b > a || a != a) ? b : a; }
+
 // A 2D affine map: x' = a x + c y + tx, y' = b x + d y + ty.
 struct UIMatrix {
     float a = 1.f, b = 0.f, c = 0.f, d = 1.f, tx = 0.f, ty = 0.f;
@@ -58,17 +63,17 @@ struct UIMatrix {
                               Apply({r.XMax(), r.YMax()}), Apply({r.XMax(), r.YMin()})};
         float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
         for (const Vector2& q : p) {
-            x0 = std::fmin(x0, q.x), x1 = std::fmax(x1, q.x);
-            y0 = std::fmin(y0, q.y), y1 = std::fmax(y1, q.y);
+            x0 = FMin(x0, q.x), x1 = FMax(x1, q.x);
+            y0 = FMin(y0, q.y), y1 = FMax(y1, q.y);
         }
         return Rect::MinMaxRect(x0, y0, x1, y1);
     }
 };
 
 inline Rect Intersect(const Rect& p, const Rect& q) {
-    const float x0 = std::fmax(p.XMin(), q.XMin()), y0 = std::fmax(p.YMin(), q.YMin());
-    const float x1 = std::fmin(p.XMax(), q.XMax()), y1 = std::fmin(p.YMax(), q.YMax());
-    return Rect::MinMaxRect(x0, y0, std::fmax(x0, x1), std::fmax(y0, y1));
+    const float x0 = FMax(p.XMin(), q.XMin()), y0 = FMax(p.YMin(), q.YMin());
+    const float x1 = FMin(p.XMax(), q.XMax()), y1 = FMin(p.YMax(), q.YMax());
+    return Rect::MinMaxRect(x0, y0, FMax(x0, x1), FMax(y0, y1));
 }
 
 }  // namespace engine::ui

@@ -24,8 +24,8 @@ UIQuery::WidgetState UIQuery::StateOf(const GameObject* element) {
 }
 
 void UIQuery::RaycastAll(Vector2 pointerPoint, std::vector<RaycastResult>& results) {
-    static UIFrame frame;
     results.clear();
+    UIFrame& frame = UIFrame::Shared();
     frame.Build();
     frame.Raycast(pointerPoint, results);
 }

@@ -6,7 +6,7 @@
 namespace engine::ui {
 
 void AppendUI(DrawList& out) {
-    static UIFrame frame;
+    UIFrame& frame = UIFrame::Shared();
     frame.Build();
     frame.Append(out);
 }

@@ -193,6 +193,29 @@ Sprite Trophy() {
     return MakeSprite("trophy", c);
 }
 
+// A shield split in two, the picture of a battle lost.
+Sprite DefeatShield() {
+    Canvas c(176, 176);
+    Glow(c, {88, 90}, 78, Color(0.55f, 0.6f, 0.78f, 0.3f));
+    // The crack runs from the top edge down to the point; each half is pushed away from it.
+    const auto half = [](std::vector<Vector2> points, Vector2 shift) {
+        for (Vector2& p : points) p = {p.x + shift.x, p.y + shift.y};
+        return Polygon(std::move(points));
+    };
+    const Shape left = half({{30, 30}, {86, 30}, {78, 60}, {96, 84}, {82, 110}, {88, 152}, {30, 88}}, {-7, 4});
+    const Shape right = half({{86, 30}, {146, 30}, {146, 88}, {88, 152}, {82, 110}, {96, 84}, {78, 60}}, {7, -2});
+    for (const Shape& piece : {left, right}) {
+        c.Shadow(piece, {0, 6}, 6, kShadow);
+        c.FillOutlined(piece, Paint::Vertical(30, kSteel, 152, kSteelDark), 5, kInk);
+    }
+    c.Fill(half({{40, 40}, {70, 40}, {66, 56}, {40, 82}}, {-7, 4}), Color(1, 1, 1, 0.25f));
+    // Chips of the shield on the ground.
+    for (const Vector2 chip : {Vector2{56, 160}, Vector2{124, 158}, Vector2{100, 166}})
+        c.FillOutlined(Polygon({{chip.x - 6, chip.y}, {chip.x, chip.y - 7}, {chip.x + 7, chip.y + 1}, {chip.x, chip.y + 5}}),
+                       Paint::Solid(kSteelDark), 2, kInk);
+    return MakeSprite("result_defeat", c);
+}
+
 // A heart with a plus, the revive offer's picture.
 Sprite ReviveHeart() {
     Canvas c(192, 192);
@@ -223,6 +246,7 @@ void RegisterHomeArt(SpriteLibrary& lib) {
     lib.Register("gem_pile", GemPile);
     lib.Register("gold_pile", GoldPile);
     lib.Register("trophy", Trophy);
+    lib.Register("result_defeat", DefeatShield);
     lib.Register("revive_heart", ReviveHeart);
 }
 

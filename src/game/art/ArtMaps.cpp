@@ -560,7 +560,9 @@ Sprite Backdrop(int look) {
 }
 
 void RegisterMapArt(SpriteLibrary& lib) {
-    for (int look = 0; look < LookCount(); ++look) lib.Register(BackdropName(look), [look] { return Backdrop(look); });
+    // One backdrop is shown at a time: each is drawn when its world is, never ahead.
+    for (int look = 0; look < LookCount(); ++look)
+        lib.RegisterOnDemand(BackdropName(look), [look] { return Backdrop(look); });
 }
 
 }  // namespace game::art

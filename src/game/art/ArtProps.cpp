@@ -341,9 +341,11 @@ Sprite GroundTile(int look) {
 }
 
 void RegisterPropArt(SpriteLibrary& lib) {
+    // A world's props and ground are shown with it only: each is drawn when its world is, never ahead.
     for (int look = 0; look < LookCount(); ++look) {
-        for (int which = 0; which < 2; ++which) lib.Register(PropName(look, which), [look, which] { return Prop(look, which); });
-        lib.Register(TileName(look), [look] { return GroundTile(look); });
+        for (int which = 0; which < 2; ++which)
+            lib.RegisterOnDemand(PropName(look, which), [look, which] { return Prop(look, which); });
+        lib.RegisterOnDemand(TileName(look), [look] { return GroundTile(look); });
     }
 }
 

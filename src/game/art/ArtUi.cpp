@@ -92,14 +92,17 @@ void RegisterUiArt(SpriteLibrary& lib) {
         c.Stroke(RoundRect({8, 8, 64, 64}, 12), 1.5f, Color(0, 0, 0, 0.3f));
         return MakeSprite("ui_slot", c, 100, {0.5f, 0.5f}, {24, 24, 24, 24});
     });
-    Register(lib, "ui_header", [] {
+    // A dialog's ribbon: orange, and grey for a battle lost.
+    const auto header = [](std::string name, Color top, Color bottom) {
         Canvas c(128, 64);
         const Shape ribbon = RoundRect({4, 6, 120, 50}, 14);
         c.Shadow(ribbon, {0, 3}, 3, kShadow);
-        c.FillOutlined(ribbon, Paint::Vertical(6, kOrange, 56, kOrangeDark), 3, kInk);
+        c.FillOutlined(ribbon, Paint::Vertical(6, top, 56, bottom), 3, kInk);
         c.Fill(RoundRect({12, 10, 104, 14}, 7), Color(1, 1, 1, 0.3f));
-        return MakeSprite("ui_header", c, 100, {0.5f, 0.5f}, {26, 24, 26, 24});
-    });
+        return MakeSprite(std::move(name), c, 100, {0.5f, 0.5f}, {26, 24, 26, 24});
+    };
+    Register(lib, "ui_header", [header] { return header("ui_header", kOrange, kOrangeDark); });
+    Register(lib, "ui_header_gray", [header] { return header("ui_header_gray", kGray, kGrayDark); });
 
     struct ButtonColour {
         const char* name;
@@ -160,6 +163,31 @@ void RegisterUiArt(SpriteLibrary& lib) {
         Canvas c(128, 128);
         c.Fill(Circle({64, 64}, 64), Paint::Radial({64, 64}, 64, Color(1, 1, 1, 0.9f), Color(1, 1, 1, 0)));
         return MakeSprite("ui_glow", c);
+    });
+    // A spark for the effects over the interface: white, tinted by each particle, with an ink rim
+    // so that it shows on the cream cards and the bright buttons as on the dark panels.
+    Register(lib, "ui_spark", [] {
+        Canvas c(32, 32);
+        c.FillOutlined(Star({16, 16}, 4, 14.f, 5.f, -90.f), Paint::Solid(Color::White()), 2.f, kInk.WithAlpha(0.75f));
+        return MakeSprite("ui_spark", c);
+    });
+    // The edges of a list that scrolls, tinted with the colour behind the list: clear at the list's
+    // side, solid at its edge.
+    Register(lib, "ui_fade_down", [] {
+        Canvas c(8, 64);
+        c.Fill(Box({0, 0, 8, 64}), Paint::Vertical(0, Color(1, 1, 1, 0), 64, Color::White()));
+        return MakeSprite("ui_fade_down", c);
+    });
+    Register(lib, "ui_fade_up", [] {
+        Canvas c(8, 64);
+        c.Fill(Box({0, 0, 8, 64}), Paint::Vertical(0, Color::White(), 64, Color(1, 1, 1, 0)));
+        return MakeSprite("ui_fade_up", c);
+    });
+    // More of the list below: a chevron pointing down.
+    Register(lib, "icon_more_below", [] {
+        Canvas c(44, 28);
+        c.FillOutlined(Polygon({{4, 6}, {12, 2}, {22, 12}, {32, 2}, {40, 6}, {22, 24}}), Paint::Solid(kWhite), 2.5f, kInk);
+        return MakeSprite("icon_more_below", c);
     });
     Register(lib, "ui_badge", [] {
         Canvas c(28, 28);

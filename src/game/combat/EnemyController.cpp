@@ -12,21 +12,23 @@
 #include "engine/math/Numbers.h"
 #include "engine/math/Random.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/pool/ObjectPool.h"
 #include "engine/render/Animator.h"
 #include "engine/scene/GameObject.h"
 #include "engine/text/LocalizationManager.h"
 #include "engine/time/Time.h"
 #include "game/combat/EnemyProjectile.h"
+#include "game/combat/CombatCrowd.h"
 #include "game/combat/TurretController.h"
 #include "game/core/FloatingText.h"
 #include "game/core/GameManager.h"
-#include "game/records/ConfigManager.h"
 #include "game/progression/DataManager.h"
-#include "game/settings/AudioManager.h"
+#include "game/records/CatalogueRows.h"
+#include "game/records/ConfigManager.h"
 #include "game/records/EnemyCommonConfig.h"
 #include "game/records/EnemyConfig.h"
-#include "game/waves/EnemyGenerator.h"
+#include "game/settings/AudioManager.h"
 
 namespace game {
 
@@ -34,15 +36,6 @@ namespace {
 
 using engine::Vector2;
 using engine::Vector3;
-
-// Rows of the turret's upgrade lists that act on enemies.
-constexpr std::size_t kSlowChance = 15;  // attack list
-constexpr std::size_t kSlowPer = 16;
-constexpr std::size_t kDamageResistance = 2;  // hit-point list
-constexpr std::size_t kDodge = 3;
-constexpr std::size_t kDamageReturnChance = 4;
-constexpr std::size_t kDamageReturnPer = 5;
-constexpr std::size_t kLifeLeak = 6;
 
 // The slow opens with the third attack set.
 constexpr int kSlowUnlockLevel = 2;
@@ -54,18 +47,10 @@ constexpr float kStrikeRecovery = 0.2f;    // from the hit to the end of the str
 constexpr float kStunStarsAboveHead = 0.1f;
 constexpr float kStunStarsWidth = 0.75f;
 
-float RowValue(const std::vector<UpgradeItemModel>& rows, std::size_t index) {
-    return index < rows.size() ? static_cast<float>(rows[index].currentValue) : 0.f;
-}
-
-float AttackRow(std::size_t index) {
+// The current value of one of the turret's rows that act on enemies.
+float Row(CatalogueRow row) {
     const GameManager* gm = GameManager::instance;
-    return gm && gm->dataManager ? RowValue(gm->dataManager->turretAttackUpgradeData, index) : 0.f;
-}
-
-float HpRow(std::size_t index) {
-    const GameManager* gm = GameManager::instance;
-    return gm && gm->dataManager ? RowValue(gm->dataManager->turretHpUpgradeData, index) : 0.f;
+    return gm && gm->dataManager ? static_cast<float>(gm->dataManager->Value(row)) : 0.f;
 }
 
 // One in ten: a uniform integer in 0..9 that comes up 5.
@@ -90,24 +75,38 @@ const Enemy* TypeOf(const EnemyConfig* config, int enemyID, const std::string& e
 
 }  // namespace
 
+void EnemyController::Awake() {
+    hot_->transform = transform();
+    hot_->controller = this;
+    if (const GameManager* gm = GameManager::instance; gm && gm->crowd) gm->crowd->Join(*this);
+}
+
+void EnemyController::Start() { hot_->started = true; }
+void EnemyController::OnEnable() { hot_->enabled = true; }
+void EnemyController::OnDisable() { hot_->enabled = false; }
+
+void EnemyController::OnDestroy() { hot_.Leave(); }
+
 void EnemyController::InitEnemy() {
     LoadEnemyConfig();
     mAnimator = GetComponent<engine::Animator>();
+    // The parameters by number from here on: a strike sets them without looking up their names.
+    walkParameter_ = mAnimator ? mAnimator->ParameterId("Walk") : -1;
+    attackParameter_ = mAnimator ? mAnimator->ParameterId("Attack") : -1;
     col = GetComponent<engine::BoxCollider2D>();
     if (col) col->SetEnabled(true);
 
-    currentState = STATE::MOVE;
-    if (mAnimator) {
-        mAnimator->SetBool("Walk", true);
-        mAnimator->SetBool("Attack", false);
-    }
+    hot_->currentState = STATE::MOVE;
+    SetAnimatorBool(walkParameter_, true);
+    SetAnimatorBool(attackParameter_, false);
 
     const GameManager* gm = GameManager::instance;
     turret_ = gm ? gm->turretController : nullptr;
-    moveDir = turret_ ? (XY(turret_->transform()->position()) - XY(transform()->position())).Normalized()
-                      : Vector2::Zero();
+    hot_->hasTurret = static_cast<bool>(turret_);
+    hot_->moveDir = turret_ ? (XY(turret_->transform()->position()) - XY(transform()->position())).Normalized()
+                            : Vector2::Zero();
     pathStart_ = XY(transform()->position());
-    underHitEffect_ = false;
+    hot_->underHitEffect = false;
     stunnedUntil_ = 0.f;
     knockBackLeft_ = 0.f;
     ShowStunStars(false);
@@ -129,16 +128,15 @@ void EnemyController::LoadEnemyConfig() {
     const ConfigManager* config = gm ? gm->configManager.get() : nullptr;
     enemyConfig = config ? config->enemyConfig : nullptr;
     const Enemy* type = TypeOf(enemyConfig.get(), enemyID, name());
-    if (!type) return;
+    if (!type || !config) return;
     const EnemyCommonConfig growth = config->enemyCommonConfig ? *config->enemyCommonConfig : EnemyCommonConfig{};
-    const int wave = gm->enemyGenerator ? gm->enemyGenerator->currentWave : 0;
     const float w = static_cast<float>(wave);
 
     HP = type->hp * (growth.waveUpHP * w + 1.f);
-    moveSpeed = WalkingSpeed();
+    hot_->moveSpeed = WalkingSpeed();
     attackSpeed = 1.f / type->atkSpeed;
     attack = type->atk * (growth.waveUpAtk * w + 1.f);
-    attackRange = currentType == TYPE::RANGE ? RangeUnitsToWorld(type->atkRange) : gm->enemyAttackRange;
+    hot_->attackRange = currentType == TYPE::RANGE ? RangeUnitsToWorld(type->atkRange) : gm->enemyAttackRange;
     const std::int32_t steps = growth.waveCountForUpCoin != 0 ? wave / growth.waveCountForUpCoin : 0;
     baseKillCoin = engine::SatAdd(type->baseKillCoin, engine::SatMul(steps, growth.waveUpCoin));
 }
@@ -148,65 +146,32 @@ float EnemyController::WalkingSpeed() const {
     if (!type) return 0.f;
     float speed = type->moveSpeed;
     const GameManager* gm = GameManager::instance;
-    if (gm && gm->turretUnlockAtkLevel >= kSlowUnlockLevel && engine::Chance(AttackRow(kSlowChance)))
-        speed *= 1.f - AttackRow(kSlowPer);
+    if (gm && gm->turretUnlockAtkLevel >= kSlowUnlockLevel && engine::Chance(Row(Rows::SLOW_CHANCE)))
+        speed *= 1.f - Row(Rows::SLOW_PER);
     return speed;
 }
 
-void EnemyController::Update() {
-    const GameManager* gm = GameManager::instance;
-    if (!gm) return;
-    switch (gm->currentState) {
-        case GAME_STATE::HOME_MENU: return;
-        case GAME_STATE::GAME_OVER: Idle(); break;
-        case GAME_STATE::WIN: Idle(); return;
-        case GAME_STATE::PLAYING:
-        case GAME_STATE::PAUSING: break;
-    }
-
-    if (underHitEffect_ && HeldByHitEffects()) return;
-    switch (currentState) {
-        case STATE::MOVE: {
-            engine::Transform* t = transform();
-            const Vector3 step = Vector3(moveDir.x, moveDir.y, 0.f) * (moveSpeed * engine::Time::deltaTime() * 0.05f);
-            const Vector3 position = t->position() + step;
-            t->SetPosition(position);
-            // The walking animation runs on until the first strike.
-            if (turret_ && Vector2::Distance(XY(position), XY(turret_->transform()->position())) <= attackRange)
-                currentState = STATE::ATTACK;
-            break;
-        }
-        case STATE::ATTACK:
-            if (engine::Time::time() >= nextFire) StartToAttack();
-            break;
-        case STATE::IDLE:
-            if (gm->currentState == GAME_STATE::PLAYING) Resume();
-            break;
-        case STATE::DIE: break;
-    }
+void EnemyController::SetAnimatorBool(int parameter, bool value) {
+    if (engine::Animator* animator = mAnimator.get()) animator->SetBool(parameter, value);
 }
 
 void EnemyController::Idle() {
-    currentState = STATE::IDLE;
-    moveSpeed = 0.f;
-    if (mAnimator) {
-        mAnimator->SetBool("Attack", false);
-        mAnimator->SetBool("Walk", false);
-    }
+    hot_->currentState = STATE::IDLE;
+    hot_->moveSpeed = 0.f;
+    SetAnimatorBool(attackParameter_, false);
+    SetAnimatorBool(walkParameter_, false);
 }
 
 void EnemyController::Resume() {
-    currentState = STATE::MOVE;
-    moveSpeed = WalkingSpeed();
-    if (mAnimator) {
-        mAnimator->SetBool("Attack", false);
-        mAnimator->SetBool("Walk", true);
-    }
+    hot_->currentState = STATE::MOVE;
+    hot_->moveSpeed = WalkingSpeed();
+    SetAnimatorBool(attackParameter_, false);
+    SetAnimatorBool(walkParameter_, true);
 }
 
 void EnemyController::StartToAttack() {
-    nextFire = engine::Time::time() + attackSpeed;
-    if (mAnimator) mAnimator->SetBool("Attack", true);
+    hot_->nextFire = engine::Time::time() + attackSpeed;
+    SetAnimatorBool(attackParameter_, true);
     // An earlier strike still under way goes on: with a short interval two may overlap.
     StartCoroutine(StopAttackIE());
 }
@@ -215,32 +180,30 @@ engine::Routine EnemyController::StopAttackIE() {
     co_await engine::WaitForSeconds(kStrikeDelay);
     if (!IsStunned()) Attack();  // a stun cuts a strike under way short
     co_await engine::WaitForSeconds(kStrikeRecovery);
-    if (mAnimator) {
-        mAnimator->SetBool("Attack", false);
-        // Only an enemy pushed out of its reach meanwhile, and walking again, keeps walking.
-        mAnimator->SetBool("Walk", currentState == STATE::MOVE && !underHitEffect_);
-    }
+    SetAnimatorBool(attackParameter_, false);
+    // Only an enemy pushed out of its reach meanwhile, and walking again, keeps walking.
+    SetAnimatorBool(walkParameter_, hot_->currentState == STATE::MOVE && !hot_->underHitEffect);
 }
 
 // The turret's defences wear this enemy's own attack value down; what they take stays taken for
 // the rest of its life.
 void EnemyController::Attack() {
-    const float dodge = HpRow(kDodge);
+    const float dodge = Row(Rows::DODGE);
     if (engine::Chance(dodge)) {
         attack = 0.f;
         engine::Debug::Log("Ne don {}", dodge);
     } else {
-        attack -= attack * HpRow(kDamageResistance);
+        attack -= attack * Row(Rows::DAMAGE_RESISTANCE);
         if (attack == 0.f) engine::Debug::Log("Ne don {}", dodge);
     }
 
-    if (engine::Chance(HpRow(kDamageReturnChance))) {
-        const float returnPer = HpRow(kDamageReturnPer);
+    if (engine::Chance(Row(Rows::DAMAGE_RETURN_CHANCE))) {
+        const float returnPer = Row(Rows::DAMAGE_RETURN_PER);
         const float returned = attack * returnPer;
         if (returned > 0.f) {
             if (attack - returned > 0.f) {
                 attack = attack - attack * returnPer;
-                if (currentState != STATE::DIE) {
+                if (hot_->currentState != STATE::DIE) {
                     if (HP - returned > 0.f) {
                         HP -= returned;
                     } else {
@@ -262,8 +225,10 @@ void EnemyController::Attack() {
         Vector3 direction = turret_->transform()->position() - from;
         direction.z = 0.f;
         direction = direction.Normalized();
-        engine::GameObject* shotGo = engine::Instantiate(*enemyProjectile, from, 0.f);
+        engine::GameObject* shotGo = engine::ObjectPool::Spawn(*enemyProjectile, from, 0.f);
         if (EnemyProjectile* shot = shotGo ? shotGo->GetComponent<EnemyProjectile>() : nullptr) {
+            // A shot from the pool meets the turret in the order of a shot made now.
+            if (auto* body = shotGo->GetComponent<engine::Collider2D>()) body->TakePlaceOfNew();
             shot->transform()->SetRight(direction);
             shot->Initial(direction, kEnemyShotSpeed, attack);
             shot->enemyID = enemyID;
@@ -276,7 +241,7 @@ void EnemyController::Attack() {
 }
 
 void EnemyController::Damage(float damage) {
-    if (currentState == STATE::DIE) return;
+    if (hot_->currentState == STATE::DIE) return;
     if (HP - damage > 0.f) {
         HP -= damage;
     } else {
@@ -286,7 +251,7 @@ void EnemyController::Damage(float damage) {
 }
 
 void EnemyController::Die() {
-    currentState = STATE::DIE;
+    hot_->currentState = STATE::DIE;
     if (col) col->SetEnabled(false);
     if (OneInTen()) PlaySource(&AudioManager::enemyDeathSfx);
 
@@ -304,16 +269,14 @@ void EnemyController::Die() {
 }
 
 void EnemyController::Stun(float seconds) {
-    if (currentState == STATE::DIE || !(seconds > 0.f)) return;
+    if (hot_->currentState == STATE::DIE || !(seconds > 0.f)) return;
     const float until = engine::Time::time() + seconds;
     if (until <= stunnedUntil_) return;  // the stun under way lasts longer
     stunnedUntil_ = until;
-    underHitEffect_ = true;
+    hot_->underHitEffect = true;
     ShowStunStars(true);
-    if (mAnimator) {
-        mAnimator->SetBool("Attack", false);
-        mAnimator->SetBool("Walk", false);
-    }
+    SetAnimatorBool(attackParameter_, false);
+    SetAnimatorBool(walkParameter_, false);
 }
 
 bool EnemyController::IsStunned() const { return engine::Time::time() < stunnedUntil_; }
@@ -344,11 +307,11 @@ void EnemyController::ShowStunStars(bool shown) {
 }
 
 void EnemyController::KnockBack(float distance) {
-    if (currentState == STATE::DIE || !(distance > 0.f) || moveDir == Vector2::Zero()) return;
+    if (hot_->currentState == STATE::DIE || !(distance > 0.f) || hot_->moveDir == Vector2::Zero()) return;
     knockBackLeft_ += distance;
-    underHitEffect_ = true;
+    hot_->underHitEffect = true;
     // Out of its reach it has to walk in again; still within it, it strikes again at once.
-    if (currentState == STATE::ATTACK) currentState = STATE::MOVE;
+    if (hot_->currentState == STATE::ATTACK) hot_->currentState = STATE::MOVE;
 }
 
 bool EnemyController::HeldByHitEffects() {
@@ -359,7 +322,7 @@ bool EnemyController::HeldByHitEffects() {
         knockBackLeft_ -= step;
         engine::Transform* t = transform();
         const Vector3 position = t->position();
-        Vector2 to = XY(position) - moveDir * step;
+        Vector2 to = XY(position) - hot_->moveDir * step;
         if (turret_) {
             const Vector2 turretAt = XY(turret_->transform()->position());
             if (Vector2::Distance(to, turretAt) >= Vector2::Distance(pathStart_, turretAt)) {
@@ -376,14 +339,14 @@ bool EnemyController::HeldByHitEffects() {
             EndStun();
     }
     if (!held) {
-        underHitEffect_ = false;
-        if (currentState == STATE::MOVE && mAnimator) mAnimator->SetBool("Walk", true);
+        hot_->underHitEffect = false;
+        if (hot_->currentState == STATE::MOVE) SetAnimatorBool(walkParameter_, true);
     }
     return held;
 }
 
 void EnemyController::DeadHit() {
-    if (currentState == STATE::DIE) return;
+    if (hot_->currentState == STATE::DIE) return;
     const Vector3 position = transform()->position();
     if (deadHitFx) engine::ObjectPool::Spawn(*deadHitFx, position, 0.f);
     if (GameManager* gm = GameManager::instance)
@@ -400,7 +363,7 @@ void EnemyController::HPLeak() {
     if (!turret_) return;
     const Enemy* type = TypeOf(enemyConfig.get(), enemyID, name());
     if (!type) return;
-    turret_->HP = std::min(turret_->HP + type->hp * HpRow(kLifeLeak), turret_->HPMax);
+    turret_->HP = std::min(turret_->HP + type->hp * Row(Rows::LIFE_LEAK), turret_->HPMax);
 }
 
 }  // namespace game

@@ -1,31 +1,41 @@
 #include "game/combat/EnemyProjectile.h"
 
-#include <algorithm>
-
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/pool/ObjectPool.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/Transform.h"
+#include "game/combat/CombatCrowd.h"
 #include "game/combat/TurretController.h"
+#include "game/core/GameManager.h"
 
 namespace game {
 
-EnemyProjectile::~EnemyProjectile() { Unlist(); }
+namespace {
+CombatCrowd* Crowd() {
+    const GameManager* gm = GameManager::instance;
+    return gm ? gm->crowd.get() : nullptr;
+}
+}  // namespace
 
 void EnemyProjectile::Initial(engine::Vector3 direction, float speed, float mAttack) {
-    moveDirection = direction;
-    moveSpeed = speed;
+    hot_->moveDirection = direction;
+    hot_->moveSpeed = speed;
     attack = mAttack;
 }
 
 void EnemyProjectile::Awake() {
-    if (std::find(live_.begin(), live_.end(), this) == live_.end()) live_.push_back(this);
+    hot_->transform = transform();
+    hot_->shot = this;
+    if (CombatCrowd* crowd = Crowd()) crowd->Join(*this);
 }
 
-// A fixed step a frame, as the turret's shots.
-void EnemyProjectile::Update() { transform()->Translate(moveDirection * moveSpeed); }
+void EnemyProjectile::Start() { hot_->started = true; }
+void EnemyProjectile::OnEnable() { hot_->enabled = true; }
+void EnemyProjectile::OnDisable() { hot_->enabled = false; }
+
+void EnemyProjectile::OnDestroy() { hot_.Leave(); }
 
 void EnemyProjectile::OnTriggerEnter2D(engine::Collider2D* other) {
     if (!other->CompareTag("Tower")) return;
@@ -33,24 +43,23 @@ void EnemyProjectile::OnTriggerEnter2D(engine::Collider2D* other) {
         turret->Damage(attack, enemyID);  // ignored by the turret itself once the battle is over
         if (turret->HP > 0.f && projectileFx) engine::ObjectPool::Spawn(*projectileFx, transform()->position(), 0.f);
     }
-    engine::Destroy(gameObject());
+    Leave();
+}
+
+void EnemyProjectile::Leave() {
+    if (engine::ObjectPool::IsSpawned(gameObject()))
+        engine::ObjectPool::Despawn(gameObject());
+    else
+        engine::Destroy(gameObject());
 }
 
 void EnemyProjectile::DestroyAll() {
-    // Destroy only marks the object; the list changes when the shots are deleted.
-    for (EnemyProjectile* shot : live_)
-        if (!shot->gameObject()->IsDestroying()) engine::Destroy(shot->gameObject());
+    if (CombatCrowd* crowd = Crowd()) crowd->RemoveEnemyShots();
 }
 
 std::size_t EnemyProjectile::LiveCount() {
-    return static_cast<std::size_t>(std::count_if(live_.begin(), live_.end(), [](const EnemyProjectile* shot) {
-        return !shot->gameObject()->IsDestroying();
-    }));
-}
-
-void EnemyProjectile::Unlist() {
-    auto it = std::find(live_.begin(), live_.end(), this);
-    if (it != live_.end()) live_.erase(it);
+    CombatCrowd* crowd = Crowd();
+    return crowd ? crowd->EnemyShotsInFlight() : 0;
 }
 
 }  // namespace game

@@ -1,8 +1,5 @@
 #include "game/combat/Fireball.h"
 
-#include <cstddef>
-#include <vector>
-
 #include "engine/core/Engine.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
@@ -11,20 +8,17 @@
 #include "game/combat/EnemyController.h"
 #include "game/core/GameManager.h"
 #include "game/progression/DataManager.h"
+#include "game/records/CatalogueRows.h"
 
 namespace game {
 
 namespace {
 
-// Rows of the ally list.
-constexpr std::size_t kSatelliteDamage = 1;    // hit points taken per hit: value / 100
-constexpr std::size_t kSatelliteStunTime = 2;  // rest after a hit: 1 / value seconds
-
-float SatelliteRow(std::size_t index) {
+// A row of the ally list: the damage (hit points taken per hit: value / 100) or the rest after a
+// hit (1 / value seconds).
+float SatelliteRow(CatalogueRow row) {
     const GameManager* gm = GameManager::instance;
-    if (!gm || !gm->dataManager) return 0.f;
-    const std::vector<UpgradeItemModel>& rows = gm->dataManager->turretSatelliteUpgradeData;
-    return index < rows.size() ? static_cast<float>(rows[index].currentValue) : 0.f;
+    return gm && gm->dataManager ? static_cast<float>(gm->dataManager->Value(row)) : 0.f;
 }
 
 }  // namespace
@@ -45,8 +39,8 @@ void Fireball::OnTriggerEnter2D(engine::Collider2D* other) {
     EnemyController* enemy = other->GetComponent<EnemyController>();
     if (!enemy) return;
 
-    if (enemy->currentState != EnemyController::STATE::DIE) {
-        enemy->HP -= SatelliteRow(kSatelliteDamage) * 0.01f;
+    if (enemy->currentState() != EnemyController::STATE::DIE) {
+        enemy->HP -= SatelliteRow(Rows::SATELLITE_DAMAGE) * 0.01f;
         if (enemy->HP <= 0.f) {
             enemy->HP = 0.f;
             enemy->Die();
@@ -69,7 +63,7 @@ void Fireball::Live() {
 
 engine::Routine Fireball::StuntIE() {
     Stunt();
-    co_await engine::WaitForSeconds(1.f / SatelliteRow(kSatelliteStunTime));
+    co_await engine::WaitForSeconds(1.f / SatelliteRow(Rows::SATELLITE_STUN_TIME));
     Live();
 }
 

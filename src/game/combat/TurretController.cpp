@@ -13,37 +13,18 @@
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 #include "game/combat/EnemyController.h"
+#include "game/combat/EnemyProjectile.h"
 #include "game/combat/TurretProjectile.h"
 #include "game/core/GameManager.h"
 #include "game/progression/Common.h"
-#include "game/records/ConfigManager.h"
 #include "game/progression/DataManager.h"
+#include "game/records/CatalogueRows.h"
+#include "game/records/ConfigManager.h"
 #include "game/settings/AudioManager.h"
-#include "game/ui/GameView.h"
-#include "game/ui/ResultView.h"
-#include "game/ui/RetriveView.h"
-#include "game/ui/UIManager.h"
 
 namespace game {
 
 namespace {
-
-// Rows of the attack list.
-constexpr int kAtk = 0;
-constexpr int kAtkRange = 1;
-constexpr int kAtkSpeed = 2;
-constexpr int kDoubleShotChance = 3;
-constexpr int kDoubleShotPer = 4;
-constexpr int kMultiShotChance = 5;
-constexpr int kMultiShotTarget = 6;
-constexpr int kCritChance = 7;
-constexpr int kCritPer = 8;
-constexpr int kRangerBonus = 12;
-// Rows of the hit-point list.
-constexpr int kHp = 0;
-constexpr int kRegen = 1;
-constexpr int kShield = 7;
-constexpr int kShieldCd = 8;
 
 constexpr float kShotSpeed = 0.1f;      // world units a frame
 constexpr float kCritShotSpeed = 0.15f;
@@ -89,25 +70,25 @@ void TurretController::LoadTurretConfig() {
     GameManager* gm = GameManager::instance;
     turretConfig = gm && gm->configManager ? gm->configManager->turretConfig : nullptr;
 
-    HP = HPMax = static_cast<float>(engine::RoundToInt(HpRow(kHp)));
-    RefreshHPSlider();
+    HP = HPMax = static_cast<float>(engine::RoundToInt(Row(Rows::HP)));
+    RefreshHPSlider(true);
 
-    attack = AttackRow(kAtk);
-    RegenHP = HpRow(kRegen);
-    shootingRate = 1.f / AttackRow(kAtkSpeed);
-    attackRange = RangeUnitsToWorld(AttackRow(kAtkRange));
+    attack = Row(Rows::ATK);
+    RegenHP = Row(Rows::REGEN);
+    shootingRate = 1.f / Row(Rows::ATK_SPEED);
+    attackRange = RangeUnitsToWorld(Row(Rows::ATK_RANGE));
 
-    ShieldHP = ShieldHPMax = HpRow(kShield);
+    ShieldHP = ShieldHPMax = Row(Rows::SHIELD);
     if (ShieldHP > 0.f && shieldFx) shieldFx->Play();
 }
 
 void TurretController::UpdateHP() {
-    HPMax = static_cast<float>(engine::RoundToInt(HpRow(kHp)));
+    HPMax = static_cast<float>(engine::RoundToInt(Row(Rows::HP)));
     RefreshHPSlider();
 }
 
 void TurretController::UpdateAttackRange() {
-    const float range = AttackRow(kAtkRange);
+    const float range = Row(Rows::ATK_RANGE);
     attackRange = RangeUnitsToWorld(range);
     if (attackRangeSpr) {
         const float scale = range * 0.5f / 25.f;
@@ -116,7 +97,7 @@ void TurretController::UpdateAttackRange() {
 }
 
 void TurretController::UpdateShieldHP() {
-    ShieldHP = ShieldHPMax = HpRow(kShield);
+    ShieldHP = ShieldHPMax = Row(Rows::SHIELD);
     if (!shieldFx) return;
     if (ShieldHP <= 0.f)
         shieldFx->Stop();
@@ -126,7 +107,7 @@ void TurretController::UpdateShieldHP() {
 
 // A tick may lift HP above the maximum for one frame; the next frame clamps it.
 void TurretController::UpdateRegenHP() {
-    RegenHP = HpRow(kRegen);
+    RegenHP = Row(Rows::REGEN);
     if (HP < HPMax) {
         regenTimer += engine::Time::deltaTime();
         if (regenTimer >= 1.f) {
@@ -139,7 +120,7 @@ void TurretController::UpdateRegenHP() {
 }
 
 void TurretController::UpdateRegenShield() {
-    RegenShield = HpRow(kShieldCd);
+    RegenShield = Row(Rows::SHIELD_CD);
     if (ShieldHP < ShieldHPMax) {
         regenShieldTimer += engine::Time::deltaTime();
         if (regenShieldTimer >= 1.f) {
@@ -152,8 +133,8 @@ void TurretController::UpdateRegenShield() {
 }
 
 void TurretController::UpdateAttack() {
-    attack = AttackRow(kAtk);
-    shootingRate = 1.f / AttackRow(kAtkSpeed);
+    attack = Row(Rows::ATK);
+    shootingRate = 1.f / Row(Rows::ATK_SPEED);
 }
 
 bool TurretController::IsFindEnemy() {
@@ -169,23 +150,23 @@ bool TurretController::IsFindEnemy() {
 void TurretController::Fire() {
     nextFire = engine::Time::time() + shootingRate;
 
-    if (Common::IsRate(AttackRow(kMultiShotChance))) {
+    if (Common::IsRate(Row(Rows::MULTI_SHOT_CHANCE))) {
         MultiFire();  // a volley makes no shot sound
         return;
     }
-    if (Common::IsRate(AttackRow(kCritChance))) {
+    if (Common::IsRate(Row(Rows::CRIT_CHANCE))) {
         Crit();
     } else if (currentTarget) {
         const engine::Vector3 target = currentTarget->transform()->position();
         FireAt(target, kShotSpeed, DamageAt(target), false);
-        if (Common::IsRate(AttackRow(kDoubleShotChance))) StartCoroutine(SecondFireIE());
+        if (Common::IsRate(Row(Rows::DOUBLE_SHOT_CHANCE))) StartCoroutine(SecondFireIE());
     }
     if (AudioManager::instance) Play(AudioManager::instance->turretShotSfx);
 }
 
 // One shot at each of the first n enemies in range, in the order the query finds them.
 void TurretController::MultiFire() {
-    const std::int32_t n = engine::RoundToInt(AttackRow(kMultiShotTarget));
+    const std::int32_t n = engine::RoundToInt(Row(Rows::MULTI_SHOT_TARGET));
     const int found = OverlapEnemies(transform()->position().XY(), attackRange);
     const int shots = std::min(found, std::max(n, 0));
     for (int i = 0; i < shots; ++i) {
@@ -196,7 +177,7 @@ void TurretController::MultiFire() {
 
 void TurretController::Crit() {
     if (!currentTarget) return;
-    FireAt(currentTarget->transform()->position(), kCritShotSpeed, attack * (1.f + AttackRow(kCritPer)), true);
+    FireAt(currentTarget->transform()->position(), kCritShotSpeed, attack * (1.f + Row(Rows::CRIT_PER)), true);
 }
 
 void TurretController::SecondFire() { StartCoroutine(SecondFireIE()); }
@@ -204,7 +185,7 @@ void TurretController::SecondFire() { StartCoroutine(SecondFireIE()); }
 engine::Routine TurretController::SecondFireIE() {
     co_await engine::WaitForSeconds(kSecondShotDelay);
     if (!currentTarget) co_return;  // the target went away meanwhile
-    FireAt(currentTarget->transform()->position(), kShotSpeed, attack * AttackRow(kDoubleShotPer), false);
+    FireAt(currentTarget->transform()->position(), kShotSpeed, attack * Row(Rows::DOUBLE_SHOT_PER), false);
 }
 
 // A hit no larger than the shield comes off the shield; a larger one goes whole to hit points.
@@ -248,14 +229,8 @@ engine::Routine TurretController::ShowRetrie() {
     co_await engine::WaitForSeconds(kDefeatDelay);
     if (!StillFallen(fall)) co_return;
     if (AudioManager::instance) Play(AudioManager::instance->gameOverSfx);
-    GameManager* gm = GameManager::instance;
-    RetriveView* view = gm && gm->uiManager ? gm->uiManager->retriveView.get() : nullptr;
-    if (!view) {
-        engine::Debug::LogError("[TurretController] no revive view to show");
-        co_return;
-    }
-    view->InitView();
-    view->ShowView();
+    // The revive offer opens.
+    GameManager::instance->signals.turretFell.Raise();
 }
 
 engine::Routine TurretController::ShowGameOver() {
@@ -263,13 +238,8 @@ engine::Routine TurretController::ShowGameOver() {
     co_await engine::WaitForSeconds(kDefeatDelay);
     if (!StillFallen(fall)) co_return;
     if (AudioManager::instance) Play(AudioManager::instance->gameOverSfx);
-    GameManager* gm = GameManager::instance;
-    ResultView* view = gm && gm->uiManager ? gm->uiManager->resultView.get() : nullptr;
-    if (!view) {
-        engine::Debug::LogError("[TurretController] no result view to show");
-        co_return;
-    }
-    view->ShowView();
+    // The result opens.
+    GameManager::instance->signals.battleEnded.Raise();
 }
 
 bool TurretController::StillFallen(std::uint64_t fall) const {
@@ -286,22 +256,10 @@ void TurretController::RemoveAllEnemiesInRange() {
     }
 }
 
-float TurretController::AttackRow(int row) { return Row(true, row); }
-float TurretController::HpRow(int row) { return Row(false, row); }
-
-float TurretController::Row(bool attackList, int row) {
-    GameManager* gm = GameManager::instance;
+float TurretController::Row(CatalogueRow row) const {
+    const GameManager* gm = GameManager::instance;
     const DataManager* data = gm ? gm->dataManager.get() : nullptr;
-    if (data) {
-        const auto& rows = attackList ? data->turretAttackUpgradeData : data->turretHpUpgradeData;
-        if (row < static_cast<int>(rows.size())) return static_cast<float>(rows[static_cast<size_t>(row)].currentValue);
-    }
-    if (!rowWarned_) {
-        rowWarned_ = true;
-        engine::Debug::LogError("[TurretController] the {} upgrade row {} is missing; the turret reads 0",
-                                attackList ? "attack" : "hit-point", row);
-    }
-    return 0.f;
+    return data ? static_cast<float>(data->Value(row)) : 0.f;
 }
 
 int TurretController::OverlapEnemies(engine::Vector2 centre, float radius) {
@@ -327,13 +285,18 @@ void TurretController::FireAt(engine::Vector3 target, float speed, float damage,
 }
 
 float TurretController::DamageAt(engine::Vector3 target) {
-    if (PlanarDistance(transform()->position(), target) <= kCloseRange) return attack * (1.f + AttackRow(kRangerBonus));
+    if (PlanarDistance(transform()->position(), target) <= kCloseRange) return attack * (1.f + Row(Rows::RANGER_BONUS));
     return attack;
 }
 
-void TurretController::RefreshHPSlider() {
-    GameManager* gm = GameManager::instance;
-    if (gm && gm->uiManager && gm->uiManager->gameView) gm->uiManager->gameView->UpdateTurretHPSlider(HP, HPMax);
+// Every frame refreshes them; only a change (or a load) is announced.
+void TurretController::RefreshHPSlider(bool loaded) {
+    if (!loaded && HP == shownHP_ && HPMax == shownHPMax_) return;
+    shownHP_ = HP;
+    shownHPMax_ = HPMax;
+    if (GameManager* gm = GameManager::instance) gm->signals.turretHitPointsChanged.Raise(HP, HPMax);
 }
+
+void TurretController::DestroyEnemyShots() { EnemyProjectile::DestroyAll(); }
 
 }  // namespace game

@@ -19,6 +19,7 @@ class Transform;
 namespace game {
 
 class EnemyController;
+struct CatalogueRow;
 struct TurretConfig;
 
 // The one turret in the middle of the map. Every number it fights with comes from the turret's
@@ -92,13 +93,12 @@ public:
 
     // Kills every enemy within three times the range (on a revive), as if shot.
     void RemoveAllEnemiesInRange();
+    // Every enemy shot in flight goes (with the battle's enemies).
+    void DestroyEnemyShots();
 
 private:
-    // currentValue of a row of the attack or hit-point list, as the float combat uses; 0 (logged
-    // once) when the row is missing.
-    float AttackRow(int row);
-    float HpRow(int row);
-    float Row(bool attackList, int row);
+    // The current value of a row of the catalogue, as the float combat uses.
+    float Row(CatalogueRow row) const;
 
     // The enemies touching a circle, into overlap_ (grown while a query fills it, never shrunk,
     // so a frame without growth allocates nothing); returns how many.
@@ -107,15 +107,18 @@ private:
     void FireAt(engine::Vector3 target, float speed, float damage, bool crit);
     // attack, with the close-range bonus when `target` is within 0.6 of the turret.
     float DamageAt(engine::Vector3 target);
-    void RefreshHPSlider();
+    // The hit points and their maximum to the battle screen (through the game manager's signal),
+    // when they changed since it was last told, or whatever they are when `loaded`.
+    void RefreshHPSlider(bool loaded = false);
     // Whether the fall numbered `fall` is still what the screen shows: the turret has not been
     // reloaded, revived or left behind (home, a new battle) since.
     bool StillFallen(std::uint64_t fall) const;
 
     float regenTimer = 0.f;
+    float shownHP_ = -1.f;
+    float shownHPMax_ = -1.f;
     float regenShieldTimer = 0.f;
     std::vector<engine::Collider2D*> overlap_ = std::vector<engine::Collider2D*>(256);
-    bool rowWarned_ = false;
     std::uint64_t falls_ = 0;  // falls so far; the defeat routines open their view for the latest only
 };
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <limits>
 
+#include "engine/core/Context.h"
 #include "engine/math/Numbers.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
@@ -12,72 +13,77 @@
 #include "engine/scene/Template.h"
 #include "engine/scene/Transform.h"
 #include "engine/text/LocalizationManager.h"
+#include "game/combat/CombatCrowd.h"
 #include "game/combat/CombatLayers.h"
 #include "game/combat/EnemyController.h"
 #include "game/core/FloatingText.h"
 #include "game/core/GameManager.h"
 #include "game/progression/DataManager.h"
+#include "game/records/CatalogueRows.h"
 
 namespace game {
 
 namespace {
 
-// Rows of the attack list that act on a hit.
-constexpr std::size_t kBounceChance = 9;
-constexpr std::size_t kBouncePer = 10;
-constexpr std::size_t kBounceTarget = 11;
-constexpr std::size_t kStunChance = 13;
-constexpr std::size_t kStunTime = 14;
-constexpr std::size_t kKnockBackChance = 17;
-constexpr std::size_t kDeadHitChance = 18;
-
-float AttackRow(std::size_t index) {
+// A row of the attack list that acts on a hit.
+float AttackRow(CatalogueRow row) {
     const GameManager* gm = GameManager::instance;
-    if (!gm || !gm->dataManager) return 0.f;
-    const auto& rows = gm->dataManager->turretAttackUpgradeData;
-    return index < rows.size() ? static_cast<float>(rows[index].currentValue) : 0.f;
+    return gm && gm->dataManager ? static_cast<float>(gm->dataManager->Value(row)) : 0.f;
 }
 
 // The chance test of a hit's own effects. A chance of 0, where every one of these rows starts,
 // draws no number: a battle without them plays on the same random numbers as before they acted.
 bool Rolls(float chance) { return chance > 0.f && engine::Chance(chance); }
 
-// The enemies near a bounce, shared by every shot (the frame is one thread); grown when a query
-// fills it, never shrunk.
-std::vector<engine::Collider2D*>& NearbyBuffer() {
-    static std::vector<engine::Collider2D*> buffer(64);
-    return buffer;
-}
+// The enemies near a bounce, shared by every shot of the engine (the frame is one thread); grown
+// when a query fills it, never shrunk.
+struct Nearby {
+    std::vector<engine::Collider2D*> buffer = std::vector<engine::Collider2D*>(64);
+};
+std::vector<engine::Collider2D*>& NearbyBuffer() { return engine::Context::Current().Get<Nearby>().buffer; }
 
 }  // namespace
 
 void TurretProjectile::Initial(engine::Vector3 direction, float speed, float mAttack, bool mIsCrit) {
-    moveDirection = direction;
-    moveSpeed = speed;
+    hot_->moveDirection = direction;
+    hot_->moveSpeed = speed;
     attack = mAttack;
     isCrit = mIsCrit;
     bounceTarget_ = nullptr;
+    hot_->steering = false;
     bouncesLeft_ = -1;
     bounceDamage_ = 0.f;
     hit_.clear();
 }
 
+void TurretProjectile::Awake() {
+    hot_->transform = transform();
+    hot_->shot = this;
+    if (const GameManager* gm = GameManager::instance; gm && gm->crowd) gm->crowd->Join(*this);
+}
+
+void TurretProjectile::Start() { hot_->started = true; }
+void TurretProjectile::OnEnable() { hot_->enabled = true; }
+
 void TurretProjectile::OnDisable() {
+    hot_->enabled = false;
     bounceTarget_ = nullptr;
+    hot_->steering = false;
     hit_.clear();
 }
 
-// A fixed step a frame: neither the frame time nor the game speed changes how far a shot flies.
-// A bouncing shot turns to its target first; once that is gone it flies straight on.
-void TurretProjectile::Update() {
-    if (bounceTarget_) {
-        const EnemyController* target = bounceTarget_.get();
-        if (target->currentState == EnemyController::STATE::DIE)
-            bounceTarget_ = nullptr;
-        else
-            TurnTo(target->transform()->position());
+void TurretProjectile::OnDestroy() { hot_.Leave(); }
+
+void TurretProjectile::Steer() {
+    const EnemyController* target = bounceTarget_.get();
+    if (!target) {
+        hot_->steering = false;
+    } else if (target->currentState() == EnemyController::STATE::DIE) {
+        bounceTarget_ = nullptr;
+        hot_->steering = false;
+    } else {
+        TurnTo(target->transform()->position());
     }
-    transform()->Translate(moveDirection * moveSpeed);
 }
 
 void TurretProjectile::OnTriggerEnter2D(engine::Collider2D* other) {
@@ -85,7 +91,7 @@ void TurretProjectile::OnTriggerEnter2D(engine::Collider2D* other) {
         auto* enemy = other->GetComponentInParent<EnemyController>();
         if (enemy && HasHit(enemy)) return;  // a bouncing shot passes the enemies it has hurt
         if (enemy) {
-            const bool living = enemy->currentState != EnemyController::STATE::DIE;
+            const bool living = enemy->currentState() != EnemyController::STATE::DIE;
             enemy->Damage(attack);
             // A killing hit shows the enemy's own death effect instead.
             if (enemy->HP > 0.f && projectileFx) engine::ObjectPool::Spawn(*projectileFx, transform()->position(), 0.f);
@@ -106,21 +112,21 @@ void TurretProjectile::OnTriggerEnter2D(engine::Collider2D* other) {
 // Tested after everything the hit did before these effects existed, so that their numbers are
 // drawn after the hit's own.
 void TurretProjectile::HitEffects(EnemyController& enemy) {
-    if (enemy.currentState == EnemyController::STATE::DIE) return;  // the hit was deadly anyway
-    if (!enemy.isBoss && Rolls(AttackRow(kDeadHitChance))) {
+    if (enemy.currentState() == EnemyController::STATE::DIE) return;  // the hit was deadly anyway
+    if (!enemy.isBoss && Rolls(AttackRow(Rows::DEAD_HIT_CHANCE))) {
         enemy.DeadHit();
         return;
     }
-    if (Rolls(AttackRow(kStunChance))) enemy.Stun(AttackRow(kStunTime));
-    if (Rolls(AttackRow(kKnockBackChance))) enemy.KnockBack(EnemyController::KNOCK_BACK_DISTANCE);
+    if (Rolls(AttackRow(Rows::STUN_CHANCE))) enemy.Stun(AttackRow(Rows::STUN_TIME));
+    if (Rolls(AttackRow(Rows::KNOCK_BACK_CHANCE))) enemy.KnockBack(EnemyController::KNOCK_BACK_DISTANCE);
 }
 
 bool TurretProjectile::BounceFrom(EnemyController& from) {
     if (bouncesLeft_ < 0) {  // the shot's first hit decides whether it bounces at all
         bouncesLeft_ = 0;
-        if (Rolls(AttackRow(kBounceChance))) {
-            bouncesLeft_ = std::max(0, engine::RoundToInt(AttackRow(kBounceTarget)));
-            bounceDamage_ = attack * AttackRow(kBouncePer);
+        if (Rolls(AttackRow(Rows::BOUNCE_CHANCE))) {
+            bouncesLeft_ = std::max(0, engine::RoundToInt(AttackRow(Rows::BOUNCE_TARGET)));
+            bounceDamage_ = attack * AttackRow(Rows::BOUNCE_PER);
         }
     }
     if (bouncesLeft_ == 0) return false;
@@ -133,6 +139,7 @@ bool TurretProjectile::BounceFrom(EnemyController& from) {
     attack = bounceDamage_;
     isCrit = false;  // the critical label shows once, at the first hit
     bounceTarget_ = next;
+    hot_->steering = true;
     TurnTo(next->transform()->position());
     return true;
 }
@@ -157,7 +164,7 @@ EnemyController* TurretProjectile::NearestNotHit(engine::Vector2 centre) const {
             const float distance = engine::Vector2::Distance(collider->transform()->position().XY(), centre);
             if (distance >= nearest) continue;  // only one nearer than the best so far is looked into
             auto* candidate = collider->GetComponentInParent<EnemyController>();
-            if (!candidate || candidate->currentState == EnemyController::STATE::DIE || HasHit(candidate)) continue;
+            if (!candidate || candidate->currentState() == EnemyController::STATE::DIE || HasHit(candidate)) continue;
             nearest = distance;
             next = candidate;
         }
@@ -174,7 +181,7 @@ void TurretProjectile::TurnTo(engine::Vector3 target) {
     engine::Vector3 direction = (target - transform()->position()).Normalized();
     direction.z = 0.f;
     transform()->SetRight(direction);
-    moveDirection = direction;
+    hot_->moveDirection = direction;
 }
 
 }  // namespace game

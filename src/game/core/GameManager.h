@@ -1,16 +1,20 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "engine/core/Context.h"
 #include "engine/math/Vector.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Template.h"
+#include "game/core/BattleRewards.h"
+#include "game/core/Currency.h"
 #include "game/core/FloatingText.h"
+#include "game/core/GameSignals.h"
+#include "game/core/Wallet.h"
 
 namespace engine {
 class ParticleSystem;
@@ -21,6 +25,7 @@ namespace game {
 class ConfigManager;
 class DataManager;
 class TurretController;
+class CombatCrowd;
 class EnemyGenerator;
 class FireballManager;
 class GetCoinVfx;
@@ -34,12 +39,16 @@ enum class GAME_STATE : std::int32_t {
     WIN = 4,
 };
 
-// The hub of the battle scene: the game state, the wallet and saved progress, the scene's
-// start-up, the way into a battle and back home, revives, the game speed and the save points.
-// Every other component reaches the scene through GameManager::instance.
+// The hub of the battle scene: the game state, the scene's start-up, the way into a battle and
+// back home, revives, the game speed and the save points (this file pair); the wallet and saved
+// progress (Wallet) and the battle's rewards (BattleRewards) are its other two sections, whose
+// operations it offers under their own names. Every other component reaches the scene through
+// GameManager::instance. The rules announce what happens through `signals`; the views and the
+// platform pieces listen (the scene builders connect them), and the game manager calls none of
+// them itself.
 class GameManager : public engine::Component {
 public:
-    static inline GameManager* instance = nullptr;
+    static constexpr engine::ContextPointer<GameManager> instance{};
 
     // References and values of the scene, set when it is built.
     engine::Ref<ConfigManager> configManager;
@@ -48,6 +57,8 @@ public:
     engine::Ref<EnemyGenerator> enemyGenerator;
     std::vector<engine::Ref<engine::GameObject>> mapList;  // one backdrop per world
     engine::Ref<FireballManager> fireBallManager;
+    // The battle's movers (enemies, the turret's and the enemies' shots) and their frame.
+    engine::Ref<CombatCrowd> crowd;
     float enemyAttackRange = 0.f;
     engine::Template giftItem;
     engine::Template giftFLoatingTxt;
@@ -86,6 +97,10 @@ public:
     // counted, for the balance lab's books (nothing in the game reads them).
     std::int64_t coinDroppedForKills = 0, coinDroppedAsGifts = 0;
 
+    GameSignals signals;
+    Wallet wallet{*this};
+    BattleRewards rewards{*this};
+
     ~GameManager() override;
 
     void Awake() override;
@@ -106,60 +121,47 @@ public:
     void PlayClickFx();
     bool IsPointerOverUIObject();
 
-    // Wallet and saved progress.
-    void GetFirstData();
-    void LoadData();
-    void SaveAllData();
-    void SaveCurrency();
-    void MoreGold(std::int32_t moreGold);
-    void MoreGems(std::int32_t moreGems);
-    void SubGold(std::int32_t subGold);
-    void MoreGoldBar(std::int32_t moreGoldBar);
-    void SubGoldBar(std::int32_t subGoldBar);
-    void SubGem(std::int32_t subGem);
+    // Wallet and saved progress (Wallet).
+    void GetFirstData() { wallet.GetFirstData(); }
+    void LoadData() { wallet.LoadData(); }
+    void SaveAllData() { wallet.SaveAllData(); }
+    void SaveCurrency() { wallet.SaveCurrency(); }
+    void MoreGold(std::int32_t moreGold, CurrencySource source) { wallet.MoreGold(moreGold, source); }
+    void MoreGems(std::int32_t moreGems, CurrencySource source) { wallet.MoreGems(moreGems, source); }
+    void SubGold(std::int32_t subGold, CurrencySource source) { wallet.SubGold(subGold, source); }
+    void MoreGoldBar(std::int32_t moreGoldBar, CurrencySource source) { wallet.MoreGoldBar(moreGoldBar, source); }
+    void SubGoldBar(std::int32_t subGoldBar, CurrencySource source) { wallet.SubGoldBar(subGoldBar, source); }
+    void SubGem(std::int32_t subGem, CurrencySource source) { wallet.SubGem(subGem, source); }
 
-    // Battle rewards and gifts.
-    void GenGift(std::int32_t coinNum, std::int32_t goldNum, engine::Vector3 genPos);
-    // The drop of a kill; run on the game manager so that it outlives the enemy.
-    engine::Routine GenGiftIE(std::int32_t coinNum, std::int32_t goldNum, engine::Vector3 genPos);
-    void SpawnFLoatingTxt(const std::string& mContent, FloatingText::TYPE mType, engine::Vector3 genPos);
-    void SpawnEffectTxt(const std::string& mContent, FloatingText::TYPE mType, engine::Vector3 genPos);
-    void CalBonusReward();
-    void GetRWGameOver();
-    void GetRWGameOverX2();
-    void MoreX4Coin();
+    // Battle rewards and gifts (BattleRewards).
+    void GenGift(std::int32_t coinNum, std::int32_t goldNum, engine::Vector3 genPos) {
+        rewards.GenGift(coinNum, goldNum, genPos);
+    }
+    engine::Routine GenGiftIE(std::int32_t coinNum, std::int32_t goldNum, engine::Vector3 genPos) {
+        return rewards.GenGiftIE(coinNum, goldNum, genPos);
+    }
+    void SpawnFLoatingTxt(const std::string& mContent, FloatingText::TYPE mType, engine::Vector3 genPos) {
+        rewards.SpawnFLoatingTxt(mContent, mType, genPos);
+    }
+    void SpawnEffectTxt(const std::string& mContent, FloatingText::TYPE mType, engine::Vector3 genPos) {
+        rewards.SpawnEffectTxt(mContent, mType, genPos);
+    }
+    void CalBonusReward() { rewards.CalBonusReward(); }
+    void GetRWGameOver() { rewards.GetRWGameOver(); }
+    void GetRWGameOverX2() { rewards.GetRWGameOverX2(); }
+    void MoreX4Coin() { rewards.MoreX4Coin(); }
 
     // Language and fonts.
     void CheckSystemLang();
     void InitChineseFont();
 
+    // What the sections ask of the scene's spawner: its wave (0 without one), and `world` within
+    // its configured worlds (as it is without a spawner).
+    std::int32_t CurrentWave() const;
+    std::int32_t WorldInRange(std::int32_t world) const;
+
 private:
-    // Gold that MoreGold has announced but not yet credited.
-    struct GoldInFlight {
-        std::uint64_t id;
-        std::int32_t amount;
-    };
-
     engine::Routine InitChineseFontIE();
-    // The one way a saved currency changes: `field` moves by `delta` within the int32 range, is
-    // written through under `key` and shown on the HUD.
-    void ChangeCurrency(std::int32_t& field, std::string_view key, std::int64_t delta);
-    // The battle's coin or gems changed: the HUD's counters, and the result's amounts while it
-    // waits for its claim, show them in the same frame, so a claim pays what was on screen.
-    void RefreshEarnings();
-    // Whether a save point may write: only values this run has loaded (or play has set since)
-    // are saved, never the zeros of a launch that ended before its first frame.
-    bool ProgressLoaded(std::string_view what) const;
-    void CreditGold(std::int32_t amount);
-    void CompleteGoldInFlight(std::uint64_t id);
-    // The application is going away or into the background: gold still on its way counts now,
-    // so the save that follows holds it.
-    void CreditGoldInFlight();
-
-    std::vector<GoldInFlight> goldInFlight_;
-    std::uint64_t nextGoldId_ = 1;
-    bool progressLoaded_ = false;   // LoadData has run
-    bool idleTimerLoaded_ = false;  // the home view has read its idle seconds
 };
 
 }  // namespace game

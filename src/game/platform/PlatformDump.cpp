@@ -1,6 +1,7 @@
 #include "game/platform/PlatformDump.h"
 
 #include "engine/automation/DumpRegistry.h"
+#include "engine/settings/PlayerPrefs.h"
 #include "game/platform/ads/AdsControl.h"
 #include "game/platform/ads/PeloraAds.h"
 #include "game/platform/gamecenter/PeloraJointSdk.h"
@@ -13,8 +14,11 @@ void RegisterPlatformDump() {
     auto& dump = DumpRegistry::Instance();
     dump.Add("ads", [] {
         const PeloraAds::Flags f = PeloraAds::State();
+        // Saved settings held by another program are not read (a read would keep the game from
+        // loading them once they are free).
+        const bool held = engine::PlayerPrefs::Status().state == engine::SettingsStore::State::Waiting;
         return json{{"configured", PeloraAds::IsConfigured()},
-                    {"privacyAccepted", PeloraAds::PrivacyAccepted()},
+                    {"privacyAccepted", held ? json() : json(PeloraAds::PrivacyAccepted())},
                     {"sdkReady", f.sdkReady},
                     {"initStarted", f.initStarted},
                     {"waitingConsent", f.waitingConsent},

@@ -11,6 +11,7 @@
 #include "engine/io/Json.h"
 #include "engine/io/JsonReader.h"
 #include "engine/log/Debug.h"
+#include "game/records/ConfigRanges.h"
 #include "game/records/LevelData.h"
 
 namespace game {
@@ -57,6 +58,13 @@ const json* Member(const json& object, const char* field, const JsonContext& whe
     return JsonReader::FindField(object, field, where);
 }
 
+// Seconds that may be missing (0), within the battle's own bounds when present.
+float OptionalSeconds(const json& object, const char* field, const JsonContext& where) {
+    const float seconds = JsonReader::OptionalFloat(object, field, where, 0.f);
+    if (Member(object, field, where)) JsonReader::CheckRange(seconds, object, field, where, ConfigRanges::kSeconds);
+    return seconds;
+}
+
 }  // namespace
 
 void JsonParse::Start() {
@@ -65,6 +73,11 @@ void JsonParse::Start() {
     } catch (const std::exception& e) {
         engine::Debug::LogException(e);
     }
+    // One line for the file, whatever it holds (a world of ten thousand enemies is one line too).
+    std::size_t turns = 0;
+    for (const Wave& wave : mWorld.listEnemyWave) turns += wave.listEnemyTurn.size();
+    engine::Debug::Log("[JsonParse] {}: {} waves, {} turns, {} enemies", fileName, mWorld.listEnemyWave.size(), turns,
+                       allEnemies_);
 }
 
 void JsonParse::ReadWorld(const json& document, std::string_view source) {
@@ -78,9 +91,10 @@ void JsonParse::ReadWorld(const json& document, std::string_view source) {
     if (const json* settings = Member(*worlds, "World2", worldsAt)) {
         const JsonContext at = worldsAt.Field("World2");
         JsonReader::RequireObject(*settings, at);
-        mWorld.worldStartDelay = JsonReader::OptionalInt(*settings, "worldStartDelay", at, 0);
-        mWorld.startCoin = JsonReader::OptionalInt(*settings, "startCoin", at, 0);
-        mWorld.loopWave = JsonReader::OptionalInt(*settings, "loopWave", at, 0);
+        // The ranges of the battle's own level data.
+        mWorld.worldStartDelay = JsonReader::OptionalInt(*settings, "worldStartDelay", at, 0, ConfigRanges::kSeconds);
+        mWorld.startCoin = JsonReader::OptionalInt(*settings, "startCoin", at, 0, ConfigRanges::kAmount);
+        mWorld.loopWave = JsonReader::OptionalInt(*settings, "loopWave", at, 0, ConfigRanges::kAmount);
     }
 
     const json* wavesWorld = Member(*worlds, "World1", worldsAt);
@@ -106,9 +120,14 @@ void JsonParse::ReadWorld(const json& document, std::string_view source) {
 Turn JsonParse::ReadTurn(const json& t, const JsonContext& where) {
     JsonReader::RequireObject(t, where);
     Turn turn;
-    turn.minInterval = JsonReader::OptionalFloat(t, "minInterval", where, 0.f);
-    turn.maxInterval = JsonReader::OptionalFloat(t, "maxInterval", where, 0.f);
-    turn.turnStartDelay = JsonReader::OptionalFloat(t, "turnStartDelay", where, 0.f);
+    turn.minInterval = OptionalSeconds(t, "minInterval", where);
+    turn.maxInterval = OptionalSeconds(t, "maxInterval", where);
+    turn.turnStartDelay = OptionalSeconds(t, "turnStartDelay", where);
+    if (!(turn.minInterval <= turn.maxInterval)) {
+        where.Field("maxInterval")
+            .Fail("must not be below minInterval (" + std::to_string(turn.minInterval) + "), found " +
+                  std::to_string(turn.maxInterval));
+    }
 
     const json* units = Member(t, "listUnit", where);
     if (!units) return turn;
@@ -136,10 +155,7 @@ Turn JsonParse::ReadTurn(const json& t, const JsonContext& where) {
         }
         waveEnemies_ += static_cast<std::size_t>(count);
         allEnemies_ += static_cast<std::size_t>(count);
-        for (std::int32_t k = 0; k < count; ++k) {
-            turn.listUnit.push_back(enemyList[i]);
-            engine::Debug::Log("[JsonParse] " + text);
-        }
+        turn.listUnit.insert(turn.listUnit.end(), static_cast<std::size_t>(count), enemyList[i]);
     }
     return turn;
 }

@@ -28,9 +28,11 @@ namespace game {
 // as 0 and a missing array as an empty one.
 //
 // A bad count, a count above LevelData::kMaxCount, one that takes its wave or the world past the
-// bounds of LevelData, or a positive count for a position enemyList does not have, stops the
-// reading with an error naming the file and the field; the waves read before it stay in mWorld.
-// A file that cannot be read stops the tool alone.
+// bounds of LevelData, a positive count for a position enemyList does not have, or a setting or
+// a time outside the ranges of LevelData (seconds 0 to 3600, a maxInterval below its
+// minInterval, negative coin) stops the reading with an error naming the file and the field; the
+// waves read before it stay in mWorld. A file that cannot be read stops the tool alone. The log
+// gets one line for the file: what it read (waves, turns, enemies).
 class JsonParse : public engine::Component {
 public:
     std::string fileName = "Assets/Resources/Configs/GameConfig.json";  // relative to the authoring project

@@ -48,13 +48,26 @@ std::vector<ItemLock> ReadCategory(const nlohmann::json& document, TYPE type, co
             }
             lock.attSet.push_back(std::move(text));
         });
-        // Every set after the first is offered in the factory under its lead name's texts.
-        if (lock.attSet.empty() && !sets.empty()) {
-            namesAt.Fail("empty: a set offered for purchase needs a lead name for its texts");
+        // Every set after the first is offered in the factory under its lead name's texts, and
+        // the first is what a fresh start offers: a set of nothing is a slip.
+        if (lock.attSet.empty()) {
+            namesAt.Fail(sets.empty() ? "empty: the first set is what a fresh start offers, so it needs a name"
+                                      : "empty: a set offered for purchase needs a lead name for its texts");
         }
         lock.unlockPrice = JsonReader::RequireInt(row, "unlockPrice", rowAt, ConfigRanges::kAmount);
         sets.push_back(std::move(lock));
     });
+    // A row that no set offers could never be bought (the factory and the board show only the
+    // rows of the unlocked sets).
+    for (const UpgradeItemData& row : rows) {
+        const bool offered = std::any_of(sets.begin(), sets.end(), [&row](const ItemLock& set) {
+            return std::find(set.attSet.begin(), set.attSet.end(), row.nameID) != set.attSet.end();
+        });
+        if (!offered) {
+            at.Fail("no set offers the " + std::string(rowsField) + " row \"" + row.nameID +
+                    "\" of the turret configuration: it could never be bought");
+        }
+    }
     return sets;
 }
 

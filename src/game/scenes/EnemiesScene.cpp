@@ -1,6 +1,7 @@
 #include <cstdint>
 
 #include "engine/physics/Physics2D.h"
+#include "game/combat/CombatCrowd.h"
 #include "game/combat/CombatLayers.h"
 #include "game/combat/EnemyController.h"
 #include "game/combat/EnemyTemplates.h"
@@ -23,6 +24,10 @@ void BuildEnemies(GameManager* gm) {
     engine::Physics2D::IgnoreLayerCollision(CombatLayers::Enemy, CombatLayers::Turret);
 }
 
+void BuildCrowd(GameManager* gm) {
+    gm->crowd = engine::CreateGameObject("CombatCrowd")->AddComponent<CombatCrowd>();
+}
+
 // Enemies of the battle still fighting: listed, not destroyed and not dying.
 nlohmann::ordered_json DumpEnemiesAlive() {
     const GameManager* gm = GameManager::instance;
@@ -31,7 +36,7 @@ nlohmann::ordered_json DumpEnemiesAlive() {
     for (const auto& enemy : gm->enemyList) {
         if (!enemy || enemy->IsDestroying()) continue;
         const EnemyController* c = enemy->GetComponent<EnemyController>();
-        if (c && c->currentState != EnemyController::STATE::DIE) ++alive;
+        if (c && c->currentState() != EnemyController::STATE::DIE) ++alive;
     }
     return alive;
 }

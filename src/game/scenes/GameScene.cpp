@@ -29,8 +29,9 @@
 #include "game/core/GameManager.h"
 #include "game/core/GetCoinVfx.h"
 #include "game/platform/ads/AdsControl.h"
-#include "game/records/ConfigManager.h"
+#include "game/platform/gamecenter/PeloraJointSdk.h"
 #include "game/platform/sidebar/AddSidebarPanel.h"
+#include "game/records/ConfigManager.h"
 #include "game/progression/DataManager.h"
 #include "game/settings/AudioManager.h"
 #include "game/waves/EnemyGenerator.h"
@@ -70,9 +71,12 @@ void BuildGameScene(engine::Scene& /*scene*/) {
     auto* gm = gmGo->AddComponent<GameManager>();
     gm->configManager = config;
     gm->dataManager = engine::CreateGameObject("DataManager")->AddComponent<DataManager>();
+    gm->dataManager->turretConfig = config->turretConfig;
     BuildAudio();
-    // The reward policy outlives the scene; a scene loaded later keeps the first one.
-    engine::CreateGameObject("AdsControl")->AddComponent<AdsControl>();
+    // The reward policy outlives the scene; a scene loaded later keeps the first one, which this
+    // scene's copy hands the views' completions to.
+    auto* ads = engine::CreateGameObject("AdsControl")->AddComponent<AdsControl>();
+    ConnectPlatform(gm->signals);
     BuildCamera();
     BuildWaves(gm);
     BuildTurret(gm);
@@ -80,6 +84,16 @@ void BuildGameScene(engine::Scene& /*scene*/) {
     BuildAllies(gm);
     BuildRewards(gm);
     BuildViews(gm);
+    ConnectRewards(*ads, *gm->uiManager);
+    BuildCrowd(gm);
+}
+
+void ConnectPlatform(GameSignals& signals) {
+    // No interstitial in a battle's first minute.
+    signals.battleStarted.Connect([] { AdsControl::MarkGameStart(); });
+    // The exit dialog: asked for on the back key, its answer looked at every frame.
+    signals.update.Connect([] { PeloraJointSdk::ProcessExitResult(); });
+    signals.backKey.Connect([] { PeloraJointSdk::Exit(); });
 }
 
 void RegisterScenes() {

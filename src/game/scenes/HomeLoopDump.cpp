@@ -14,6 +14,7 @@
 #include "game/ui/RewardView.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UpgradeItem.h"
+#include "game/ui/ViewAccess.h"
 
 namespace game {
 
@@ -21,10 +22,7 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-const UIManager* Views() {
-    const GameManager* gm = GameManager::instance;
-    return gm && gm->uiManager ? gm->uiManager.get() : nullptr;
-}
+const UIManager* Views() { return Ui(); }
 
 }  // namespace
 
@@ -51,10 +49,9 @@ json DumpFactory() {
     const UIManager* ui = Views();
     const FactoryView* factory = ui ? ui->factoryView.get() : nullptr;
     if (!factory) return nullptr;
-    static const char* const kTabNames[] = {"attack", "defence", "resource", "allies"};
     json rows = json::array();
     for (const UpgradeItem* row : factory->VisibleRows(factory->CurrentTab())) rows.push_back(row->gameObject()->name);
-    return {{"tab", kTabNames[static_cast<int>(factory->CurrentTab())]}, {"rows", rows}};
+    return {{"tab", TabName(factory->CurrentTab())}, {"rows", rows}};
 }
 
 json DumpTutorial() {

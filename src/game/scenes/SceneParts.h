@@ -1,7 +1,7 @@
 #pragma once
 // The battle scene is assembled in parts, one per subsystem, in this order: camera, waves (maps,
 // spawner), turret (with its shots and the map's borders), enemies (types and templates),
-// allies, rewards (gifts, floating texts, coin effects), then the views.
+// allies, rewards (gifts, floating texts, coin effects), the views, then the crowd of movers.
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
@@ -13,7 +13,9 @@ class Button;
 namespace game {
 
 class AddSidebarPanel;
+class AdsControl;
 class GameManager;
+struct GameSignals;
 class UIManager;
 
 // The audio manager with the game's sound sources. It is kept across scene loads: the start
@@ -26,6 +28,16 @@ void BuildEnemies(GameManager* gm);
 void BuildAllies(GameManager* gm);
 void BuildRewards(GameManager* gm);
 void BuildViews(GameManager* gm);
+// The battle's movers and their frame: made last, so that their pass runs after every other
+// per-frame hook of the scene, where the enemies' own hooks ran.
+void BuildCrowd(GameManager* gm);
+// The platform pieces listen to the game manager's signals: the reward policy's battle start, the
+// game center's exit dialog.
+void ConnectPlatform(GameSignals& signals);
+// The views listen to the game manager's signals (BuildViews connects them).
+void ConnectViews(GameSignals& signals, UIManager& ui);
+// The reward policy pays an earned video to the view that asked for it.
+void ConnectRewards(AdsControl& ads, const UIManager& ui);
 
 // The sidebar invitation: its corner button, and its popup under `parent` (nested in that UI
 // layer) or, with no parent, a layer of its own; BuildHomeSidebar puts both in the battle scene.

@@ -11,8 +11,9 @@
 #include "game/ui/HomeView.h"
 #include "game/ui/StoreView.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/ViewAccess.h"
 #include "game/ui/widgets/DialogFrame.h"
-#include "game/ui/widgets/LangLabel.h"
+#include "game/text/LangLabel.h"
 #include "game/ui/widgets/Style.h"
 #include "game/ui/widgets/Widgets.h"
 
@@ -28,7 +29,7 @@ Button* BuildSidebarButton(Transform* parent, float left, float top) {
     PlaceIn(button->gameObject(), left, top, 100.f, 100.f);
     engine::ui::Text* label = widgets::Label("Label", button->transform(), style::kSmall, style::kTextLight);
     PlaceIn(label->gameObject(), -10.f, 100.f, 120.f, 34.f);
-    widgets::SetLangLabel(label, "SIDEBAR_BUTTON");
+    SetLangLabel(label, "SIDEBAR_BUTTON");
     return button;
 }
 
@@ -38,7 +39,7 @@ AddSidebarPanel* BuildSidebarPanel(Transform* parent) {
     widgets::Fill(root);
     auto* panel = root->AddComponent<AddSidebarPanel>();
     widgets::DialogFrame f = widgets::BuildDialogFrame(root->transform(), 380.f, kWidth, kHeight);
-    widgets::SetLangLabel(f.title, "SIDEBAR_TITLE");
+    SetLangLabel(f.title, "SIDEBAR_TITLE");
     const float bodyWidth = kWidth - 2.f * style::kPadding;
     PlaceIn(widgets::Picture("Icon", f.body->transform(), "start_sidebar")->gameObject(), (bodyWidth - 110.f) / 2.f,
             20.f, 110.f, 110.f);
@@ -46,9 +47,9 @@ AddSidebarPanel* BuildSidebarPanel(Transform* parent) {
     text->enableWordWrapping = true;
     text->lineSpacing = 1.3f;
     PlaceIn(text->gameObject(), 20.f, 140.f, bodyWidth - 40.f, 100.f);
-    widgets::SetLangLabel(text, "SIDEBAR_TEXT");
+    SetLangLabel(text, "SIDEBAR_TEXT");
     widgets::LabelButton add = widgets::BigButton("AddToSidebarButton", f.body->transform(), "ui_button_green", 34.f);
-    widgets::SetLangLabel(add.label, "SIDEBAR_ADD");
+    SetLangLabel(add.label, "SIDEBAR_ADD");
     PlaceIn(add.button->gameObject(), (bodyWidth - 320.f) / 2.f, 260.f, 320.f, 104.f);
     panel->addToSidebarButton = add.button;
     panel->closeSidebarButton = f.close;
@@ -60,7 +61,9 @@ void BuildHomeSidebar(UIManager* ui, Transform* canvas) {
     // Across from the boost button. The button is a platform edition's: the store hides it.
     Button* button = BuildSidebarButton(ui->homeView->transform(), 20.f, 360.f);
     // The panel binds its opener itself, as on the start screen.
-    BuildSidebarPanel(canvas)->addSidebarButton = button;
+    AddSidebarPanel* panel = BuildSidebarPanel(canvas);
+    panel->addSidebarButton = button;
+    panel->onActionUnavailable = [] { ShowNotice("NOTICE_SIDEBAR_UNAVAILABLE"); };
     ui->storeView->lumoButtons.emplace_back(button->gameObject());
 }
 

@@ -1,7 +1,10 @@
 #include "game/scenes/StartScene.h"
 
+#include <algorithm>
+#include <functional>
 #include <string>
 
+#include "engine/app/Application.h"
 #include "engine/automation/DumpRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/SceneManager.h"
@@ -9,6 +12,7 @@
 #include "engine/text/LocalizationManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
@@ -30,8 +34,10 @@
 #include "game/settings/AudioManager.h"
 #include "game/settings/ChineseFontManager.h"
 #include "game/settings/SupportedLanguages.h"
+#include "game/ui/NotifyView.h"
 #include "game/ui/widgets/DialogFrame.h"
-#include "game/ui/widgets/LangLabel.h"
+#include "game/text/LangLabel.h"
+#include "game/ui/widgets/ScrollHint.h"
 #include "game/ui/widgets/Style.h"
 #include "game/ui/widgets/Widgets.h"
 
@@ -45,7 +51,6 @@ using engine::Transform;
 using namespace engine::ui;
 using widgets::PlaceIn;
 
-constexpr const char* kVersion = "0.1.0";
 constexpr float kScreenWidth = kReferenceWidth;
 const Color kLink = Color::FromHexRGB(0x7fd3ff);  // the policy links
 
@@ -60,7 +65,7 @@ RectTransform* PlaceCentred(GameObject* go, float top, float width, float height
 Text* KeyLabel(const char* name, Transform* parent, const char* key, float size, Color color,
                TextAnchor alignment = TextAnchor::MiddleCenter) {
     Text* text = widgets::Label(name, parent, size, color, alignment);
-    widgets::SetLangLabel(text, key);
+    SetLangLabel(text, key);
     return text;
 }
 
@@ -72,19 +77,18 @@ Text* Paragraph(const char* name, Transform* parent, const char* key, float size
     return text;
 }
 
-// A label with a dark copy behind it, so it reads on the bright map.
-Text* ShadowedLabel(const char* name, Transform* parent, const char* key, float size, Color color, float top,
+// A label with a dark outline, so it reads on the bright map.
+Text* OutlinedLabel(const char* name, Transform* parent, const char* key, float size, Color color, float top,
                     float height) {
-    Text* shadow = KeyLabel("Shadow", parent, key, size, Color(0.05f, 0.04f, 0.1f, 0.75f));
-    PlaceCentred(shadow->gameObject(), top + size * 0.07f, 700, height)->anchoredPosition.x += size * 0.05f;
-    Text* label = KeyLabel(name, parent, key, size, color);
+    Text* label = widgets::Outlined(KeyLabel(name, parent, key, size, color));
+    label->outlineWidth = std::max(style::kOutlineWidth, size * 0.04f);
     PlaceCentred(label->gameObject(), top, 700, height);
     return label;
 }
 
 widgets::LabelButton KeyButton(const char* name, Transform* parent, const char* sprite, const char* key, float size) {
     widgets::LabelButton b = widgets::BigButton(name, parent, sprite, size);
-    widgets::SetLangLabel(b.label, key);
+    SetLangLabel(b.label, key);
     return b;
 }
 
@@ -104,7 +108,7 @@ widgets::DialogFrame Modal(const char* name, Transform* parent, float top, float
     GameObject* root = engine::ui::UIFactory::CreateObject(name, parent);
     widgets::Fill(root);
     widgets::DialogFrame frame = widgets::BuildDialogFrame(root->transform(), top, width, height);
-    widgets::SetLangLabel(frame.title, titleKey);
+    SetLangLabel(frame.title, titleKey);
     return frame;
 }
 
@@ -136,6 +140,7 @@ Text* ScrollingText(Transform* parent, float left, float top, float width, float
     text->lineSpacing = 1.25f;
     scroll->content = rt;
     scroll->viewport = RectTransform::Of(frame->gameObject());
+    widgets::AddScrollHint(*scroll, style::kListShade);
     return text;
 }
 
@@ -182,8 +187,8 @@ void BuildBackdrop(Transform* canvas) {
 
 void BuildTitle(Transform* canvas) {
     PlaceCentred(widgets::Panel("TitlePlate", canvas, "ui_header")->gameObject(), 150, 560, 150);
-    ShadowedLabel("GameTitle", canvas, "GAME_TITLE", 88, style::kTextLight, 160, 120);
-    ShadowedLabel("GameSubtitle", canvas, "GAME_SUBTITLE", style::kHeading, style::kTextGold, 300, 50);
+    OutlinedLabel("GameTitle", canvas, "GAME_TITLE", 88, style::kTextLight, 160, 120);
+    OutlinedLabel("GameSubtitle", canvas, "GAME_SUBTITLE", style::kHeading, style::kTextGold, 300, 50);
 }
 
 // The consent row: tick box, "I agree to", the two policy links.
@@ -239,7 +244,7 @@ void BuildFooter(Transform* canvas) {
     Text* advice = Paragraph("HealthAdvice", canvas, "HEALTH_ADVICE", 19, style::kTextSoft);
     PlaceCentred(advice->gameObject(), 1130, 680, 70);
     Text* version = widgets::Label("Version", canvas, 18, Color(1, 1, 1, 0.5f), TextAnchor::MiddleRight);
-    version->text = engine::FormatPattern(T("START_VERSION"), kVersion);
+    version->text = engine::FormatPattern(T("START_VERSION"), engine::Application::version());
     PlaceIn(version->gameObject(), 420, 1234, 280, 30);
 }
 
@@ -341,10 +346,34 @@ void BuildLoadingPanel(StartWidgets& w) {
     w.loadingFill = fill;
 }
 
+// The screen's notice, on a layer of its own over everything (the sidebar's popup included).
+NotifyView* BuildNotice() {
+    Canvas* layer = UIFactory::CreateCanvas("NoticeLayer", AddSidebarPanel::kDefaultSortingOrder + 10);
+    GameObject* go = UIFactory::CreateObject("NotifyView", layer->transform());
+    widgets::Fill(go);
+    auto* group = go->AddComponent<engine::ui::CanvasGroup>();
+    group->SetVisible(false);
+    auto* notice = go->AddComponent<NotifyView>();
+    notice->canvasGroup = group;
+    BuildNotifyView(*notice, *go->transform());
+    return notice;
+}
+
+// The notice shows the text of `key`.
+std::function<void()> Notice(NotifyView* notice, const char* key) {
+    return [view = engine::Ref<NotifyView>(notice), key] {
+        if (!view) return;
+        if (view->contentTxt) view->contentTxt->text = engine::LocalizationManager::GetText(key);
+        view->ShowView();
+    };
+}
+
 // The sidebar invitation: its button in the top-right corner, its popup a layer of its own.
-void BuildSidebar(Transform* canvas) {
+void BuildSidebar(Transform* canvas, NotifyView* notice) {
     Button* opener = BuildSidebarButton(canvas, 600, 24);
-    BuildSidebarPanel(nullptr)->addSidebarButton = opener;
+    AddSidebarPanel* panel = BuildSidebarPanel(nullptr);
+    panel->addSidebarButton = opener;
+    panel->onActionUnavailable = Notice(notice, "NOTICE_SIDEBAR_UNAVAILABLE");
 }
 
 // Every button of the screen clicks as it is pressed (the sidebar panel plays its own).
@@ -385,7 +414,9 @@ void BuildStartScene(engine::Scene& /*scene*/) {
     BuildStartButton(w);
     w.toggleArea = BuildToggleArea(w);
     BuildFooter(w.canvas);
-    BuildSidebar(w.canvas);
+    NotifyView* notice = BuildNotice();
+    BuildSidebar(w.canvas, notice);
+    w.agreement->onSignInFailed = Notice(notice, "NOTICE_SIGN_IN_FAILED");
     BuildPrivacyPanel(w);
     BuildTermsPanel(w);
     BuildWarningPopup(w);

@@ -1,13 +1,22 @@
 #include "game/settings/AudioManager.h"
 
+#include "engine/core/Context.h"
 #include "engine/core/Engine.h"
 
 namespace game {
 
+namespace {
+struct AudioMap {
+    std::map<Audio, AudioManager::Source> sources;
+};
+}  // namespace
+
+std::map<Audio, AudioManager::Source>& AudioManager::audioMap() { return engine::Context::Current().Get<AudioMap>().sources; }
+
 AudioManager::~AudioManager() {
     if (instance == this) {
         instance = nullptr;
-        audioMap.clear();
+        audioMap().clear();
     }
 }
 
@@ -18,7 +27,7 @@ void AudioManager::Awake() {
     }
     instance = this;
     engine::DontDestroyOnLoad(gameObject());
-    audioMap = {{Audio::Button, btnClickSfx},       {Audio::BgMusic, backgroundMusic}, {Audio::GoldRW, goldRWSfx},
+    audioMap() = {{Audio::Button, btnClickSfx},       {Audio::BgMusic, backgroundMusic}, {Audio::GoldRW, goldRWSfx},
                 {Audio::Tick, tickSfx},             {Audio::PopupShow, rwPopupSfx},    {Audio::TowerShot, turretShotSfx},
                 {Audio::EnemyDeath, enemyDeathSfx}, {Audio::EnemyAppear, enemyAppearSfx}, {Audio::Upgrade, upgradeSfx},
                 {Audio::GameOver, gameOverSfx}};
@@ -30,8 +39,8 @@ void AudioManager::Start() {
 }
 
 void AudioManager::PlaySound(Audio audio) {
-    const auto it = audioMap.find(audio);
-    if (it != audioMap.end() && it->second) it->second->Play();
+    const auto it = audioMap().find(audio);
+    if (it != audioMap().end() && it->second) it->second->Play();
 }
 
 void AudioManager::ToogleMusic(bool toogle) { SetMusic(toogle ? 1.f : 0.f); }

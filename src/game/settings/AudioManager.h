@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Context.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
@@ -46,9 +47,9 @@ public:
     bool isVibration = true;
     bool isAlarm = true;
 
-    static inline AudioManager* instance = nullptr;
-    // The sources by identifier, built when the kept instance is created.
-    static inline std::map<Audio, Source> audioMap;
+    static constexpr engine::ContextPointer<AudioManager> instance{};
+    // The sources by identifier, built when the kept instance is created (the running engine's).
+    static std::map<Audio, Source>& audioMap();
 
     ~AudioManager() override;
     void Awake() override;

@@ -6,7 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/log/Debug.h"
 #include "engine/ui/Text.h"
-#include "game/core/FloatingText.h"
+#include "game/text/WorldText.h"
 
 namespace game {
 

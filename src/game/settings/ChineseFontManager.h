@@ -2,6 +2,7 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/core/Context.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/text/Fonts.h"
@@ -13,7 +14,7 @@ namespace game {
 // scene loads; created on first use.
 class ChineseFontManager : public engine::Component {
 public:
-    static inline ChineseFontManager* instance = nullptr;
+    static constexpr engine::ContextPointer<ChineseFontManager> instance{};
     // Empty until found, and empty for good when no font is found.
     std::optional<engine::FontAsset> chineseFontAsset;
     // The search has finished, with or without a font.

@@ -1,9 +1,11 @@
 #include "game/settings/ProcessCSVFile.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "engine/io/File.h"
 #include "engine/log/Debug.h"
+#include "engine/text/Csv.h"
 
 namespace game {
 
@@ -97,6 +99,13 @@ void AppendField(std::string& out, const std::string& value) {
 }  // namespace
 
 void ProcessCSVFile::LoadData() {
+    // Refused before anything is split: a file of nothing, or not in UTF-8, is not the export.
+    if (file.text.find_first_not_of(" \t\r\n") == std::string::npos)
+        throw LocalizationConvertError(file.name, 0, "the file is empty: there is nothing to convert");
+    if (const std::size_t bad = engine::FindInvalidUtf8(file.text); bad != std::string::npos) {
+        const auto line = 1 + static_cast<std::size_t>(std::count(file.text.begin(), file.text.begin() + bad, '\n'));
+        throw LocalizationConvertError(file.name, line, "invalid UTF-8 (is the sheet exported as UTF-8?)");
+    }
     const std::vector<Record> records = SplitRecords(file.text, file.name);
     std::vector<LanguageItem> items = itemLangList;
     for (std::size_t n = 1; n < records.size(); ++n) {

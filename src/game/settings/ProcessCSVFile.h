@@ -61,8 +61,8 @@ public:
 
     // Reads `file` into itemLangList. Line 0 is the header. A line with fewer than 12 fields is
     // skipped with a warning (an empty last line after the final line feed silently). Throws
-    // LocalizationConvertError for a quoted field that never closes or text after a closing quote;
-    // itemLangList is then left as it was.
+    // LocalizationConvertError for an empty file, bytes that are not UTF-8, a quoted field that
+    // never closes or text after a closing quote; itemLangList is then left as it was.
     void LoadData();
     // Writes outputFolder/Localization.csv: the header, then one line per item.
     engine::IoStatus SaveFile() const;

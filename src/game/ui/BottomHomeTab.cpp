@@ -11,7 +11,7 @@
 #include "game/ui/HomeView.h"
 #include "game/ui/StoreView.h"
 #include "game/ui/ViewAccess.h"
-#include "game/ui/widgets/LangLabel.h"
+#include "game/text/LangLabel.h"
 #include "game/ui/widgets/TabBar.h"
 #include "game/ui/widgets/WalletBar.h"
 #include "game/ui/widgets/Widgets.h"
@@ -64,11 +64,11 @@ void BottomHomeTab::ChooseStore() {
     MarkTabs(false, false, true);
 }
 
-void BottomHomeTab::SetLangText() { widgets::RefreshLangLabels(transform()); }
+void BottomHomeTab::SetLangText() { RefreshLangLabels(transform()); }
 
 void BuildBottomHomeTab(BottomHomeTab& view, engine::Transform& panel) {
     using namespace widgets;
-    BuildWalletBar(&panel);
+    view.walletBar = BuildWalletBar(&panel);
 
     constexpr float kTop = 1130.f;
     engine::ui::Image* strip = Panel("TabStrip", &panel, "ui_board");

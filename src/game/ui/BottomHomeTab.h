@@ -11,6 +11,10 @@ class Transform;
 
 namespace game {
 
+namespace widgets {
+class WalletBar;
+}
+
 // The tab bar at the bottom of the home screen: it keeps exactly one of the factory, home and
 // store panels shown, and marks its tab. Its panel also carries the wallet's counters, so the
 // three home screens show what the player has.
@@ -21,6 +25,7 @@ public:
     engine::Ref<engine::ui::Image> storeTab;
     std::string tabOn;   // sprite of the selected tab
     std::string tabOff;  // sprite of the others
+    engine::Ref<widgets::WalletBar> walletBar;  // the wallet's counters across the top
 
     // Selects Home on the first frame.
     void Start() override { ChooseHome(); }

@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/progression/UpgradeItemModel.h"
+#include "game/records/UpgradeCategory.h"
 #include "game/ui/BaseView.h"
 
 namespace engine {
@@ -26,8 +27,8 @@ class UpgradeItem;
 // here shows its rows here and on the in-battle board of the next battle.
 class FactoryView : public BaseView {
 public:
-    // The tabs, in the order of the four families' bindings.
-    enum class Tab : std::int32_t { ATTACK = 0, DEFENSE = 1, RESOURCE = 2, ALLIES = 3 };
+    // The factory's tabs are the catalogue's categories.
+    using Tab = UpgradeCategory;
 
     engine::Ref<engine::GameObject> atkTabOn, atkTabOff, defenseTabOn, defenseTabOff;
     engine::Ref<engine::GameObject> resourceTabOn, resourceTabOff, alliesTabOn, alliesTabOff;
@@ -55,26 +56,26 @@ public:
     // The turret's attack, hit points and rate of fire.
     void UpdateTextInBar();
 
-    void ClickAtkTab() { ClickTab(Tab::ATTACK); }
-    void ClickDefenseTab() { ClickTab(Tab::DEFENSE); }
-    void ClickResourceTab() { ClickTab(Tab::RESOURCE); }
-    void ClickAlliesTab() { ClickTab(Tab::ALLIES); }
-    void LoadAttackItem() { LoadItems(Tab::ATTACK); }
-    void LoadHpItem() { LoadItems(Tab::DEFENSE); }
-    void LoadResourceItem() { LoadItems(Tab::RESOURCE); }
-    void LoadAlliesItem() { LoadItems(Tab::ALLIES); }
-    void UpdateAttackData() { UpdateData(Tab::ATTACK); }
-    void UpdateHpData() { UpdateData(Tab::DEFENSE); }
-    void UpdateResourceData() { UpdateData(Tab::RESOURCE); }
-    void UpdateAlliesData() { UpdateData(Tab::ALLIES); }
-    void ShowUnlockAtk() { ShowUnlock(Tab::ATTACK); }
-    void ShowUnlockHp() { ShowUnlock(Tab::DEFENSE); }
-    void ShowUnlockResource() { ShowUnlock(Tab::RESOURCE); }
-    void ShowUnlockAllies() { ShowUnlock(Tab::ALLIES); }
-    void UnlockAtk() { Unlock(Tab::ATTACK); }
-    void UnlockHp() { Unlock(Tab::DEFENSE); }
-    void UnlockResource() { Unlock(Tab::RESOURCE); }
-    void UnlockAllies() { Unlock(Tab::ALLIES); }
+    void ClickAtkTab() { ClickTab(Tab::ATK); }
+    void ClickDefenseTab() { ClickTab(Tab::HP); }
+    void ClickResourceTab() { ClickTab(Tab::COIN); }
+    void ClickAlliesTab() { ClickTab(Tab::SATELLITE); }
+    void LoadAttackItem() { LoadItems(Tab::ATK); }
+    void LoadHpItem() { LoadItems(Tab::HP); }
+    void LoadResourceItem() { LoadItems(Tab::COIN); }
+    void LoadAlliesItem() { LoadItems(Tab::SATELLITE); }
+    void UpdateAttackData() { UpdateData(Tab::ATK); }
+    void UpdateHpData() { UpdateData(Tab::HP); }
+    void UpdateResourceData() { UpdateData(Tab::COIN); }
+    void UpdateAlliesData() { UpdateData(Tab::SATELLITE); }
+    void ShowUnlockAtk() { ShowUnlock(Tab::ATK); }
+    void ShowUnlockHp() { ShowUnlock(Tab::HP); }
+    void ShowUnlockResource() { ShowUnlock(Tab::COIN); }
+    void ShowUnlockAllies() { ShowUnlock(Tab::SATELLITE); }
+    void UnlockAtk() { Unlock(Tab::ATK); }
+    void UnlockHp() { Unlock(Tab::HP); }
+    void UnlockResource() { Unlock(Tab::COIN); }
+    void UnlockAllies() { Unlock(Tab::SATELLITE); }
     // Sets alpha to 1 or 0 and both input switches to `isActive`, at once.
     static void ActiveView(engine::ui::CanvasGroup* group, bool isActive);
 
@@ -100,7 +101,7 @@ private:
     // Forces the layout of the tab's row container now.
     void RebuildLayout(Tab tab);
 
-    Tab currentTab_ = Tab::ATTACK;
+    Tab currentTab_ = Tab::ATK;
 };
 
 // The factory's widgets on its full-screen panel: title, summary bar, the four tabs' pages with

@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ui/FactoryView.h"
+#include "game/ui/UpgradeTabs.h"
 #include "game/ui/widgets/HomeScreen.h"
 #include "game/ui/widgets/Style.h"
 #include "game/ui/widgets/TabBar.h"
@@ -53,7 +54,7 @@ void BuildUnlockCard(Transform* content, FactoryView& view, void (FactoryView::*
     engine::ui::RectTransform::Of(unlockButton.label->gameObject())->SetOffsetMin({8.f, 44.f});
     buttonText = unlockButton.label;
     PlaceIn(Picture("Gold", button->transform(), "icon_gold_bar")->gameObject(), 40.f, 46.f, 36.f, 36.f);
-    price = Label("Price", button->transform(), style::kBody, style::kTextLight, TextAnchor::MiddleLeft);
+    price = Outlined(Label("Price", button->transform(), style::kBody, style::kTextLight, TextAnchor::MiddleLeft));
     PlaceIn(price->gameObject(), 80.f, 44.f, 120.f, 40.f);
     button->onClick.AddListener(&view, unlock);
 }
@@ -69,41 +70,26 @@ void BuildFactoryView(FactoryView& view, Transform& panel) {
     view.attackSpeedValueTxt = BuildStatChip("AttackSpeedStat", t, "icon_lightning", 492.f, 250.f);
 
     using V = FactoryView;
-    BuildUpgradePage("AttackPage", t, UpgradeItem::TYPE::FACTORY, "icon_sword", kPage,
-                     view.attackView, view.attackObjectRoot, view.itemAttackObject, view.attackRowCopy);
-    BuildUnlockCard(view.attackObjectRoot->transform(), view, &V::UnlockAtk, view.unlockAtkName, view.unlockAtkDes,
-                    view.unlockAtkPrice, view.unlockAtkText);
-    BuildUpgradePage("DefensePage", t, UpgradeItem::TYPE::FACTORY, "icon_shield", kPage,
-                     view.hpView, view.hpObjectRoot, view.itemHpObject, view.hpRowCopy);
-    BuildUnlockCard(view.hpObjectRoot->transform(), view, &V::UnlockHp, view.unlockHpName, view.unlockHpDes,
-                    view.unlockHpPrice, view.unlockHpText);
-    BuildUpgradePage("ResourcePage", t, UpgradeItem::TYPE::FACTORY, "icon_gold", kPage,
-                     view.resourceView, view.coinObjectRoot, view.itemResourceObject, view.resourceRowCopy);
-    BuildUnlockCard(view.coinObjectRoot->transform(), view, &V::UnlockResource, view.unlockResourceName,
-                    view.unlockResourceDes, view.unlockResourcePrice, view.unlockResourceText);
-    BuildUpgradePage("AlliesPage", t, UpgradeItem::TYPE::FACTORY, "icon_allies", kPage,
-                     view.alliesView, view.alliesObjectRoot, view.itemAlliesObject, view.alliesRowCopy);
-    BuildUnlockCard(view.alliesObjectRoot->transform(), view, &V::UnlockAllies, view.unlockAlliesName,
-                    view.unlockAlliesDes, view.unlockAlliesPrice, view.unlockAlliesText);
-
-    const std::vector<Tab> tabs = BuildTabBar(t,
-                                              {{"AttackTab", "icon_sword", "BOARD_TAB_ATTACK"},
-                                               {"DefenseTab", "icon_shield", "BOARD_TAB_DEFENSE"},
-                                               {"ResourceTab", "icon_gold", "BOARD_TAB_RESOURCE"},
-                                               {"AlliesTab", "icon_allies", "BOARD_TAB_ALLIES"}},
-                                              12.f, 1012.f, 696.f, 96.f);
-    view.atkTabOn = tabs[0].on;
-    view.atkTabOff = tabs[0].off;
-    view.defenseTabOn = tabs[1].on;
-    view.defenseTabOff = tabs[1].off;
-    view.resourceTabOn = tabs[2].on;
-    view.resourceTabOff = tabs[2].off;
-    view.alliesTabOn = tabs[3].on;
-    view.alliesTabOff = tabs[3].off;
-    tabs[0].button->onClick.AddListener(&view, &V::ClickAtkTab);
-    tabs[1].button->onClick.AddListener(&view, &V::ClickDefenseTab);
-    tabs[2].button->onClick.AddListener(&view, &V::ClickResourceTab);
-    tabs[3].button->onClick.AddListener(&view, &V::ClickAlliesTab);
+    struct UnlockCard {
+        void (V::*unlock)();
+        engine::Ref<Text> V::*name;
+        engine::Ref<Text> V::*des;
+        engine::Ref<Text> V::*price;
+        engine::Ref<Text> V::*buttonText;
+    };
+    static constexpr UnlockCard kCards[] = {
+        {&V::UnlockAtk, &V::unlockAtkName, &V::unlockAtkDes, &V::unlockAtkPrice, &V::unlockAtkText},
+        {&V::UnlockHp, &V::unlockHpName, &V::unlockHpDes, &V::unlockHpPrice, &V::unlockHpText},
+        {&V::UnlockResource, &V::unlockResourceName, &V::unlockResourceDes, &V::unlockResourcePrice,
+         &V::unlockResourceText},
+        {&V::UnlockAllies, &V::unlockAlliesName, &V::unlockAlliesDes, &V::unlockAlliesPrice, &V::unlockAlliesText},
+    };
+    BuildUpgradeTabs(view, kFactoryTabs, t, UpgradeItem::TYPE::FACTORY, {kPage, 12.f, 1012.f, 696.f, 96.f},
+                     [&](UpgradeCategory category) {
+                         const UnlockCard& c = kCards[static_cast<std::size_t>(category)];
+                         BuildUnlockCard((view.*TabOf(kFactoryTabs, category).root)->transform(), view, c.unlock,
+                                         view.*c.name, view.*c.des, view.*c.price, view.*c.buttonText);
+                     });
 }
 
 }  // namespace game

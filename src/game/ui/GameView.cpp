@@ -8,32 +8,26 @@
 #include "engine/log/Debug.h"
 #include "engine/math/Numbers.h"
 #include "engine/math/Random.h"
-#include "engine/settings/PlayerPrefs.h"
 #include "engine/text/FormatPattern.h"
 #include "engine/text/LocalizationManager.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
-#include "game/core/SaveKey.h"
 #include "game/platform/ads/AdsControl.h"
 #include "game/progression/Common.h"
 #include "game/settings/AudioManager.h"
-#include "game/ui/SettingView.h"
 #include "game/ui/MainBoard.h"
-#include "game/ui/UIManager.h"
-#include "game/ui/widgets/LangLabel.h"
+#include "game/ui/SettingView.h"
+#include "game/ui/ViewAccess.h"
+#include "game/ui/widgets/CountUp.h"
+#include "game/text/LangLabel.h"
 
 namespace game {
 
 namespace {
 
 using engine::LocalizationManager;
-
-void Play(engine::Ref<engine::AudioSource> AudioManager::*source) {
-    if (AudioManager* audio = AudioManager::instance)
-        if (engine::AudioSource* s = (audio->*source).get()) s->Play();
-}
 
 // Writes only what changed: most of these labels are refreshed every frame.
 void SetText(const engine::Ref<engine::ui::Text>& widget, const std::string& text) {
@@ -55,7 +49,7 @@ void SetBar(const engine::Ref<engine::ui::Slider>& bar, float value) {
 
 std::int32_t GameView::ReviveStock() const {
     const GameManager* gm = GameManager::instance;
-    return gm ? std::clamp(gm->remainRetrive, 0, kMaxRetrive) : 0;
+    return gm ? std::clamp(gm->remainRetrive, 0, Wallet::kMaxRevives) : 0;
 }
 
 void GameView::Update() {
@@ -93,7 +87,7 @@ void GameView::InitView() {
     timerGoldRW = 0.f;
     waitToDisable = false;
     rwCoinTimerRandom = engine::Random::Range(kFirstOfferMin, kFirstOfferMax);
-    if (ReviveStock() < kMaxRetrive)
+    if (ReviveStock() < Wallet::kMaxRevives)
         ActiveTimer();
     else
         DisableTimer();
@@ -106,7 +100,7 @@ void GameView::SetLangText() {
     SetText(gameSpeedText, LocalizationManager::GetText("LAB_GAME_SPEED"));
     SetText(waveTxt, LocalizationManager::GetText("LB_WAVE") + " ");
     RefreshRetriveText();
-    widgets::RefreshLangLabels(transform());
+    RefreshLangLabels(transform());
 }
 
 void GameView::SetLangUpgradeText() {
@@ -122,10 +116,12 @@ void GameView::RefreshSpeedText() {
 void GameView::RefreshCurrencyText() {
     const GameManager* gm = GameManager::instance;
     if (!gm) return;
-    if (goldBarTxt) SetText(goldBarTxt, std::to_string(engine::SatAdd(gm->currentGoldBar, gm->goldInGame)));
-    SetText(goldTxt, std::to_string(gm->currentGold));
-    SetText(gemTxt, std::to_string(engine::SatAdd(gm->gemsInGame, gm->currentGem)));
-    SetText(crystalTxt, std::to_string(gm->currentCrystal));
+    // Each counter counts to its amount, the change floating beside it.
+    if (goldBarTxt) widgets::ShowAmount(goldBarTxt, engine::SatAdd(gm->currentGoldBar, gm->goldInGame));
+    widgets::ShowAmount(goldTxt, gm->currentGold);
+    widgets::ShowAmount(gemTxt, engine::SatAdd(gm->gemsInGame, gm->currentGem));
+    widgets::ShowAmount(crystalTxt, gm->currentCrystal);
+    if (mainBoard) widgets::ShowAmount(mainBoard->battleCoinTxt, gm->goldInGame);
 }
 
 void GameView::UpdateTurretHPSlider(float currentHP, float maxHP) {
@@ -141,15 +137,14 @@ void GameView::RefreshWaveText(int mWave) {
 void GameView::RefreshWaveProgress(float progress) { SetBar(waveProgress, Ratio(progress, 1.f)); }
 
 void GameView::ChangeGameSpeed() {
-    Play(&AudioManager::btnClickSfx);
+    PlaySfx(&AudioManager::btnClickSfx);
     if (GameManager* gm = GameManager::instance) gm->ChangeGameSpeed();
     RefreshSpeedText();
 }
 
 void GameView::ShowSetting() {
-    Play(&AudioManager::btnClickSfx);
-    const GameManager* gm = GameManager::instance;
-    if (gm && gm->uiManager && gm->uiManager->settingView) gm->uiManager->settingView->ShowView();
+    PlaySfx(&AudioManager::btnClickSfx);
+    if (SettingView* settings = UiView(&UIManager::settingView)) settings->ShowView();
 }
 
 // A saved stock above 5 reads as full and one below 0 as empty, so the refill neither climbs
@@ -158,24 +153,22 @@ void GameView::GetRetrive() {
     GameManager* gm = GameManager::instance;
     if (!gm) return;
     std::int32_t stock = ReviveStock();
-    if (stock >= kMaxRetrive) timer = Common::COUNT_DOWN_TIMER;
+    if (stock >= Wallet::kMaxRevives) timer = Common::COUNT_DOWN_TIMER;
     if (stock > 0) --stock;
-    gm->remainRetrive = stock;
+    gm->wallet.SetRevives(stock);
     ActiveTimer();
     RefreshRetriveText();
-    engine::PlayerPrefs::SetInt(SaveKey::RemainRetrive, gm->remainRetrive);
 }
 
 void GameView::MoreRetrive() {
     GameManager* gm = GameManager::instance;
     if (!gm) return;
-    gm->remainRetrive = std::min(ReviveStock() + 1, kMaxRetrive);
-    if (gm->remainRetrive >= kMaxRetrive)
+    gm->wallet.SetRevives(ReviveStock() + 1);
+    if (gm->remainRetrive >= Wallet::kMaxRevives)
         DisableTimer();
     else
         timer = Common::COUNT_DOWN_TIMER;
     RefreshRetriveText();
-    engine::PlayerPrefs::SetInt(SaveKey::RemainRetrive, gm->remainRetrive);
 }
 
 void GameView::ActiveTimer() {
@@ -190,19 +183,14 @@ void GameView::DisableTimer() {
 
 void GameView::RefreshRetriveText() {
     SetText(remainRetriveTxt,
-            engine::FormatPattern(LocalizationManager::GetText("REVIVAL_STATUS_MAX"), ReviveStock(), kMaxRetrive));
+            engine::FormatPattern(LocalizationManager::GetText("REVIVAL_STATUS_MAX"), ReviveStock(), Wallet::kMaxRevives));
 }
 
 void GameView::GetX4Gold() {
     if (!coinX4Random || !coinX4Random->activeSelf()) return;
     requestedOffer_ = offerSerial_;
     requestedBattle_ = battleSerial_;
-    AdsControl* ads = AdsControl::Instance();
-    if (!ads) {
-        engine::Debug::LogWiringError("[GameView] no reward policy (AdsControl) to ask for the four-times video");
-        return;
-    }
-    ads->ShowRewardedAd(AdsControl::REWARD_TYPE::X4_COIN);
+    AskRewardedVideo(AdsControl::REWARD_TYPE::X4_COIN);
 }
 
 void GameView::GetX4GoldCB() {
@@ -214,7 +202,7 @@ void GameView::GetX4GoldCB() {
         return;
     }
     requestedOffer_ = 0;
-    Play(&AudioManager::goldRWSfx);
+    PlaySfx(&AudioManager::goldRWSfx);
     StopCoroutine(offerCountdown_);
     offerCountdown_ = {};
     EndOffer();
@@ -223,8 +211,8 @@ void GameView::GetX4GoldCB() {
 
 engine::Routine GameView::OfferCountdown() {
     for (int i = kOfferTicks; waitToDisable;) {
-        Play(&AudioManager::tickSfx);
-        SetText(rwCoinDisableTimerTxt, std::to_string(i));
+        PlaySfx(&AudioManager::tickSfx);
+        SetText(rwCoinDisableTimerTxt, engine::FormatPattern(LocalizationManager::GetText("VALUE_SECONDS"), i));
         // As many scaled seconds as the speed: one real second at any speed.
         co_await engine::WaitForSeconds(engine::Time::timeScale());
         if (--i <= 0) break;

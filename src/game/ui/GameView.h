@@ -20,13 +20,13 @@ namespace game {
 class MainBoard;
 
 // The battle screen: the turret's hit points, the wave and its progress, the currency counters,
-// the game speed, the revives left, and the upgrade board below. It runs two timers of its own,
+// the game speed, the revives left, and the upgrade board below; the scene builder connects it to
+// the game manager's signals, which bring it what changed. It runs two timers of its own,
 // on every frame whether it is shown or not: the revive refill (one revive back every 900 s of
 // scaled time, up to 5) and the four-times-coin offer (shown at random moments of a battle for
 // ten real seconds; a rewarded video while it is up multiplies the battle coin by four).
 class GameView : public BaseView {
 public:
-    static constexpr std::int32_t kMaxRetrive = 5;
     static constexpr int kOfferTicks = 10;
     // Battle seconds before the first offer, and the growth of the wait after each offer.
     static constexpr float kFirstOfferMin = 90.f, kFirstOfferMax = 350.f;

@@ -18,8 +18,10 @@
 #include "game/ui/GameView.h"
 #include "game/ui/MainBoard.h"
 #include "game/ui/UpgradeItem.h"
+#include "game/ui/UpgradeTabs.h"
+#include "game/ui/widgets/CountUp.h"
 #include "game/ui/widgets/CurrencyCounter.h"
-#include "game/ui/widgets/LangLabel.h"
+#include "game/text/LangLabel.h"
 #include "game/ui/widgets/Pulse.h"
 #include "game/ui/widgets/RowStack.h"
 #include "game/ui/widgets/Style.h"
@@ -43,8 +45,15 @@ constexpr float kListLeft = 12.f, kListTop = 74.f, kListWidth = 696.f, kListHeig
 constexpr PageRect kPage{kListLeft, kListTop, kListWidth, kListHeight};
 
 void BuildCounters(GameView& view, Transform* panel) {
-    view.goldBarTxt = BuildCurrencyCounter("CoinCounter", panel, "icon_gold", 24.f, 16.f, 160.f).value;
-    view.goldTxt = BuildCurrencyCounter("GoldCounter", panel, "icon_gold_bar", 202.f, 16.f, 160.f).value;
+    // In the home wallet's order: gold first, then the coin, all of it (the bank and this
+    // battle's), which its caption says; the board shows this battle's coin on its own.
+    view.goldTxt = BuildCurrencyCounter("GoldCounter", panel, "icon_gold_bar", 24.f, 16.f, 160.f).value;
+    const CurrencyCounter coin = BuildCurrencyCounter("GoldBarCounter", panel, "icon_gold", 202.f, 16.f, 160.f);
+    view.goldBarTxt = coin.value;
+    // Under the coin's icon; a change floats up at the counter's other end.
+    engine::ui::Text* total = Label("Caption", coin.root->transform(), style::kSmall, style::kTextSoft);
+    PlaceIn(total->gameObject(), -8.f, 58.f, 80.f, 30.f);
+    SetLangLabel(total, "HUD_COIN_TOTAL");
     view.gemTxt = BuildCurrencyCounter("GemCounter", panel, "icon_gem", 380.f, 16.f, 120.f).value;
     view.crystalTxt = BuildCurrencyCounter("CrystalCounter", panel, "icon_crystal", 518.f, 16.f, 94.f).value;
 
@@ -55,16 +64,16 @@ void BuildCounters(GameView& view, Transform* panel) {
 }
 
 void BuildHitPoints(GameView& view, Transform* panel) {
-    GameObject* hp = Node("HitPoints", panel, 12.f, 96.f, 444.f, 64.f);
+    GameObject* hp = Node("HitPoints", panel, 12.f, 106.f, 444.f, 64.f);
     view.turretHPSlider = ProgressBar("Bar", hp->transform(), "ui_bar_fill_red");
     PlaceIn(view.turretHPSlider->gameObject(), 36.f, 8.f, 408.f, 48.f);
     PlaceIn(Picture("Heart", hp->transform(), "icon_heart")->gameObject(), 0.f, 0.f, 64.f, 64.f);
-    view.turretHpText = Label("Value", hp->transform(), style::kBody, style::kTextLight);
+    view.turretHpText = Outlined(Label("Value", hp->transform(), style::kBody, style::kTextLight));
     PlaceIn(view.turretHpText->gameObject(), 60.f, 8.f, 384.f, 48.f);
 }
 
 void BuildRevives(GameView& view, Transform* panel) {
-    GameObject* stock = Node("Revives", panel, 466.f, 100.f, 148.f, 56.f);
+    GameObject* stock = Node("Revives", panel, 466.f, 110.f, 148.f, 56.f);
     Fill(Panel("Pill", stock->transform(), "ui_pill")->gameObject());
     PlaceIn(Picture("Icon", stock->transform(), "icon_revive")->gameObject(), 4.f, 4.f, 48.f, 48.f);
     view.remainRetriveTxt = Label("Stock", stock->transform(), style::kSmall, style::kTextLight);
@@ -72,30 +81,32 @@ void BuildRevives(GameView& view, Transform* panel) {
 
     // The countdown's own object shows and hides with the refill, its pill with it.
     view.retriveTimerTxt = PillLabel("RefillTimer", panel, style::kSmall, style::kTextGold);
-    PlaceIn(view.retriveTimerTxt->gameObject(), 466.f, 160.f, 148.f, 40.f);
+    PlaceIn(view.retriveTimerTxt->gameObject(), 466.f, 170.f, 148.f, 40.f);
 }
 
 void BuildSpeed(GameView& view, Transform* panel) {
     engine::ui::Button* speed = engine::ui::UIFactory::CreateButton("SpeedBtn", panel, "ui_button_orange");
     static_cast<engine::ui::Image*>(speed->targetGraphic.get())->type = engine::ui::Image::Type::Sliced;
     speed->colors = style::PressColors();
-    PlaceIn(speed->gameObject(), 624.f, 106.f, style::kMinTouch, style::kMinTouch + 4.f);
-    view.gameSpeedText = Label("Caption", speed->transform(), style::kSmall, style::kTextLight);
+    PlaceIn(speed->gameObject(), 624.f, 116.f, style::kMinTouch, style::kMinTouch + 4.f);
+    view.gameSpeedText = Outlined(Label("Caption", speed->transform(), style::kSmall, style::kTextLight));
     PlaceIn(view.gameSpeedText->gameObject(), 0.f, 6.f, style::kMinTouch, 30.f);
-    view.gameSpeedValueText = Label("Value", speed->transform(), style::kNumber, style::kTextLight);
+    view.gameSpeedValueText = Outlined(Label("Value", speed->transform(), style::kNumber, style::kTextLight));
     PlaceIn(view.gameSpeedValueText->gameObject(), 0.f, 34.f, style::kMinTouch, 40.f);
     speed->onClick.AddListener(&view, &GameView::ChangeGameSpeed);
 }
 
 void BuildWave(GameView& view, Transform* panel) {
     engine::ui::Image* banner = Panel("WaveBanner", panel, "ui_header");
-    PlaceIn(banner->gameObject(), 200.f, 204.f, 320.f, 64.f);
-    view.waveTxt = Label("Caption", banner->transform(), style::kHeading, style::kTextLight, TextAnchor::MiddleRight);
+    PlaceIn(banner->gameObject(), 200.f, 214.f, 320.f, 64.f);
+    view.waveTxt =
+        Outlined(Label("Caption", banner->transform(), style::kHeading, style::kTextLight, TextAnchor::MiddleRight));
     PlaceIn(view.waveTxt->gameObject(), 0.f, 0.f, 176.f, 58.f);
-    view.waveValueTxt = Label("Number", banner->transform(), style::kHeading, style::kTextLight, TextAnchor::MiddleLeft);
+    view.waveValueTxt =
+        Outlined(Label("Number", banner->transform(), style::kHeading, style::kTextLight, TextAnchor::MiddleLeft));
     PlaceIn(view.waveValueTxt->gameObject(), 180.f, 0.f, 130.f, 58.f);
     view.waveProgress = ProgressBar("WaveProgress", panel, "ui_bar_fill_gold");
-    PlaceIn(view.waveProgress->gameObject(), 230.f, 272.f, 260.f, 24.f);
+    PlaceIn(view.waveProgress->gameObject(), 230.f, 282.f, 260.f, 24.f);
 }
 
 // The offer: a coin on golden rays with its caption, the video mark and the seconds left.
@@ -112,8 +123,8 @@ void BuildOffer(GameView& view, Transform* panel) {
     PlaceIn(caption->gameObject(), 0.f, 144.f, 168.f, 52.f);
     SetLangLabel(FillLabel("Text", caption->transform(), style::kSmall, style::kTextGold), "HUD_X4_COIN");
     engine::ui::Image* badge = Picture("Countdown", t, "ui_badge");
-    PlaceIn(badge->gameObject(), 116.f, 0.f, 52.f, 52.f);
-    view.rwCoinDisableTimerTxt = FillLabel("Seconds", badge->transform(), style::kSmall, style::kTextLight);
+    PlaceIn(badge->gameObject(), 92.f, 0.f, 76.f, 52.f);  // wide enough for "10秒"
+    view.rwCoinDisableTimerTxt = Outlined(FillLabel("Seconds", badge->transform(), style::kSmall, style::kTextLight));
 
     auto* button = hit->gameObject()->AddComponent<engine::ui::Button>();
     button->targetGraphic = coin;
@@ -129,37 +140,17 @@ void BuildOffer(GameView& view, Transform* panel) {
 void BuildMainBoard(MainBoard& board, Transform& root) {
     Transform* t = &root;
     Fill(Panel("Frame", t, "ui_board")->gameObject());
-    board.attackValueTxt = BuildStatChip("AttackStat", t, "icon_sword", 16.f, 14.f);
-    board.hpValueTxt = BuildStatChip("HitPointStat", t, "icon_heart", 254.f, 14.f);
-    board.attackSpeedValueTxt = BuildStatChip("AttackSpeedStat", t, "icon_lightning", 492.f, 14.f);
+    // The turret's figures, and the coin the rows below are bought with, where the finger is.
+    constexpr float kChip = 166.f, kStep = 174.f;
+    board.attackValueTxt = BuildStatChip("AttackStat", t, "icon_sword", 16.f, 14.f, kChip);
+    board.hpValueTxt = BuildStatChip("HitPointStat", t, "icon_heart", 16.f + kStep, 14.f, kChip);
+    board.attackSpeedValueTxt = BuildStatChip("AttackSpeedStat", t, "icon_lightning", 16.f + 2.f * kStep, 14.f, kChip);
+    board.battleCoinTxt = BuildStatChip("BattleCoin", t, "icon_gold", 16.f + 3.f * kStep, 14.f, kChip);
+    board.battleCoinTxt->color = style::kTextGold;
+    AddCountUp(*board.battleCoinTxt);
 
-    BuildUpgradePage("AttackPage", t, UpgradeItem::TYPE::IN_GAME, "icon_sword", kPage,
-                     board.attackView, board.attackObjectRoot, board.itemAttackObject, board.attackRowCopy);
-    BuildUpgradePage("DefensePage", t, UpgradeItem::TYPE::IN_GAME, "icon_shield", kPage,
-                     board.hpView, board.hpObjectRoot, board.itemHpObject, board.hpRowCopy);
-    BuildUpgradePage("ResourcePage", t, UpgradeItem::TYPE::IN_GAME, "icon_gold", kPage,
-                     board.resourceView, board.coinObjectRoot, board.itemResourceObject, board.resourceRowCopy);
-    BuildUpgradePage("AlliesPage", t, UpgradeItem::TYPE::IN_GAME, "icon_allies", kPage,
-                     board.alliesView, board.allieseObjectRoot, board.itemAlliesObject, board.alliesRowCopy);
-
-    const std::vector<Tab> tabs = BuildTabBar(t,
-                                              {{"AttackTab", "icon_sword", "BOARD_TAB_ATTACK"},
-                                               {"DefenseTab", "icon_shield", "BOARD_TAB_DEFENSE"},
-                                               {"ResourceTab", "icon_gold", "BOARD_TAB_RESOURCE"},
-                                               {"AlliesTab", "icon_allies", "BOARD_TAB_ALLIES"}},
-                                              12.f, kBoardHeight - 100.f, 696.f, 92.f);
-    board.atkTabOn = tabs[0].on;
-    board.atkTabOff = tabs[0].off;
-    board.defenseTabOn = tabs[1].on;
-    board.defenseTabOff = tabs[1].off;
-    board.resourceTabOn = tabs[2].on;
-    board.resourceTabOff = tabs[2].off;
-    board.alliesTabOn = tabs[3].on;
-    board.alliesTabOff = tabs[3].off;
-    tabs[0].button->onClick.AddListener(&board, &MainBoard::ClickAtkTab);
-    tabs[1].button->onClick.AddListener(&board, &MainBoard::ClickDefenseTab);
-    tabs[2].button->onClick.AddListener(&board, &MainBoard::ClickResourceTab);
-    tabs[3].button->onClick.AddListener(&board, &MainBoard::ClickAlliesTab);
+    BuildUpgradeTabs(board, kBoardTabs, t, UpgradeItem::TYPE::IN_GAME, {kPage, 12.f, kBoardHeight - 100.f, 696.f, 92.f},
+                     [](UpgradeCategory) {});
 }
 
 void BuildGameView(GameView& view, Transform& panel) {

@@ -16,7 +16,7 @@
 #include "game/ui/TWUpView.h"
 #include "game/ui/ViewAccess.h"
 #include "game/ui/ViewText.h"
-#include "game/ui/widgets/LangLabel.h"
+#include "game/text/LangLabel.h"
 #include "game/ui/widgets/Pulse.h"
 
 namespace game {
@@ -42,6 +42,7 @@ float HomeView::LoadClaimTimer() {
 
 void HomeView::InitView() {
     currentClaimTimer = LoadClaimTimer();
+    idleTimerLoaded_ = true;
     ShowClaim();
     if (currentClaimTimer < Common::CLAIM_TIMER) {
         SetFull(false);
@@ -98,7 +99,7 @@ void HomeView::ShowCountdown() {
 }
 
 void HomeView::SetLangText() {
-    widgets::RefreshLangLabels(transform());
+    RefreshLangLabels(transform());
     SetLabelKey(battleTxt, "HOME_BATTLE");
     if (const GameManager* gm = GameManager::instance) {
         SetLabelFormat(homeWorldTxt, "HOME_WORLD", gm->currentWorld + 1);
@@ -130,6 +131,7 @@ void HomeView::GoBattle() {
 
     TutView* tut = UiView(&UIManager::tutView);
     if (!tut) return;
+    PlayerPrefs::Transaction saving;  // the two steps' flags in one step
     if (tut->finishTut1 == 0) {
         tut->HideView();
         tut->finishTut1 = 1;
@@ -146,12 +148,13 @@ void HomeView::ClaimRW() {
     if (!gm) return;
     const std::int32_t gold = currentGoldClaim;
     const std::int32_t gems = currentGemsClaim;
-    // The claim is saved as a whole: the empty bar goes to the store before the payout, so a
-    // crash can never let the same reward be claimed again after a restart.
+    // The claim is saved as a whole, in one step: the empty bar, the gems and the gold on its
+    // way (it lands a second later), so a crash neither pays it twice nor loses it.
+    PlayerPrefs::Transaction saving;
     currentClaimTimer = 0.f;
     SaveTimer();
-    gm->MoreGold(gold);
-    gm->MoreGems(gems);
+    gm->MoreGold(gold, CurrencySource::IdleClaim);
+    gm->MoreGems(gems, CurrencySource::IdleClaim);
     ShowClaim();
     SetFull(false);
     shownSecondsLeft_ = -1;

@@ -48,6 +48,8 @@ public:
     void ClaimRW();
     // Saves the idle seconds under "ClaimTimer".
     void SaveTimer();
+    // Whether InitView has read the saved idle seconds: before that, a save point saves none.
+    bool IdleTimerLoaded() const { return idleTimerLoaded_; }
     void ShowTWUpView();
 
     float CurrentClaimTimer() const { return currentClaimTimer; }
@@ -64,6 +66,7 @@ private:
     void SetFull(bool full);
 
     bool isFull = false;
+    bool idleTimerLoaded_ = false;
     std::int32_t currentGoldClaim = 0;
     std::int32_t currentGemsClaim = 0;
     float currentClaimTimer = 0.f;  // idle seconds accumulated, 0 to CLAIM_TIMER

@@ -15,7 +15,7 @@
 #include "game/ui/BoostButton.h"
 #include "game/ui/HomeView.h"
 #include "game/ui/widgets/HomeScreen.h"
-#include "game/ui/widgets/LangLabel.h"
+#include "game/text/LangLabel.h"
 #include "game/ui/widgets/Pulse.h"
 #include "game/ui/widgets/Style.h"
 #include "game/ui/widgets/Widgets.h"
@@ -75,9 +75,11 @@ void BuildIdleReward(HomeView& view, Transform* panel) {
     PlaceIn(title->gameObject(), 180.f, 18.f, 300.f, 48.f);
     SetLangLabel(title, "IDLE_REWARD_TITLE");
 
+    // The time left sits on a pill of its own beside the bar, readable whatever the bar shows.
     view.timerSlider = ProgressBar("Bar", t, "ui_bar_fill_gold");
-    PlaceIn(view.timerSlider->gameObject(), 180.f, 76.f, 440.f, 44.f);
-    view.rwTimerTxt = FillLabel("Countdown", view.timerSlider->transform(), style::kSmall, style::kTextLight);
+    PlaceIn(view.timerSlider->gameObject(), 180.f, 76.f, 264.f, 44.f);
+    view.rwTimerTxt = PillLabel("Countdown", t, style::kSmall, style::kTextLight);
+    PlaceIn(view.rwTimerTxt->gameObject(), 452.f, 72.f, 168.f, 52.f);
 
     // What a claim pays now.
     PlaceIn(Picture("GoldIcon", t, "icon_gold_bar")->gameObject(), 180.f, 138.f, 48.f, 48.f);
@@ -103,7 +105,7 @@ void BuildBattleButton(HomeView& view, Transform* panel) {
     view.battleTxt = battle.label;
     battle.button->onClick.AddListener(&view, &HomeView::GoBattle);
 
-    view.unLockTxt = Label("UnlockHint", panel, style::kSmall, style::kTextSoft);
+    view.unLockTxt = Label("UnlockHint", panel, style::kSmall, style::kTextLight);
     PlaceIn(view.unLockTxt->gameObject(), 40.f, 1066.f, kWidth - 80.f, 40.f);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/Template.h"
 #include "game/progression/UpgradeItemModel.h"
+#include "game/records/UpgradeCategory.h"
 
 namespace engine {
 class Transform;
@@ -19,7 +20,6 @@ class Text;
 
 namespace game {
 
-class GameManager;
 class UpgradeItem;
 
 // The in-battle upgrade board: four tabs (attack, defence, resource, allies), each a page with a
@@ -29,7 +29,8 @@ class UpgradeItem;
 // attack, hit points and attack speed.
 class MainBoard : public engine::Component {
 public:
-    enum class Tab { Attack = 0, Defense = 1, Resource = 2, Allies = 3 };
+    // The board's tabs are the catalogue's categories.
+    using Tab = UpgradeCategory;
 
     engine::Ref<engine::GameObject> atkTabOn, atkTabOff;
     engine::Ref<engine::GameObject> defenseTabOn, defenseTabOff;
@@ -41,24 +42,26 @@ public:
     engine::Ref<engine::ui::CanvasGroup> attackView, hpView, resourceView, alliesView;
     std::vector<engine::Ref<UpgradeItem>> attackItemList, hpItemList, resourceItemList, allieseItemList;
     engine::Ref<engine::ui::Text> attackValueTxt, hpValueTxt, attackSpeedValueTxt;
+    // The battle's coin, the money the board's rows are bought with, beside the summary.
+    engine::Ref<engine::ui::Text> battleCoinTxt;
     // What instantiating a tab's template row makes: a copy of it.
     engine::Template attackRowCopy, hpRowCopy, resourceRowCopy, alliesRowCopy;
 
     void IniteView();
     void UpdateTextInBar();
-    void ClickAtkTab() { Select(Tab::Attack); }
-    void ClickDefenseTab() { Select(Tab::Defense); }
-    void ClickResourceTab() { Select(Tab::Resource); }
-    void ClickAlliesTab() { Select(Tab::Allies); }
+    void ClickAtkTab() { Select(Tab::ATK); }
+    void ClickDefenseTab() { Select(Tab::HP); }
+    void ClickResourceTab() { Select(Tab::COIN); }
+    void ClickAlliesTab() { Select(Tab::SATELLITE); }
     void ActiveView(engine::ui::CanvasGroup* group, bool isActive);
-    void LoadAttackItem() { Load(Tab::Attack); }
-    void LoadHPItem() { Load(Tab::Defense); }
-    void LoadResourceItem() { Load(Tab::Resource); }
-    void LoadAlliesItem() { Load(Tab::Allies); }
-    void UpdateAttackData() { UpdateData(Tab::Attack); }
-    void UpdateHpData() { UpdateData(Tab::Defense); }
-    void UpdateResourceData() { UpdateData(Tab::Resource); }
-    void UpdateAlliesData() { UpdateData(Tab::Allies); }
+    void LoadAttackItem() { Load(Tab::ATK); }
+    void LoadHPItem() { Load(Tab::HP); }
+    void LoadResourceItem() { Load(Tab::COIN); }
+    void LoadAlliesItem() { Load(Tab::SATELLITE); }
+    void UpdateAttackData() { UpdateData(Tab::ATK); }
+    void UpdateHpData() { UpdateData(Tab::HP); }
+    void UpdateResourceData() { UpdateData(Tab::COIN); }
+    void UpdateAlliesData() { UpdateData(Tab::SATELLITE); }
     void SetLangUpgradeText();
 
     Tab selectedTab() const { return selected_; }
@@ -66,27 +69,13 @@ public:
     const std::vector<engine::Ref<UpgradeItem>>& Rows(Tab tab) const;
     // The rows of a tab a player can see now, top to bottom.
     std::vector<UpgradeItem*> VisibleRows(Tab tab) const;
-    static const char* TabName(Tab tab);
 
 private:
-    // The fields and records one tab works with.
-    struct Binding {
-        engine::Ref<engine::GameObject>* on;
-        engine::Ref<engine::GameObject>* off;
-        engine::Ref<engine::ui::CanvasGroup>* page;
-        engine::Ref<UpgradeItem>* templateRow;
-        engine::Template* copy;
-        engine::Ref<engine::ui::RectTransform>* root;
-        std::vector<engine::Ref<UpgradeItem>>* list;
-        UpgradeItemModel::TYPE type;
-        std::int32_t GameManager::*unlockLevel;
-    };
-    Binding Bind(Tab tab);
     void Select(Tab tab);
     void Load(Tab tab);
     void UpdateData(Tab tab);
 
-    Tab selected_ = Tab::Attack;
+    Tab selected_ = Tab::ATK;
 };
 
 // The board's widgets inside `board`, a rectangle at the bottom of the battle screen.

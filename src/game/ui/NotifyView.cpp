@@ -10,6 +10,8 @@
 namespace game {
 
 void NotifyView::ShowView() {
+    // Over whatever was opened since the scene was built (a popup moved last among the views).
+    transform()->SetAsLastSibling();
     BaseView::ShowView();
     StartCoroutine(HideLater());
 }
@@ -28,13 +30,15 @@ void BuildNotifyView(NotifyView& view, engine::Transform& panel) {
     // battle's hit-point bar (the speed and settings buttons stay clear at its right), above the
     // revive offer's title, over the factory's and the store's title ribbons. It takes no taps,
     // so even where it overlaps something a tap reaches what is beneath.
-    constexpr float kWidth = 440.f, kHeight = 88.f, kTop = 100.f;
+    // Two lines fit, for the longer notices (and the longer language).
+    constexpr float kWidth = 520.f, kHeight = 96.f, kTop = 100.f;
     engine::ui::Image* pill = widgets::Panel("Notice", &panel, "ui_pill");
     widgets::PlaceIn(pill->gameObject(), (engine::ui::kReferenceWidth - kWidth) / 2.f, kTop, kWidth, kHeight);
     pill->raycastTarget = false;
-    view.contentTxt = widgets::FillLabel("Content", pill->transform(), style::kHeading, style::kTextGold);
+    view.contentTxt = widgets::FillLabel("Content", pill->transform(), style::kBody, style::kTextGold);
     view.contentTxt->raycastTarget = false;
-    widgets::Fill(view.contentTxt->gameObject(), 12.f);
+    view.contentTxt->enableWordWrapping = true;
+    widgets::Fill(view.contentTxt->gameObject(), 14.f);
 }
 
 }  // namespace game

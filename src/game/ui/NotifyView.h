@@ -14,8 +14,8 @@ class Text;
 
 namespace game {
 
-// A short notice: the caller writes the text, the view fades in and, one second of scaled time
-// later, fades out by itself. Each show starts its own second.
+// A short notice: the caller writes the text, the view fades in over everything else and, one
+// second of scaled time later, fades out by itself. Each show starts its own second.
 class NotifyView : public BaseView {
 public:
     static constexpr float kShowSeconds = 1.f;
@@ -36,7 +36,7 @@ private:
 };
 
 // The notice's widgets on its full-screen panel: a dark pill under the top counters that takes no
-// taps.
+// taps, room for two lines.
 void BuildNotifyView(NotifyView& view, engine::Transform& panel);
 
 }  // namespace game

@@ -11,7 +11,7 @@
 #include "game/platform/ads/AdsControl.h"
 #include "game/ui/ViewAccess.h"
 #include "game/ui/ViewText.h"
-#include "game/ui/widgets/LangLabel.h"
+#include "game/text/LangLabel.h"
 #include "game/waves/EnemyGenerator.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
@@ -47,8 +47,12 @@ void ResultView::InitView() {
         waveProgressSlider->SetValueWithoutNotify(waveCount_ > 0 ? static_cast<float>(waves_) / static_cast<float>(waveCount_)
                                                                  : 0.f);
     SetLabel(worldIDxt, std::to_string(worldID_));
-    widgets::RefreshLangLabels(transform());
-    SetLabelKey(finishTxt, "LAB_FINISH");
+    RefreshLangLabels(transform());
+    // A lost battle keeps the plain "battle over"; a won world says so.
+    SetLabelKey(finishTxt, won_ ? "RESULT_WIN" : "LAB_FINISH");
+    if (ribbon) ribbon->sprite = won_ ? "ui_header" : "ui_header_gray";
+    if (picture) picture->sprite = won_ ? "trophy" : "result_defeat";
+    if (rays) rays->gameObject()->SetActive(won_);
     SetLabelFormat(bestWaveTxt, "GAME_OVER_BEST_WAVE", gm->bestWave);
     SetLabelKey(receiveRewardTxt, "GO_CLAIM_REWARD");
     SetLabelKey(receivex2RewardTxt, "GO_CLAIM_REWARD_X2");
@@ -77,6 +81,7 @@ void ResultView::Settle() {
     waveCount_ = world ? static_cast<std::int32_t>(world->listEnemyWave.size()) : 0;
     worldID_ = world ? world->worldID : gm->currentWorld + 1;
 
+    PlayerPrefs::Transaction saving;  // the best wave and the next world in one step
     const std::int32_t savedBest = PlayerPrefs::GetInt(SaveKey::BestWave);
     if (waves_ >= savedBest) {
         PlayerPrefs::SetInt(SaveKey::BestWave, waves_);
@@ -87,7 +92,8 @@ void ResultView::Settle() {
 
     gm->CalBonusReward();
 
-    if (gm->currentState == GAME_STATE::WIN) {
+    won_ = gm->currentState == GAME_STATE::WIN;
+    if (won_) {
         // After the last world the player plays it again: the world number never points past the
         // worlds there are, so home never shows one that does not exist.
         const std::int32_t next = generator ? generator->WorldInRange(gm->currentWorld + 1) : gm->currentWorld + 1;
@@ -140,7 +146,10 @@ void BuildResultView(ResultView& view, engine::Transform& panel) {
     frame.close->gameObject()->SetActive(false);  // the battle's earnings are claimed, not closed
     engine::Transform* body = frame.body->transform();
     const float width = kWidth - 2.f * style::kPadding;
-    BuildRewardPicture(body, "trophy", width, 30.f, 170.f);
+    const RewardPicture picture = BuildRewardPicture(body, "trophy", width, 30.f, 170.f);
+    view.picture = picture.picture;
+    view.rays = picture.rays;
+    view.ribbon = frame.ribbon;
 
     // The world and the waves: captions on the left, figures on the right of two pills.
     const float half = (width - style::kGap) / 2.f;

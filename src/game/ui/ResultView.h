@@ -3,6 +3,7 @@
 
 #include "engine/routine/Routine.h"
 #include "engine/scene/Ref.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/ui/BaseView.h"
@@ -29,6 +30,11 @@ public:
     engine::Ref<engine::ui::Text> worldIDxt;
     engine::Ref<engine::ui::Text> waveProgressTxt;
     engine::Ref<engine::ui::Slider> waveProgressSlider;
+    // How the end looks: a won world shows its trophy on golden rays under an orange ribbon, a
+    // lost battle a broken shield under a grey one.
+    engine::Ref<engine::ui::Image> ribbon;
+    engine::Ref<engine::ui::Image> picture;
+    engine::Ref<engine::ui::Image> rays;
 
     void Start() override {}
     void Update() override {}
@@ -52,6 +58,8 @@ public:
     bool IsWaiting() const { return offer_.IsOpen(); }
     // What the view shows of the battle: waves completed and the world's wave count.
     std::int32_t Waves() const { return waves_; }
+    // Whether the battle end shown is a won world.
+    bool Won() const { return won_; }
     std::int32_t WaveCount() const { return waveCount_; }
 
 private:
@@ -62,6 +70,7 @@ private:
     Offer offer_;                       // the claim of the battle end shown
     std::uint32_t settledBattle_ = 0;   // the game manager's battleCount when it was settled
     bool settled_ = false;
+    bool won_ = false;
     std::int32_t waves_ = 0;
     std::int32_t waveCount_ = 0;
     std::int32_t worldID_ = 0;

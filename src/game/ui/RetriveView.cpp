@@ -1,13 +1,14 @@
 #include "game/ui/RetriveView.h"
 
 #include "engine/log/Debug.h"
+#include "engine/settings/PlayerPrefs.h"
 #include "engine/tween/Tweens.h"
 #include "game/core/GameManager.h"
 #include "game/ui/GameView.h"
 #include "game/ui/ResultView.h"
 #include "game/ui/ViewAccess.h"
 #include "game/ui/ViewText.h"
-#include "game/ui/widgets/LangLabel.h"
+#include "game/text/LangLabel.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -24,7 +25,7 @@ void RetriveView::InitView() {
     SetLabelKey(continueTxt, "REVIVAL_REFRESH_CONTINUE");
     SetLabelKey(continueBtnTxt, "REVIVAL_REFRESH_CONTINUE");
     if (const GameManager* gm = GameManager::instance) SetLabelFormat(remainTxt, "REVIVAL_LEFT", gm->remainRetrive);
-    widgets::RefreshLangLabels(transform());
+    RefreshLangLabels(transform());
     offer_.Open();
 }
 
@@ -58,9 +59,10 @@ void RetriveView::Revive(bool paidWithGems) {
     GameManager* gm = GameManager::instance;
     if (!gm) return;
     HideView();
+    engine::PlayerPrefs::Transaction saving;  // the revive spent and its gems in one step
     if (auto* gameView = UiView(&UIManager::gameView)) gameView->GetRetrive();
     gm->Retrive();
-    if (paidWithGems) gm->SubGem(kReviveGems);
+    if (paidWithGems) gm->SubGem(kReviveGems, CurrencySource::Revive);
 }
 
 void RetriveView::Exit() {
@@ -118,7 +120,7 @@ void BuildRetriveView(RetriveView& view, engine::Transform& panel) {
     engine::ui::RectTransform::Of(gems.label->gameObject())->SetOffsetMax({-130.f, -2.f});
     engine::Transform* g = gems.button->transform();
     PlaceIn(Picture("Gem", g, "icon_gem")->gameObject(), half - 132.f, 16.f, 56.f, 56.f);
-    engine::ui::Text* price = Label("Price", g, style::kTitle, style::kTextLight, TextAnchor::MiddleLeft);
+    engine::ui::Text* price = Outlined(Label("Price", g, style::kTitle, style::kTextLight, TextAnchor::MiddleLeft));
     PlaceIn(price->gameObject(), half - 72.f, 2.f, 64.f, 80.f);
     price->text = std::to_string(RetriveView::kReviveGems);
     view.gemBtn = gems.button;

@@ -14,7 +14,7 @@
 #include "game/ui/BottomHomeTab.h"
 #include "game/ui/ViewAccess.h"
 #include "game/ui/ViewText.h"
-#include "game/ui/widgets/LangLabel.h"
+#include "game/text/LangLabel.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "game/ui/widgets/DialogFrame.h"
@@ -62,7 +62,7 @@ void RewardView::Start() {
 }
 
 void RewardView::SetLangText() {
-    widgets::RefreshLangLabels(transform());
+    RefreshLangLabels(transform());
     SetLabelKey(rw1Txt, "ACHIEVE_REWARD_TX");
     SetLabelKey(rw2Txt, "DAILY_GIFT_REWARD_TX");
     SetLabelKey(claimTxt, "ACHIEVE_CLAIM");
@@ -108,11 +108,14 @@ void RewardView::ClaimX2CB() {
 void RewardView::Pay(std::int32_t times) {
     GameManager* gm = GameManager::instance;
     if (!gm) return;
-    // Forgotten before the payout: a crash in between can never pay the chest a second time.
+    // Forgotten in the same step as the payout (the gems, and the gold on its way): a crash pays
+    // the chest once or not at all.
+    PlayerPrefs::Transaction saving;
     PlayerPrefs::DeleteKey(SaveKey::LuckyChest);
     PlaySfx(&AudioManager::goldRWSfx);
-    gm->MoreGold(engine::SatMul(times, bonusCoinTotal));
-    gm->MoreGems(engine::SatMul(times, bonusGemTotal));
+    const CurrencySource source = times > 1 ? CurrencySource::VideoDouble : CurrencySource::Chest;
+    gm->MoreGold(engine::SatMul(times, bonusCoinTotal), source);
+    gm->MoreGems(engine::SatMul(times, bonusGemTotal), source);
     HideView();
     if (auto* homeTab = UiView(&UIManager::homeTab)) homeTab->ChooseHome();
 }

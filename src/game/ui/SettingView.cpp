@@ -10,7 +10,8 @@
 #include "game/core/GameManager.h"
 #include "game/platform/gamecenter/PeloraJointSdk.h"
 #include "game/settings/AudioManager.h"
-#include "game/ui/widgets/LangLabel.h"
+#include "game/text/LangLabel.h"
+#include "game/ui/ViewAccess.h"
 
 namespace game {
 
@@ -58,7 +59,7 @@ void SettingView::SetLangText() {
     SetText(vibrationTxt, "SETTING_VIBRATE");
     SetText(rateTxt, "SETTING_REVIEW");
     SetText(quitGameTxt, "QUIT_GAME");
-    widgets::RefreshLangLabels(transform());
+    RefreshLangLabels(transform());
 }
 
 void SettingView::SetMusic() {
@@ -79,7 +80,9 @@ void SettingView::ToggleAlarm() {
 
 void SettingView::Rate() {
     const std::string page = kStorePage + engine::Application::identifier();
-    if (!engine::Application::OpenURL(page)) engine::Debug::LogWarning("[SettingView] could not open {}", page);
+    if (engine::Application::OpenURL(page)) return;
+    engine::Debug::LogWarning("[SettingView] could not open {}", page);
+    ShowNotice("NOTICE_NO_STORE_PAGE");
 }
 
 void SettingView::QuitGame() {

@@ -8,7 +8,7 @@
 #include "engine/ui/UIFactory.h"
 #include "game/ui/SettingView.h"
 #include "game/ui/widgets/DialogFrame.h"
-#include "game/ui/widgets/LangLabel.h"
+#include "game/text/LangLabel.h"
 #include "game/ui/widgets/Style.h"
 #include "game/ui/widgets/Widgets.h"
 

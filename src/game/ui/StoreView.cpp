@@ -4,12 +4,13 @@
 
 #include "engine/log/Debug.h"
 #include "engine/math/Random.h"
+#include "engine/settings/PlayerPrefs.h"
 #include "game/core/GameManager.h"
 #include "game/ui/RewardView.h"
 #include "game/ui/ViewAccess.h"
 #include "game/ui/ViewText.h"
 #include "game/ui/widgets/HomeScreen.h"
-#include "game/ui/widgets/LangLabel.h"
+#include "game/text/LangLabel.h"
 #include "game/ui/widgets/Style.h"
 #include "game/ui/widgets/Widgets.h"
 #include "engine/ui/Button.h"
@@ -28,7 +29,7 @@ void StoreView::InitView() {
 }
 
 void StoreView::SetLangText() {
-    widgets::RefreshLangLabels(transform());
+    RefreshLangLabels(transform());
     SetLabelKey(freeGemsTxt, "STORE_FREE_GEM");
     SetLabelKey(gemsTxt, "GEM");
     SetLabelKey(getTxt, "CLAIM_TX");
@@ -63,7 +64,7 @@ void StoreView::GetFreeGemsCB() {
         return;
     }
     PlaySfx(&AudioManager::goldRWSfx);
-    gm->MoreGems(kFreeGems);
+    gm->MoreGems(kFreeGems, CurrencySource::FreeGems);
 }
 
 void StoreView::OpenChest() {
@@ -79,9 +80,10 @@ void StoreView::OpenChest() {
     const std::int32_t gold = engine::Random::Range(RewardView::kMinGold, RewardView::kMaxGold + 1);
     const std::int32_t gems = engine::Random::Range(RewardView::kMinGems, RewardView::kMaxGems + 1);
     reward->InitValue(gold, gems);
-    // The chest is the player's before its price is taken: a crash in between never loses gems.
+    // The chest and its price in one step: a crash leaves both or neither.
+    engine::PlayerPrefs::Transaction saving;
     reward->KeepChest();
-    gm->SubGem(kChestPrice);
+    gm->SubGem(kChestPrice, CurrencySource::Chest);
     reward->ShowView();
     HideView();
 }
@@ -142,7 +144,7 @@ void BuildLuckyChest(StoreView& view, Transform* panel) {
     Transform* card = Card("LuckyChest", panel, 610.f, 480.f);
     engine::ui::Image* ribbon = Panel("Ribbon", card, "ui_header");
     PlaceIn(ribbon->gameObject(), 150.f, -30.f, 360.f, 76.f);
-    view.specialTxt = FillLabel("Title", ribbon->transform(), style::kHeading, style::kTextLight);
+    view.specialTxt = Outlined(FillLabel("Title", ribbon->transform(), style::kHeading, style::kTextLight));
 
     PlaceIn(Picture("Glow", card, "ui_burst")->gameObject(), 10.f, 40.f, 340.f, 340.f);
     PlaceIn(Picture("Chest", card, "chest_open")->gameObject(), 40.f, 90.f, 280.f, 245.f);

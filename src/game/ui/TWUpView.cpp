@@ -10,7 +10,7 @@
 #include "game/ui/UpgradeItem.h"
 #include "game/ui/ViewText.h"
 #include "game/ui/widgets/DialogFrame.h"
-#include "game/ui/widgets/LangLabel.h"
+#include "game/text/LangLabel.h"
 #include "game/ui/widgets/Style.h"
 #include "game/ui/widgets/Widgets.h"
 
@@ -33,7 +33,7 @@ void TWUpView::InitView() {
 }
 
 void TWUpView::SetLangText() {
-    widgets::RefreshLangLabels(transform());
+    RefreshLangLabels(transform());
     SetLabelKey(titleTxt, "TWUP_TITLE");
     SetLabelKey(closeTxt, "TWUP_CLOSE");
 }

@@ -2,6 +2,8 @@
 
 #include "engine/settings/PlayerPrefs.h"
 #include "game/core/SaveKey.h"
+#include "game/ui/BottomHomeTab.h"
+#include "game/ui/ViewAccess.h"
 #include "game/ui/ViewText.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
@@ -31,6 +33,28 @@ void TutView::Point(const char* textKey, const engine::Ref<engine::GameObject>& 
         SetLabelKey(text2, textKey);
     }
     for (const auto* h : {&hand1, &hand2, &hand3, &hand4}) SetActive(*h, h == &hand);
+}
+
+void TutView::LoadFlags() {
+    finishTut1 = engine::PlayerPrefs::GetInt(SaveKey::Tut1);
+    finishTut2 = engine::PlayerPrefs::GetInt(SaveKey::Tut2);
+    finishTut3 = engine::PlayerPrefs::GetInt(SaveKey::Tut3);
+    finishTut4 = engine::PlayerPrefs::GetInt(SaveKey::Tut4);
+}
+
+void TutView::Reach(int step) {
+    if (step == 1) {
+        BottomHomeTab* homeTab = UiView(&UIManager::homeTab);
+        if (finishTut1 != 0) {
+            if (homeTab) homeTab->ShowView();
+            return;
+        }
+        ShowView();
+        ShowTut1();
+        if (homeTab) homeTab->HideView();  // the tab bar waits for the first battle
+    } else if (step == 3 && finishTut3 == 0) {
+        ShowTut3();
+    }
 }
 
 void TutView::ShowTut1() { Point("TUT0", hand1); }
@@ -81,17 +105,20 @@ void BuildTutView(TutView& view, engine::Transform& panel) {
     view.text2->enableWordWrapping = true;
     PlaceIn(view.text2->gameObject(), 28.f, 74.f, kWidth - 56.f, 110.f);
 
-    // Each hand's fingertip (the top centre of its picture) on what the step points at: the battle
-    // button, the board's first row, the factory tab, the factory's first row.
+    // Each hand's fingertip (the top centre of its picture) on the edge of what the step points at,
+    // the hand itself beside the label or price there, never over it: under the battle button's
+    // right end, under the buy buttons of the board's and the factory's first rows, left of their
+    // prices, and above the factory tab, turned to point down at it (there is no room below).
     struct Point {
         const char* name;
         engine::Ref<engine::GameObject> TutView::*hand;
         float x, y;
+        bool down;
     };
-    const Point points[] = {{"Hand1", &TutView::hand1, 450.f, 1010.f},
-                            {"Hand2", &TutView::hand2, 596.f, 924.f},
-                            {"Hand3", &TutView::hand3, 126.f, 1190.f},
-                            {"Hand4", &TutView::hand4, 596.f, 530.f}};
+    const Point points[] = {{"Hand1", &TutView::hand1, 540.f, 1040.f, false},
+                            {"Hand2", &TutView::hand2, 528.f, 962.f, false},
+                            {"Hand3", &TutView::hand3, 126.f, 1152.f, true},
+                            {"Hand4", &TutView::hand4, 528.f, 566.f, false}};
     constexpr float kHandWidth = 120.f, kHandHeight = 140.f;
     for (const Point& p : points) {
         engine::ui::Image* hand = Picture(p.name, &panel, "tut_hand");
@@ -99,6 +126,7 @@ void BuildTutView(TutView& view, engine::Transform& panel) {
         engine::ui::RectTransform* rt = PlaceIn(hand->gameObject(), p.x - kHandWidth / 2.f, p.y, kHandWidth, kHandHeight);
         rt->pivot = {0.5f, 1.f};
         rt->anchoredPosition = {p.x, -p.y};
+        if (p.down) hand->transform()->SetLocalRotation(180.f);
         Pulse* pulse = hand->gameObject()->AddComponent<Pulse>();  // a pointer that breathes is seen
         pulse->scale = 1.12f;
         hand->gameObject()->SetActive(false);

@@ -37,6 +37,13 @@ public:
     void InitView() override {}
     void SetLangText() override {}
 
+    // The step flags, from "Tut1" to "Tut4" (when the saved progress is loaded).
+    void LoadFlags();
+    // The game reached the moment of step `step` (1: the start-up, 3: the way home). Step 1 shows
+    // with the tab bar hidden until the first battle, or the tab bar shows when it is done; step 3
+    // shows while its flag is 0.
+    void Reach(int step);
+
     // Step 1 (the view is shown by the caller); it ends when the battle button is pressed.
     void ShowTut1();
     // Step 2: two seconds into the first battle, a hint for three seconds.

@@ -1,27 +1,34 @@
 #include "game/ui/UpgradeItem.h"
 
 #include <array>
+#include <cmath>
 
 #include <fmt/format.h>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Haptics.h"
 #include "engine/log/Debug.h"
+#include "engine/settings/PlayerPrefs.h"
 #include "engine/math/Numbers.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/text/FormatPattern.h"
 #include "engine/text/LocalizationManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/combat/FireballManager.h"
 #include "game/combat/TurretController.h"
 #include "game/core/GameManager.h"
+#include "game/core/PinToWidget.h"
 #include "game/progression/DataManager.h"
+#include "game/records/CatalogueRows.h"
 #include "game/settings/AudioManager.h"
 #include "game/ui/FactoryView.h"
 #include "game/ui/GameView.h"
 #include "game/ui/MainBoard.h"
 #include "game/ui/NotifyView.h"
-#include "game/ui/UIManager.h"
+#include "game/ui/ViewAccess.h"
+#include "game/ui/ViewText.h"
 
 namespace game {
 
@@ -41,6 +48,35 @@ std::string GeneralText(double value) {
     return fmt::format("{:.15g}", value);
 }
 
+// How a row's value reads for a player, where the value is not what the player meets: counts of
+// whole things as they are used (rounded, halves to even), the allies' damage in hit points, the
+// allies' rest (1 / value) and the stun in seconds, rates per second.
+enum class Reads { AsItIs, Whole, HitPointsPerHit, RestInSeconds, Seconds, PerSecond, ShieldPerSecond };
+struct ValueForm {
+    std::string_view nameID;
+    Reads reads;
+};
+constexpr ValueForm kValueForms[] = {
+    {"MULTI_SHOT_TARGET", Reads::Whole},  {"BOUNCE_TARGET", Reads::Whole},
+    {"SATELLITE_COUNT", Reads::Whole},    {"HP", Reads::Whole},
+    {"COIN_PER_WAVE", Reads::Whole},      {"COIN_PER_50_KILL", Reads::Whole},
+    {"GOLD_PER_100_KILL", Reads::Whole},  {"BOSS_GOLD", Reads::Whole},
+    {"SATELLITE_DAMAGE", Reads::HitPointsPerHit},
+    {"SATELLITE_STUN_TIME", Reads::RestInSeconds},
+    {"STUN_TIME", Reads::Seconds},
+    {"ATK_SPEED", Reads::PerSecond},      {"REGEN", Reads::PerSecond},
+    {"SHIELD_CD", Reads::ShieldPerSecond},
+};
+
+Reads ReadsOf(std::string_view nameID) {
+    for (const ValueForm& form : kValueForms)
+        if (form.nameID == nameID) return form.reads;
+    return Reads::AsItIs;
+}
+
+// A time as a player reads it: hundredths of a second at most.
+std::string Hundredths(double seconds) { return GeneralText(std::round(seconds * 100.0) / 100.0); }
+
 void Play(const engine::Ref<engine::AudioSource>& source) {
     if (source) source->Play();
 }
@@ -55,9 +91,11 @@ void PurchaseFeedback(GameManager& gm) {
     gm.PlayClickFx();
 }
 
-void AfterPayment(GameManager& gm) {
-    if (gm.uiManager && gm.uiManager->gameView) gm.uiManager->gameView->RefreshCurrencyText();
-    if (gm.upgradeTurretFx) gm.upgradeTurretFx->Play();
+// The upgrade burst plays over the row that was bought.
+void PlayUpgradeBurst(GameManager& gm, engine::GameObject* row) {
+    if (!gm.upgradeTurretFx) return;
+    PinToWidget::Place(gm.upgradeTurretFx->transform(), engine::ui::RectTransform::Of(row));
+    gm.upgradeTurretFx->Play();
 }
 
 }  // namespace
@@ -70,6 +108,20 @@ bool UpgradeItem::IsPercentKey(std::string_view nameID) {
 
 std::string UpgradeItem::ValueText(std::string_view nameID, double value) {
     if (IsPercentKey(nameID)) return GeneralText(value * 100.0) + "%";
+    using engine::FormatPattern;
+    using engine::LocalizationManager;
+    switch (ReadsOf(nameID)) {
+        case Reads::AsItIs: break;
+        case Reads::Whole: return std::to_string(engine::RoundToInt(value));
+        case Reads::HitPointsPerHit: return GeneralText(value * 0.01);
+        case Reads::RestInSeconds:
+            if (!(value > 0.0)) break;
+            return FormatPattern(LocalizationManager::GetText("VALUE_SECONDS"), Hundredths(1.0 / value));
+        case Reads::Seconds: return FormatPattern(LocalizationManager::GetText("VALUE_SECONDS"), Hundredths(value));
+        case Reads::PerSecond: return FormatPattern(LocalizationManager::GetText("VALUE_PER_SECOND"), GeneralText(value));
+        case Reads::ShieldPerSecond:
+            return FormatPattern(LocalizationManager::GetText("VALUE_PER_SECOND"), GeneralText(value * 0.1));
+    }
     return GeneralText(value);
 }
 
@@ -122,24 +174,24 @@ void UpgradeItem::ProcessUpgradeItem() {
         UpgradeByCoin();
 }
 
-UpgradeItemModel* UpgradeItem::Pay(std::int32_t GameManager::*money, std::int32_t UpgradeItemModel::*price) {
+UpgradeItemModel* UpgradeItem::Pay(Currency money, std::int32_t UpgradeItemModel::*price, CurrencySource source) {
     GameManager* gm = GameManager::instance;
     const UpgradeItemModel* data = currentData();
     if (!gm || !data || !gm->dataManager) return nullptr;
     auto& list = gm->dataManager->GetList(data->type);
     if (itemID < 0 || static_cast<std::size_t>(itemID) >= list.size()) return nullptr;
-    if (gm->*money < data->*price) {
+    if (gm->wallet.Balance(money) < data->*price) {
         ShowLackGoldAlert();
         return nullptr;
     }
     PurchaseFeedback(*gm);
-    gm->*money = engine::SatSub(gm->*money, data->*price);
-    AfterPayment(*gm);
+    gm->wallet.Change(money, -std::int64_t{data->*price}, source);
+    PlayUpgradeBurst(*gm, gameObject());
     return &list[static_cast<std::size_t>(itemID)];
 }
 
 void UpgradeItem::UpgradeByCoin() {
-    UpgradeItemModel* model = Pay(&GameManager::goldInGame, &UpgradeItemModel::upgradeCoin);
+    UpgradeItemModel* model = Pay(Currency::BattleCoin, &UpgradeItemModel::upgradeCoin, CurrencySource::BoardPurchase);
     if (!model) return;
     GameManager& gm = *GameManager::instance;
     model->UpInGameLevel();
@@ -157,39 +209,36 @@ void UpgradeItem::UpgradeByCoin() {
             break;
         case UpgradeItemModel::TYPE::COIN:
             break;
-        case UpgradeItemModel::TYPE::SATELLITE: {
+        case UpgradeItemModel::TYPE::SATELLITE:
             // The count comes from the first allies row, whichever row was bought.
-            const auto& allies = gm.dataManager->turretSatelliteUpgradeData;
-            if (gm.fireBallManager && !allies.empty())
-                gm.fireBallManager->ShowFireBall(engine::RoundToInt(allies[0].currentValue));
+            if (gm.fireBallManager)
+                gm.fireBallManager->ShowFireBall(engine::RoundToInt(gm.dataManager->Value(Rows::SATELLITE_COUNT)));
             break;
-        }
     }
-    if (gm.uiManager && gm.uiManager->gameView && gm.uiManager->gameView->mainBoard)
-        gm.uiManager->gameView->mainBoard->UpdateTextInBar();
+    if (GameView* hud = UiView(&UIManager::gameView); hud && hud->mainBoard) hud->mainBoard->UpdateTextInBar();
 }
 
 void UpgradeItem::UpgradeByGold() {
-    UpgradeItemModel* model = Pay(&GameManager::currentGold, &UpgradeItemModel::upgradeGold);
+    engine::PlayerPrefs::Transaction saving;  // one action, saved in one step
+    UpgradeItemModel* model = Pay(Currency::Gold, &UpgradeItemModel::upgradeGold, CurrencySource::FactoryPurchase);
     if (!model) return;
     GameManager& gm = *GameManager::instance;
     model->UpBaseLevel();
     InitView(*model);
     // Only the attack takes effect at once; the rest when the next battle reloads the turret.
     if (model->type == UpgradeItemModel::TYPE::ATK && gm.turretController) gm.turretController->UpdateAttack();
-    if (gm.uiManager && gm.uiManager->factoryView) gm.uiManager->factoryView->UpdateTextInBar();
+    if (FactoryView* factory = UiView(&UIManager::factoryView)) factory->UpdateTextInBar();
     gm.SaveCurrency();
 }
 
 void UpgradeItem::ShowLackGoldAlert() {
-    const GameManager* gm = GameManager::instance;
-    if (!gm || !gm->uiManager) return;
-    NotifyView* notice = gm->uiManager->notiView.get();
+    NotifyView* notice = UiView(&UIManager::notiView);
     if (!notice) {
         engine::Debug::LogWarning("[UpgradeItem] notiView 未绑定，无法提示金币不足");
         return;
     }
-    if (notice->contentTxt) notice->contentTxt->text = engine::LocalizationManager::GetText("ALERT_LACK_GOLD");
+    // The notice names what is short: the battle's coin on the board, gold in the factory.
+    SetLabelKey(notice->contentTxt, type == TYPE::FACTORY ? "ALERT_LACK_GOLD" : "ALERT_LACK_COIN");
     notice->ShowView();
 }
 

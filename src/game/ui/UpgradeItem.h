@@ -6,6 +6,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/ColorBlock.h"
+#include "game/core/Currency.h"
 #include "game/progression/UpgradeItemModel.h"
 
 namespace engine::ui {
@@ -14,8 +15,6 @@ class Text;
 }  // namespace engine::ui
 
 namespace game {
-
-class GameManager;
 
 // One line of an upgrade list: an upgrade's name, its value now and after the next level, the
 // price, and a buy button. In the battle board a row pays battle coin for an in-battle level; in
@@ -53,14 +52,16 @@ public:
 
     // The 16 upgrades whose value is a fraction, shown as a percentage.
     static bool IsPercentKey(std::string_view nameID);
-    // A value as the row shows it: a fraction times 100 followed by "%", anything else as it is;
-    // at most 15 significant digits, so 0.55 reads "55%" and not "55.00000000000001%".
+    // A value as the row shows it, as a player meets it: a fraction times 100 followed by "%", a
+    // count of whole things rounded as it is used, the allies' damage in hit points, times in
+    // seconds and rates per second with their unit, anything else as it is; at most 15
+    // significant digits, so 0.55 reads "55%" and not "55.00000000000001%".
     static std::string ValueText(std::string_view nameID, double value);
 
 private:
     // Pays this row's price from `money` and returns the record to level up; null, with nothing
     // paid, when the row shows nothing or the money is short (then the notice says so).
-    UpgradeItemModel* Pay(std::int32_t GameManager::*money, std::int32_t UpgradeItemModel::*price);
+    UpgradeItemModel* Pay(Currency money, std::int32_t UpgradeItemModel::*price, CurrencySource source);
 
     engine::ui::ColorBlock normalColorBlock;
     bool hasColorBlock = false;

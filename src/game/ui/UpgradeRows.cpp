@@ -81,6 +81,22 @@ void LoadUpgradeRows(const UpgradeRowList& l) {
     if (auto* stack = l.root->gameObject()->GetComponent<widgets::RowStack>()) stack->Arrange();
 }
 
+std::vector<UpgradeItem*> VisibleUpgradeRows(const engine::ui::RectTransform* root) {
+    std::vector<UpgradeItem*> rows;
+    if (!root) return rows;
+    for (engine::Transform* child : root->transform()->children())
+        if (auto* row = child->gameObject()->GetComponent<UpgradeItem>(); row && child->gameObject()->activeSelf())
+            rows.push_back(row);
+    return rows;
+}
+
+void ShowUpgradePage(engine::ui::CanvasGroup* page, bool shown) {
+    if (!page) return;
+    page->alpha = shown ? 1.f : 0.f;
+    page->interactable = shown;
+    page->blocksRaycasts = shown;
+}
+
 void UpdateUpgradeRows(const std::vector<engine::Ref<UpgradeItem>>& rows, UpgradeItemModel::TYPE type) {
     const GameManager* gm = GameManager::instance;
     if (!gm || !gm->dataManager) return;

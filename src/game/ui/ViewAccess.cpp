@@ -14,7 +14,8 @@ void AskRewardedVideo(AdsControl::REWARD_TYPE type) {
                                       AdsControl::Name(type));
         return;
     }
-    ads->ShowRewardedAd(type);
+    // A video that pays nothing says why, where the player waits for it.
+    ads->ShowRewardedAd(type, [](bool videoShown) { ShowNotice(videoShown ? "NOTICE_VIDEO_SKIPPED" : "NOTICE_NO_VIDEO"); });
 }
 
 void ShowNotice(std::string_view key) {

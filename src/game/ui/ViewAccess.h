@@ -31,10 +31,11 @@ inline void PlaySfx(AudioManager::Source AudioManager::*sound) {
 }
 
 // Asks the reward policy for a rewarded video of `type`; the policy calls the view's completion
-// method only when the reward was earned.
+// method only when the reward was earned. A video closed early, or none to show, brings a notice.
 void AskRewardedVideo(AdsControl::REWARD_TYPE type);
 
-// A shortage notice: the text of `key` on the notice view, which hides itself after a second.
+// A notice (a shortage, a refusal): the text of `key` on the notice view, which hides itself
+// after a second.
 void ShowNotice(std::string_view key);
 
 }  // namespace game

@@ -9,9 +9,6 @@
 #include "game/combat/EnemyController.h"
 #include "game/core/GameManager.h"
 #include "game/settings/AudioManager.h"
-#include "game/ui/GameView.h"
-#include "game/ui/ResultView.h"
-#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -30,11 +27,6 @@ bool GameOver() {
 void Play(engine::Ref<engine::AudioSource> AudioManager::*source) {
     if (AudioManager* audio = AudioManager::instance)
         if (engine::AudioSource* s = ((*audio).*source).get()) s->Play();
-}
-
-GameView* Hud() {
-    const GameManager* gm = GameManager::instance;
-    return gm && gm->uiManager ? gm->uiManager->gameView.get() : nullptr;
 }
 
 }  // namespace
@@ -59,7 +51,7 @@ void EnemyGenerator::InitLevel() {
         gm->currentWorld = world;
     }
     currentWorld = gm->currentWorld;
-    gm->goldInGame = World().startCoin;
+    gm->wallet.Set(Currency::BattleCoin, World().startCoin, CurrencySource::StartCoin);
     currentTurnInWave = 0;
     currentWave = 0;
     StopAllCoroutines();
@@ -125,26 +117,29 @@ engine::Routine EnemyGenerator::ShowGameOver() {
     // Only over the battle that was won: not over home, nor over a battle started since.
     if (const GameManager* gm = GameManager::instance; !gm || gm->currentState != GAME_STATE::WIN) co_return;
     Play(&AudioManager::gameOverSfx);
-    const GameManager* gm = GameManager::instance;
-    if (gm && gm->uiManager && gm->uiManager->resultView) gm->uiManager->resultView->ShowView();
+    // The result opens.
+    GameManager::instance->signals.battleEnded.Raise();
 }
 
 void EnemyGenerator::SpawnEnemy(const engine::Template& enemy, const engine::Transform& at) {
     engine::GameObject* go = engine::Instantiate(enemy, at.position(), 0.f);
     if (!go) return;
-    if (auto* controller = go->GetComponent<EnemyController>()) controller->InitEnemy();
+    if (auto* controller = go->GetComponent<EnemyController>()) {
+        controller->wave = currentWave;
+        controller->InitEnemy();
+    }
     if (GameManager* gm = GameManager::instance) gm->enemyList.emplace_back(go);
 }
 
 void EnemyGenerator::RefreshWaveText(int mWave) {
     shownWave_ = mWave;
-    if (GameView* view = Hud()) view->RefreshWaveText(mWave);
+    if (GameManager* gm = GameManager::instance) gm->signals.waveAdvanced.Raise(mWave);
 }
 
 // The share of the wave's enemies spawned so far.
 void EnemyGenerator::RefreshWaveProgress() {
     shownProgress_ = static_cast<float>(enemyGenInWave) / static_cast<float>(enemyInWave);
-    if (GameView* view = Hud()) view->RefreshWaveProgress(shownProgress_);
+    if (GameManager* gm = GameManager::instance) gm->signals.waveProgressed.Raise(shownProgress_);
 }
 
 }  // namespace game

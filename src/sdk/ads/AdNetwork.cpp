@@ -37,12 +37,12 @@ const char* InitStateName(AdNetwork::InitState s) {
     return "?";
 }
 
-const char* kClassNames[] = {names::kSdk,           names::kConfigBuilder,       names::kConfig,
+constexpr const char* kClassNames[] = {names::kSdk,           names::kConfigBuilder,       names::kConfig,
                              names::kLoadConfig,    names::kError,               names::kRawError,
                              names::kRewardLoader,  names::kRewardAd,            names::kRewardItem,
                              names::kInterstitialLoader, names::kInterstitialAd};
 
-const char* kActionNames[] = {"ad.watch", "ad.skip", "ad.close", "ad.error", "ad.click",
+constexpr const char* kActionNames[] = {"ad.watch", "ad.skip", "ad.close", "ad.error", "ad.click",
                               "ad.fill",  "ad.init", "ad.quirk"};
 
 }  // namespace

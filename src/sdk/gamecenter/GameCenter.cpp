@@ -27,7 +27,7 @@ void Require(const JavaObject& object, const char* type, const char* what) {
                             std::string(what) + " needs a " + type + ", got " + object.ClassName());
 }
 
-const char* kActionNames[] = {"login.accept", "login.cancel", "login.fail", "exit.confirm", "exit.stay"};
+constexpr const char* kActionNames[] = {"login.accept", "login.cancel", "login.fail", "exit.confirm", "exit.stay"};
 
 }  // namespace
 

@@ -7,13 +7,12 @@
 
 namespace sdk {
 
-namespace {
-// The time the work running on this thread was due (counts the delays of work it hands on).
-thread_local double tRunningDue = 0;
-}  // namespace
-
 SdkWorker::SdkWorker(std::string name, Clock clock, std::function<double()> frameNow)
-    : name_(std::move(name)), clock_(clock), frameNow_(std::move(frameNow)), epoch_(std::chrono::steady_clock::now()) {
+    : name_(std::move(name)),
+      clock_(clock),
+      frameNow_(std::move(frameNow)),
+      bridge_(&engine::java::JavaBridge::Current()),
+      epoch_(std::chrono::steady_clock::now()) {
     thread_ = std::thread([this] { Loop(); });
 }
 
@@ -25,7 +24,7 @@ double SdkWorker::WallNow() const {
 
 void SdkWorker::After(double delaySeconds, std::function<void()> work) {
     double base = 0;
-    if (OnWorkerThread()) base = clock_ == Clock::Virtual ? tRunningDue : WallNow();
+    if (OnWorkerThread()) base = clock_ == Clock::Virtual ? runningDue_ : WallNow();
     else base = clock_ == Clock::Virtual ? frameNow_() : WallNow();
     std::lock_guard lock(mutex_);
     if (stop_) return;
@@ -51,6 +50,7 @@ void SdkWorker::AdvanceTo(double now) {
 }
 
 void SdkWorker::Loop() {
+    engine::java::JavaBridge::AttachThread(bridge_);
     std::unique_lock lock(mutex_);
     while (!stop_) {
         const bool mayRun = clock_ == Clock::Wall || advancing_;
@@ -59,7 +59,7 @@ void SdkWorker::Loop() {
             Task task = std::move(heap_.back());
             heap_.pop_back();
             lock.unlock();
-            tRunningDue = task.due;
+            runningDue_ = task.due;
             try {
                 task.work();
             } catch (const std::exception& e) {

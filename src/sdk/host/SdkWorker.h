@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/java/JavaBridge.h"
+
 namespace sdk {
 
 // The thread an emulated SDK answers on: work handed to it runs there after a delay on its clock.
@@ -19,6 +21,8 @@ namespace sdk {
 //   thread.
 // - Wall clock (the window): seconds of the steady clock; the worker sleeps until the next work
 //   is due and runs it then, whatever the frame is doing.
+//
+// The worker calls the Java side through the bridge that was current where it was made.
 //
 // After, AdvanceTo and Stop are called on the frame thread; work running on the worker may hand
 // on more work with After. A delay counts from the frame's real time (virtual clock) or now (wall
@@ -63,6 +67,7 @@ private:
     const std::string name_;
     const Clock clock_;
     const std::function<double()> frameNow_;
+    engine::java::JavaBridge* const bridge_;  // the game's, which the thread calls through
     const std::chrono::steady_clock::time_point epoch_;
 
     mutable std::mutex mutex_;
@@ -73,6 +78,7 @@ private:
     double now_ = 0;                // virtual clock: the time the frame published last
     bool advancing_ = false;        // virtual clock: the worker is running what is due by now_
     bool stop_ = false;
+    double runningDue_ = 0;         // worker thread only: when the work running now was due
     std::thread thread_;
 };
 

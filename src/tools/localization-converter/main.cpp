@@ -13,6 +13,8 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/app/Application.h"
+#include "engine/app/AssetsDir.h"
 #include "engine/io/File.h"
 #include "game/settings/ProcessCSVFile.h"
 
@@ -22,14 +24,16 @@ namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
     "usage: localization-converter INPUT.csv OUTPUT_FOLDER [--replace-game-table]\n"
+    "       localization-converter --help | --version\n"
     "Reads a spreadsheet export with the columns ID, English, Vietnamese, Spanish, Portuguese,\n"
     "French, German, Korean, Japanese, ChineseTraditional, Norwegian, Dutch and writes\n"
     "OUTPUT_FOLDER/Localization.csv (ID, EnumID, then the languages in alphabetical order).\n"
     "The game's own text table is never overwritten unless --replace-game-table is given.\n";
 
+// The game's own table, where this program's game keeps it (none found: nothing to protect).
 fs::path GameTable() {
-    if (const char* env = std::getenv("TD_ASSETS_DIR"); env && *env) return fs::path(env) / "text" / "Localization.csv";
-    return fs::path(TD_SOURCE_DIR) / "assets" / "text" / "Localization.csv";
+    const fs::path assets = engine::FindAssetsDir().dir;
+    return assets.empty() ? fs::path() : assets / "text" / "Localization.csv";
 }
 
 bool SameFile(const fs::path& a, const fs::path& b) {
@@ -47,6 +51,10 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (arg == "--version") {
+            std::printf("localization-converter %s\n", engine::Application::version().c_str());
             return 0;
         }
         if (arg == "--replace-game-table") replaceGameTable = true;

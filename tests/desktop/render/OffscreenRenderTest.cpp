@@ -440,6 +440,47 @@ TEST_F(OffscreenRender, BakedSpritesLookLikeDirectlyDrawnOnes) {
     EXPECT_LT(differing, 600) << "of the " << 720 * 600 << " pixels compared";
 }
 
+// A sprite taller than it is wide (a turret's barrel) turned by quarters is baked into a texture of
+// the turned shape: it must fill that texture, centred, as the sprite drawn without a bake does,
+// in the window's way of drawing (bakes composited into the surface) and through SDL's copies.
+TEST_F(OffscreenRender, ANarrowSpriteTurnedByQuartersIsBakedWholeAndInPlace) {
+    engine::Sprite barrel;
+    barrel.name = "test.barrel";
+    barrel.image = Image(16, 40);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 16; ++x) barrel.image.Set(x, y, y < 10 ? kRed : x < 8 ? kGreen : kWhite);
+    library.Add(barrel);
+
+    for (const float rotation : {0.f, 90.f, 180.f, 270.f, -90.f}) {
+        for (const bool direct : {true, false}) {
+            SCOPED_TRACE(std::to_string(rotation) + (direct ? " composited" : " through SDL"));
+            DrawList list;
+            list.Add(Rectangle({0, 0, 720, 1280}, Color(0.1f, 0.1f, 0.3f, 1.f)));
+            DrawSprite s = SpriteAt("test.barrel", {300, 500, 48, 120});
+            s.rotation = rotation;
+            s.pivot = {0.5f, 0.7f};  // turned about a point below its centre, as a turret's head is
+            list.Add(s);
+
+            desktop::OffscreenRenderer unbaked(720, 1280, desktop::FontService::Instance(), library);
+            unbaked.rasterizer().SetBaking(false);
+            unbaked.Render(list);
+            desktop::OffscreenRenderer baked(720, 1280, desktop::FontService::Instance(), library);
+            if (!direct) baked.rasterizer().SetDirectTarget(nullptr);
+            for (int i = 0; i < 3; ++i) baked.Render(list);
+            ASSERT_EQ(baked.rasterizer().bakedCount(), 1u);
+
+            const Image a = unbaked.ToImage(), b = baked.ToImage();
+            const Pixel background = a.At(0, 0);
+            int drawn = 0;
+            for (int y = 0; y < b.height; ++y)
+                for (int x = 0; x < b.width; ++x) drawn += !(b.At(x, y) == background);
+            EXPECT_NEAR(drawn, 48 * 120, 2 * (48 + 120)) << "as many pixels as the sprite's box";
+            std::string first;
+            EXPECT_LE(DifferingPixels(a, b, &first), 4 * (48 + 120)) << "only along the edges; the first at " << first;
+        }
+    }
+}
+
 // Baked sprites composited into the surface here land exactly as SDL's own copies and blends put
 // them: opaque, translucent, clear and tinted texels, clipped, at the screen's edges.
 TEST_F(OffscreenRender, BakesCompositedDirectlyEqualSdlsCopiesPixelForPixel) {
@@ -475,6 +516,100 @@ TEST_F(OffscreenRender, BakesCompositedDirectlyEqualSdlsCopiesPixelForPixel) {
     ASSERT_EQ(offscreen.rasterizer().bakedCount(), bySdl.rasterizer().bakedCount());
     ASSERT_GE(offscreen.rasterizer().bakedCount(), 3u);
     EXPECT_EQ(DifferingPixels(bySdl.ToImage(), offscreen.ToImage()), 0);
+}
+
+// A bake composited directly keeps only what it draws: a colour a row for a gradient from top to
+// bottom (a sky), the pieces that are not empty for a sparse one (stars over the sky), and shows
+// the same pixels as SDL's copies of a whole bake.
+TEST_F(OffscreenRender, BakesKeepOnlyWhatTheyDrawAndShowTheSame) {
+    engine::Sprite sky;
+    sky.name = "test.sky";
+    sky.image = Image(16, 128);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 16; ++x) sky.image.Set(x, y, {uint8_t(20 + y), 40, uint8_t(200 - y), 255});
+    library.Add(sky);
+    engine::Sprite stars;
+    stars.name = "test.stars";
+    stars.image = Image(256, 256);
+    for (const auto& [x, y] : {std::pair{20, 30}, {160, 60}, {40, 120}, {200, 200}})
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) stars.image.Set(x + dx, y + dy, {255, 255, 255, 160});
+    library.Add(stars);
+
+    DrawList list;
+    DrawSprite whole = SpriteAt("test.sky", {0, 0, 720, 1280});
+    list.Add(whole);
+    DrawSprite veil = SpriteAt("test.sky", {0, 900, 720, 300});
+    veil.color = Color(1.f, 1.f, 1.f, 0.5f);  // translucent rows blend
+    list.Add(veil);
+    list.Add(SpriteAt("test.stars", {0, 0, 720, 1280}));
+
+    desktop::OffscreenRenderer bySdl(720, 1280, desktop::FontService::Instance(), library);
+    bySdl.rasterizer().SetDirectTarget(nullptr);
+    for (int i = 0; i < 3; ++i) {
+        bySdl.Render(list, Color::Black());
+        Draw(list);
+    }
+    ASSERT_EQ(offscreen.rasterizer().bakedCount(), 3u);
+    std::string first;
+    EXPECT_EQ(DifferingPixels(bySdl.ToImage(), offscreen.ToImage(), &first), 0) << "the first at " << first;
+    const size_t screen = 720u * 1280u * 4u;
+    EXPECT_LT(offscreen.rasterizer().bakedBytes(), screen / 8)
+        << "three screens of bakes kept in an eighth of one: two gradients and four stars";
+}
+
+// Bakes take at most their budget: a bake with no room is made by dropping those not drawn in the
+// frame, the least recently drawn first, or not made (its sprite is drawn from its texture).
+TEST_F(OffscreenRender, BakesStayWithinTheirBudget) {
+    DrawList first, second;
+    for (int i = 0; i < 3; ++i) {
+        // Three sizes: three bakes (a bake is the same for every position).
+        DrawSprite s = SpriteAt("test.quadrants", {20.f + 230.f * i, 100, 200.f - 4.f * i, 200});
+        s.color = Color(1.f, 1.f, 1.f, 0.9f);  // tinted: baked
+        first.Add(s);
+        s.dest.y = 700;
+        s.color = Color(0.9f, 1.f, 1.f, 1.f);
+        second.Add(s);
+    }
+    desktop::OffscreenRenderer unbaked(720, 1280, desktop::FontService::Instance(), library);
+    unbaked.rasterizer().SetBaking(false);
+    unbaked.Render(first);
+    const Image expected = unbaked.ToImage();
+
+    const size_t one = 200u * 200u * 4u;
+    offscreen.rasterizer().bakeBudgetBytes = 2 * one + one / 2;
+    for (int i = 0; i < 4; ++i) {
+        Draw(first);
+        EXPECT_LE(offscreen.rasterizer().bakedBytes(), offscreen.rasterizer().bakeBudgetBytes);
+    }
+    EXPECT_EQ(offscreen.rasterizer().bakedCount(), 2u) << "the third has no room while the others are drawn";
+    const Image drawn = offscreen.ToImage();
+    int differing = 0;
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 720; ++x) {
+            const Pixel a = expected.At(x, y), b = drawn.At(x, y);
+            differing += std::abs(a.r - b.r) > 8 || std::abs(a.g - b.g) > 8 || std::abs(a.b - b.b) > 8;
+        }
+    EXPECT_LT(differing, 3 * 4 * 200) << "the one without a bake drawn all the same; only edges may differ";
+    for (int i = 0; i < 4; ++i) {
+        Draw(second);
+        EXPECT_LE(offscreen.rasterizer().bakedBytes(), offscreen.rasterizer().bakeBudgetBytes);
+    }
+    EXPECT_EQ(offscreen.rasterizer().bakedCount(), 2u) << "the first list's bakes made room for the second's";
+
+    // A new sprite ahead of baked ones in the list takes no room from them: they are drawn later
+    // in the same frame, and were in the last. Nothing is baked again frame after frame.
+    DrawList third;
+    DrawSprite ahead = SpriteAt("test.quadrants", {20, 1000, 150, 150});
+    ahead.color = Color(0.8f, 1.f, 1.f, 1.f);
+    third.Add(ahead);
+    for (const engine::DrawCommand& c : second.commands()) third.Add(c.sprite);
+    const uint64_t made = offscreen.rasterizer().bakesMade();
+    for (int i = 0; i < 150; ++i) Draw(third);  // past the time a bake with no room waits to be tried again
+    EXPECT_EQ(offscreen.rasterizer().bakesMade(), made + 1)
+        << "the new one tried once, not again while there is no room for it, and nothing baked again";
+    EXPECT_EQ(offscreen.rasterizer().bakedCount(), 2u);
+    EXPECT_LE(offscreen.rasterizer().bakedBytes(), offscreen.rasterizer().bakeBudgetBytes);
 }
 
 // A sprite of one colour (the veils behind dialogs, flat panels) is filled straight into the
@@ -604,8 +739,11 @@ TEST_F(OffscreenRender, AnOpaqueBackdropCoversTheScreenWithoutSeams) {
     for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{800, 600}, std::pair{541, 963}}) {
         desktop::OffscreenRenderer r(w, h, desktop::FontService::Instance(), library);
         for (int frame = 0; frame < 3; ++frame) r.Render(list, Color::Magenta());
-        EXPECT_EQ(r.rasterizer().bakedCount(), 2u) << "the map, and one bake for both copies";
+        // The copies are mostly off the screen: each keeps the part that shows, at its place.
+        EXPECT_EQ(r.rasterizer().bakedCount(), 3u) << "the map, and a bake of each copy's part on the screen";
         const desktop::ViewTransform view = desktop::ViewTransform::Letterbox(w, h);
+        const size_t whole = static_cast<size_t>(734 * view.scale) * static_cast<size_t>(840 * view.scale) * 4;
+        EXPECT_LT(r.rasterizer().bakedBytes(), 2 * whole) << "less than the map and one whole copy";
         const int x0 = static_cast<int>(std::ceil(view.offsetX)), x1 = static_cast<int>(view.offsetX + 720 * view.scale);
         int wrong = 0;
         std::string first;

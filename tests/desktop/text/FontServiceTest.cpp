@@ -101,6 +101,19 @@ TEST(TextMeasure, WidthGrowsWithTextAndSize) {
     EXPECT_GT(Fonts().Measure("金币", kCjk, 24.f).x, 40.f);
 }
 
+// A face holds megabytes of tables (a CJK one), so it is opened once whatever the sizes asked for,
+// and a size set again measures as it did the first time.
+TEST(TextMeasure, OneFaceServesEverySize) {
+    const auto first = Fonts().Measure("金币 12", kCjk, 24.f);
+    const size_t faces = Fonts().openFaces();
+    for (int px = 8; px <= 80; px += 3) Fonts().Measure("金币 12", kCjk, float(px));
+    for (int px = 8; px <= 80; px += 5) Fonts().Measure("Wave", kLatin, float(px));
+    EXPECT_LE(Fonts().openFaces(), faces + 1) << "the Latin face at most";
+    const auto again = Fonts().Measure("金币 12", kCjk, 24.f);
+    EXPECT_EQ(again.x, first.x);
+    EXPECT_EQ(again.y, first.y);
+}
+
 // The layout's line breaking measured with the real fonts, at 24 pixels.
 class Wrapping : public ::testing::Test {
 protected:
@@ -314,6 +327,29 @@ TEST_F(TextRendering, SameTextIsRenderedOnceUntilItChanges) {
     EXPECT_EQ(cache().renders(), 3u) << "another size is another texture";
 }
 
+// A label shrinking away (a floating number) is rendered once at its size and its texture scaled
+// about its anchor, frame after frame.
+TEST_F(TextRendering, AScaledTextIsItsTextureScaledAboutItsAnchor) {
+    auto inkAt = [&](float scale) {
+        engine::DrawText t = Label("HHHH", engine::Color::Green());
+        t.rect = {360, 640, 0, 0};  // a point, as world labels have
+        t.scale = scale;
+        engine::DrawList list;
+        list.Add(t);
+        offscreen.Render(list, engine::Color::Black());
+        return FindInk(offscreen);
+    };
+    const Ink whole = inkAt(1.f);
+    for (float scale = 0.95f; scale > 0.1f; scale -= 0.05f) inkAt(scale);
+    EXPECT_EQ(cache().renders(), 1u) << "one texture for every scale";
+    const Ink half = inkAt(0.5f);
+    EXPECT_NEAR(half.right - half.left, (whole.right - whole.left) / 2, 3);
+    EXPECT_NEAR(half.bottom - half.top, (whole.bottom - whole.top) / 2, 3);
+    EXPECT_NEAR((half.left + half.right) / 2, (whole.left + whole.right) / 2, 2) << "centred where it was";
+    EXPECT_NEAR((half.top + half.bottom) / 2, (whole.top + whole.bottom) / 2, 2);
+    EXPECT_EQ(inkAt(0.f).right, -1) << "scaled to nothing, nothing shows";
+}
+
 TEST_F(TextRendering, ColourIsRenderedInWhereTintingIsSlowAndTintedElsewhere) {
     const struct {
         bool baking;
@@ -338,6 +374,23 @@ TEST_F(TextRendering, ColourIsRenderedInWhereTintingIsSlowAndTintedElsewhere) {
             }
         EXPECT_GT(halfRed, 200) << "half-transparent red over black, baking " << mode.baking;
     }
+}
+
+TEST_F(TextRendering, TextsTakeAtMostTheirBudgetBeyondWhatAFrameDraws) {
+    engine::DrawList kept;
+    kept.Add(Label("Gold 100"));
+    offscreen.Render(kept);
+    const size_t one = cache().bytes();
+    ASSERT_GT(one, 0u);
+    cache().budgetBytes = 3 * one;
+    for (int i = 0; i < 20; ++i) {
+        engine::DrawList list;
+        list.Add(Label("Gold 100"));
+        list.Add(Label("Wave " + std::to_string(10 + i)));  // a new number each frame, as a counter's
+        offscreen.Render(list);
+        EXPECT_LE(cache().bytes(), 3 * one + one / 2) << i;
+    }
+    EXPECT_LE(cache().renders(), 21u) << "the text drawn every frame is never rendered again";
 }
 
 TEST_F(TextRendering, TextsNoLongerDrawnAreDropped) {

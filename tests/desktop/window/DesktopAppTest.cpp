@@ -363,3 +363,58 @@ TEST(DesktopBackendStartUp, TheFirstFrameDrawsWhatItShowsAndTheRestFollows) {
 }
 
 }  // namespace
+
+namespace {
+
+// Thirty worlds and more, each with a backdrop as big as the screen, shown one after another in
+// the window: each backdrop is drawn when its world is shown (never ahead), and what the window
+// keeps of them (images, textures, bakes) stays within its budgets, not growing with the worlds.
+TEST(DesktopBackendMemory, ManyWorldsTakeNoMoreThanTheBudgetsWhateverTheirNumber) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    constexpr int kWorlds = 36;
+    auto& library = engine::SpriteLibrary::Shared();
+    std::vector<int> made(kWorlds, 0);
+    for (int w = 0; w < kWorlds; ++w)
+        library.RegisterOnDemand("memory_world_" + std::to_string(w), [&made, w] {
+            ++made[static_cast<size_t>(w)];
+            engine::Sprite s;
+            s.image = engine::Image(360, 640);
+            for (int y = 0; y < 640; ++y)
+                for (int x = 0; x < 360; ++x) s.image.Set(x, y, {uint8_t(x + w), uint8_t(y), uint8_t(w * 7), 255});
+            return s;
+        });
+    engine::Engine engine;
+    desktop::WindowOptions options;
+    options.hidden = true;
+    options.audio = false;
+    desktop::DesktopApp app(engine, options);
+    ASSERT_TRUE(app.ok()) << app.error();
+    int shown = 0;
+    engine::RenderHub::Current()->AddLayerRenderer(0, [&shown](engine::DrawList& list) {
+        engine::DrawSprite s;
+        s.sprite = "memory_world_" + std::to_string(shown);
+        s.dest = {0, 0, 720, 1280};
+        list.Add(s);
+    });
+    for (int i = 0; i < 200 && !app.spritesReady(); ++i) app.RunFrame();
+    ASSERT_TRUE(app.spritesReady());
+    EXPECT_EQ(std::count(made.begin(), made.end(), 0), kWorlds - 1) << "only the world shown is drawn";
+
+    desktop::DrawListRasterizer& r = *app.rasterizer();
+    const size_t backdrop = 360 * 640 * 4;
+    size_t most = 0;
+    for (shown = 0; shown < kWorlds; ++shown)
+        for (int frame = 0; frame < 4; ++frame) {
+            ASSERT_TRUE(app.RunFrame());
+            EXPECT_LE(library.madeBytes(), desktop::DesktopApp::kSpriteImageBytes);
+            EXPECT_LE(r.spriteTextures().bytes(), desktop::DesktopApp::kSpriteTextureBytes);
+            EXPECT_LE(r.bakedBytes(), r.bakeBudgetBytes);
+            most = std::max(most, library.madeBytes() + r.spriteTextures().bytes() + r.bakedBytes());
+        }
+    EXPECT_GE(r.bakedCount(), 1u) << "the backdrop shown is baked to the window's size";
+    EXPECT_LT(most, kWorlds * backdrop) << "not a copy of every world kept";
+    EXPECT_EQ(std::count(made.begin(), made.end(), 1), kWorlds) << "each drawn once, when shown";
+}
+
+}  // namespace

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/automation/DumpRegistry.h"
+#include "engine/automation/LineReader.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/automation/SdkActions.h"
 #include "engine/core/Engine.h"
@@ -58,11 +61,8 @@ struct ThrowsOnFrame : Component {
 class ScriptRunnerTest : public ::testing::Test {
 protected:
     ScriptRunnerTest() : previousStore(PlayerPrefs::Use(&store)) { runner.SetScriptName("t.td"); }
-    ~ScriptRunnerTest() override {
-        PlayerPrefs::Use(previousStore);
-        DumpRegistry::Instance().ResetToBuiltIns();
-        SdkActions::Clear();
-    }
+    // The store goes before the engine, which must not write to it on the way out.
+    ~ScriptRunnerTest() override { PlayerPrefs::Use(previousStore); }
 
     int Run(const std::string& script) {
         std::istringstream in(script);
@@ -325,6 +325,63 @@ TEST_F(ScriptRunnerTest, AnExceptionFromTheGameFailsTheLineAndTheRunGoesOn) {
     EXPECT_EQ(Run("frames 5\ndump\n"), 1);
     EXPECT_EQ(Lines(err), (std::vector<std::string>{"t.td:1: frames raised an exception: broken turret"}));
     EXPECT_EQ(Lines(out).size(), 1u);
+}
+
+// Writes "at" = the frame count on the given frames, as a game action would.
+struct SavesOnFrames : Component {
+    std::vector<int> frames;
+    void Update() override {
+        for (int f : frames)
+            if (Time::frameCount() == f) PlayerPrefs::SetInt("at", f);
+    }
+};
+
+TEST_F(ScriptRunnerTest, PrefsWatchPrintsTheSettingsAfterEveryLineAndFrameThatChangedThem) {
+    CreateGameObject("Saver")->AddComponent<SavesOnFrames>()->frames = {2, 3};
+    ASSERT_EQ(Run("pref-set gold int 5\n"
+                  "prefs watch\n"
+                  "frames 4\n"
+                  "pref-set gold int 5   # no change, no line\n"
+                  "pref-set gold int 6\n"
+                  "prefs watch off\n"
+                  "pref-set gold int 7\n"),
+              0)
+        << err.str();
+    EXPECT_EQ(Lines(out), (std::vector<std::string>{
+                              R"({"frame":0,"line":2,"prefs":{"gold":{"type":"int","value":5}}})",
+                              R"({"frame":2,"line":3,"prefs":{"at":{"type":"int","value":2},"gold":{"type":"int","value":5}}})",
+                              R"({"frame":3,"line":3,"prefs":{"at":{"type":"int","value":3},"gold":{"type":"int","value":5}}})",
+                              R"({"frame":4,"line":5,"prefs":{"at":{"type":"int","value":3},"gold":{"type":"int","value":6}}})",
+                          }));
+}
+
+// A source that never ends a line is not a script: the run stops at the bound instead of growing
+// one line without end.
+TEST_F(ScriptRunnerTest, ALineLongerThanTheBoundEndsTheRun) {
+    const std::string longLine(LineReader::kMaxLineBytes + 1, 'x');
+    EXPECT_EQ(Run("frames 1\n" + longLine + "\nframes 1\n"), 1);
+    EXPECT_EQ(Lines(err), (std::vector<std::string>{
+                              "t.td:2: the line is longer than 4096 bytes (is this a script?); the rest is not run"}));
+    EXPECT_EQ(Time::frameCount(), 1);
+}
+
+TEST_F(ScriptRunnerTest, ALineAtTheBoundIsStillALine) {
+    EXPECT_EQ(Run("frames 1" + std::string(LineReader::kMaxLineBytes - 8, ' ') + "\nframes 1"), 0) << err.str();
+    EXPECT_EQ(Time::frameCount(), 2) << "the last line needs no line feed";
+}
+
+TEST(LineReader, AWokenReaderStopsWaitingForAPipeAndLeavesTheLinesItHasUnread) {
+    int script[2], wake[2];
+    ASSERT_EQ(pipe(script), 0);
+    ASSERT_EQ(pipe(wake), 0);
+    ASSERT_EQ(write(script[1], "frames 1\nframes 2\n", 18), 18);
+    LineReader reader(script[0], wake[0]);
+    std::string line;
+    ASSERT_EQ(reader.Next(line), LineReader::Result::Line);
+    EXPECT_EQ(line, "frames 1");
+    ASSERT_EQ(write(wake[1], "x", 1), 1);
+    EXPECT_EQ(reader.Next(line), LineReader::Result::Woken) << "the quit comes before the lines still to run";
+    for (int fd : {script[0], script[1], wake[0], wake[1]}) close(fd);
 }
 
 TEST(DumpRegistry, FloatsPrintAsTheirShortestForm) {

@@ -30,7 +30,6 @@ namespace {
 class ScriptRunnerUiTest : public ::testing::Test {
 protected:
     ScriptRunnerUiTest() {
-        SortingLayers::ResetToDefault();
         e.AddSystem(std::make_unique<EventSystem>());
         canvas = UIFactory::CreateCanvas("Menu");
 

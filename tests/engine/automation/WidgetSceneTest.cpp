@@ -26,7 +26,6 @@ namespace {
 class WidgetSceneTest : public ::testing::Test {
 protected:
     WidgetSceneTest() {
-        SortingLayers::ResetToDefault();
         hub = e.AddSystem(std::make_unique<RenderHub>());
         e.AddSystem(std::make_unique<ui::EventSystem>());
         e.AddSystem(std::make_unique<ui::UIRenderSystem>());

@@ -80,6 +80,29 @@ TEST(Frame, KeysAndPointerLastOneFrame) {
     EXPECT_FALSE(KeyCodeFromName("NoSuchKey"));
 }
 
+
+// A panel holding the back key reads its press and the game does not, also in the frame the
+// panel lets go of it; from the next frame the key is the game's again.
+TEST(Frame, AHeldKeyIsTheHoldersUntilTheFrameAfterItsRelease) {
+    Engine e;
+    const int panel = 0, other = 0;
+    const auto press = [&e] {
+        Input::QueueKey(KeyCode::Escape, true);
+        Input::QueueKey(KeyCode::Escape, false);
+        e.Step();
+    };
+    Input::HoldKey(KeyCode::Escape, &panel);
+    press();
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
+    EXPECT_TRUE(Input::HeldKeyDown(KeyCode::Escape, &panel));
+    EXPECT_FALSE(Input::HeldKeyDown(KeyCode::Escape, &other));
+    Input::ReleaseKey(KeyCode::Escape, &panel);
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape)) << "the press that closed the panel stays its own";
+    EXPECT_FALSE(Input::HeldKeyDown(KeyCode::Escape, &panel)) << "and closes it once";
+    press();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+    Input::Reset();
+}
 TEST(Frame, LifecycleNotificationsReachActiveComponents) {
     Engine e;
     struct Listener : Component {

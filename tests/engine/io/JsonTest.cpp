@@ -53,6 +53,20 @@ TEST(JsonTest, SyntaxErrorsNameTheFileLineAndColumn) {
     }
 }
 
+TEST(JsonTest, ADuplicateKeyNamesTheFileTheObjectAndTheKey) {
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {R"({"hp": 1, "hp": 2})", R"(cfg.json: duplicate key "hp")"},
+        {R"({"enemies": [{"hp": 1}, {"hp": 2, "speed": 1, "hp": 3}]})", R"(cfg.json: enemies[1]: duplicate key "hp")"},
+        {R"({"a": {"b": [[], {"c": 0, "c": 1}]}})", R"(cfg.json: a.b[1]: duplicate key "c")"},
+    };
+    for (const auto& c : cases) EXPECT_THAT(ParseErrorOf(c.text), StartsWith(c.message)) << c.text;
+    // The same key in two objects is no duplicate.
+    EXPECT_EQ(Json::Parse(R"([{"hp": 1}, {"hp": 2}])", "cfg.json")[1]["hp"], 2);
+}
+
 TEST(JsonTest, ParsesDocumentsWithComments) {
     json doc = Json::Parse("// upgrade rows\n{\"rows\": [1, /* two */ 2]}", "cfg.json");
     EXPECT_EQ(doc["rows"], json::array({1, 2}));

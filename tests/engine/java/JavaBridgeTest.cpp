@@ -126,7 +126,8 @@ TEST_F(JavaBridgeTest, AnObjectOfARemovedClassCannotBeCalled) {
 TEST_F(JavaBridgeTest, ProxiesAnswerTheirDeclaredMethodsOnTheCallersThread) {
     auto listener = std::make_shared<Listener>();
     JavaObject counter = JavaObject::New(kCounter, 7);
-    std::thread sdkThread([&] {
+    std::thread sdkThread([&, bridge = &JavaBridge::Current()] {
+        JavaBridge::AttachThread(bridge);   // a thread of the Java side calls through the game's bridge
         counter.Call("notify", listener);  // the Java side calls the proxy back on its own thread
         JavaObject(listener).Call("onDone");
     });

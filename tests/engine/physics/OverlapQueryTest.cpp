@@ -150,6 +150,76 @@ TEST_F(OverlapQuery, SeesWhatMovedOrChangedEarlierInTheFrame) {
     EXPECT_EQ(layer, 9);
 }
 
+// The world reads a collider's transform only when it or a transform above it moved: every
+// way there is to move one from above, by as many levels as a scene has, must still be seen,
+// by the queries and by the physics phase's contacts.
+TEST_F(OverlapQuery, CollidersFollowEveryTransformAboveThem) {
+    struct Case {
+        const char* what;
+        int levels;  // transforms above the collider's own
+        void (*move)(Transform* top, Transform* parent, Transform* elsewhere);
+    };
+    const Case cases[] = {
+        {"its parent moved", 1, [](Transform*, Transform* parent, Transform*) { parent->SetPosition({4.f, 0.f, 0.f}); }},
+        {"its grandparent moved", 2, [](Transform* top, Transform*, Transform*) { top->SetPosition({4.f, 0.f, 0.f}); }},
+        {"the top of five levels moved", 5, [](Transform* top, Transform*, Transform*) { top->SetPosition({4.f, 0.f, 0.f}); }},
+        {"its grandparent turned", 2, [](Transform* top, Transform*, Transform*) { top->RotateAround({2.f, 0.f, 0.f}, 180.f); }},
+        {"its parent given another parent", 2,
+         [](Transform*, Transform* parent, Transform* elsewhere) { parent->SetParent(elsewhere, false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* elsewhere = CreateGameObject("Elsewhere");
+        elsewhere->transform()->SetPosition({4.f, 0.f, 0.f});
+        Transform* top = CreateGameObject("Top")->transform();
+        Transform* parent = top;
+        for (int k = 1; k < c.levels; ++k) {
+            Transform* next = CreateGameObject("Level")->transform();
+            next->SetParent(parent, false);
+            parent = next;
+        }
+        auto* member = Circle("Member", {0.f, 0.f}, 0.25f);
+        member->transform()->SetParent(parent, false);
+        auto* shot = Circle("Shot", {4.f, 0.f}, 0.1f, 9);
+        engine.Step();
+        ASSERT_EQ(Found({0.f, 0.f}, 0.1f), Names{"Member"});
+        ASSERT_TRUE(Log(shot).met.empty());
+
+        c.move(top, parent, elsewhere->transform());
+        EXPECT_EQ(Found({4.f, 0.f}, 0.1f, LayerMask::GetMask({0})), Names{"Member"});
+        EXPECT_EQ(Found({0.f, 0.f}, 0.1f), Names{});
+        engine.Step();
+        EXPECT_EQ(Log(shot).met, (std::vector<std::string>{"Member"}));
+        DestroyImmediate(top->gameObject());
+        DestroyImmediate(elsewhere);
+        DestroyImmediate(shot->gameObject());
+    }
+}
+
+// A crowd that keeps its members' places in arrays of its own has their colliders read there.
+TEST_F(OverlapQuery, AColliderFollowsAPlacementItsOwnerKeeps) {
+    auto* member = Circle("Member", {0.f, 0.f}, 0.25f);
+    auto* shot = Circle("Shot", {6.f, 0.f}, 0.1f, 9);
+    engine.Step();
+    ColliderPlacement placed{{3.f, 0.f}, 0.f, {1.f, 1.f}};
+    member->FollowPlacement(&placed);
+    EXPECT_EQ(Found({3.f, 0.f}, 0.1f), Names{"Member"});
+    EXPECT_EQ(Found({0.f, 0.f}, 0.1f), Names{}) << "the transform no longer places it";
+    member->transform()->SetPosition({-3.f, 0.f, 0.f});
+    EXPECT_EQ(Found({-3.f, 0.f}, 0.1f), Names{});
+
+    // The owner moves it by its array alone; the phase meets what it walked into.
+    placed.position = {6.f, 0.f};
+    engine.Step();
+    EXPECT_EQ(Log(shot).met, (std::vector<std::string>{"Member"}));
+    placed.scale = {4.f, 4.f};  // a radius of 1
+    EXPECT_EQ(Found({6.9f, 0.f}, 0.f), Names{"Member"});
+
+    member->FollowPlacement(nullptr);
+    EXPECT_EQ(Found({-3.f, 0.f}, 0.1f), Names{"Member"}) << "its transform places it again";
+    EXPECT_EQ(Found({6.f, 0.f}, 0.1f, LayerMask::GetMask({0})), Names{});
+}
+
 }  // namespace
 
 namespace {

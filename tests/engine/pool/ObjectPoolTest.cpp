@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,31 @@ TEST_F(ObjectPoolTest, DestroyedInstancesAreNotReused) {
     ObjectPool::Despawn(b);
     EXPECT_EQ(ObjectPool::Spawn(shot, {0.f, 0.f, 0.f}), b);
     EXPECT_EQ(ObjectPool::Current()->InstanceCount(shot), 1);
+}
+
+// Which instance comes back decides where a shot stands in the order of contacts, so it is always
+// the first one back in the order the instances were made, however many are out meanwhile; one
+// destroyed elsewhere gives its place to the last one made.
+TEST_F(ObjectPoolTest, TheFirstInstanceMadeThatIsBackIsReusedFirst) {
+    std::vector<GameObject*> out;
+    for (int i = 0; i < 5; ++i) out.push_back(ObjectPool::Spawn(shot, {0.f, 0.f, 0.f}));
+    ObjectPool::Despawn(out[3]);
+    ObjectPool::Despawn(out[1]);
+    EXPECT_EQ(ObjectPool::Spawn(shot, {0.f, 0.f, 0.f}), out[1]);
+    EXPECT_EQ(ObjectPool::Spawn(shot, {0.f, 0.f, 0.f}), out[3]);
+    GameObject* sixth = ObjectPool::Spawn(shot, {0.f, 0.f, 0.f});
+    EXPECT_EQ(std::find(out.begin(), out.end(), sixth), out.end());
+
+    Destroy(out[0]);
+    e.Step();
+    ObjectPool::Despawn(out[4]);
+    ObjectPool::Despawn(out[2]);
+    ObjectPool::Despawn(sixth);
+    // The sixth took the first one's place.
+    EXPECT_EQ(ObjectPool::Spawn(shot, {0.f, 0.f, 0.f}), sixth);
+    EXPECT_EQ(ObjectPool::Spawn(shot, {0.f, 0.f, 0.f}), out[2]);
+    EXPECT_EQ(ObjectPool::Spawn(shot, {0.f, 0.f, 0.f}), out[4]);
+    EXPECT_EQ(ObjectPool::Current()->InstanceCount(shot), 5);
 }
 
 TEST_F(ObjectPoolTest, AnInstanceMovedElsewhereReturnsUnderThePool) {

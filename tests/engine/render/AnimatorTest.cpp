@@ -34,6 +34,8 @@ struct AnimatorTest : testing::Test {
         animator->AddRule("Walk", "Walk");
         engine.Step();
     }
+    // What the drawing does first: the renderers show the animation as it is now.
+    static void Draw() { Animator::ApplyAll(); }
 };
 
 }  // namespace
@@ -54,10 +56,12 @@ TEST_F(AnimatorTest, StateFollowsTheParametersAtOnce) {
         {"Walk", true, "Walk", "enemy_walker_walk_0"},
     };
     EXPECT_EQ(animator->currentState(), "Idle");
+    Draw();
     EXPECT_EQ(body->sprite, "enemy_walker_idle");
     for (const Step& s : steps) {
         animator->SetBool(s.parameter, s.value);
         EXPECT_EQ(animator->currentState(), s.state) << s.parameter << " = " << s.value;
+        Draw();
         EXPECT_EQ(body->sprite, s.sprite) << s.parameter << " = " << s.value;
         EXPECT_EQ(animator->GetBool(s.parameter), s.value);
         engine.StepFrames(5);
@@ -79,6 +83,7 @@ TEST_F(AnimatorTest, FramesCycleWithScaledTimeAndSpeed) {
     // Walk runs at 8 fps: frame k from k/8 s; 16 frames of 1/60 s are 0.267 s, frame 2.
     engine.StepFrames(16);
     EXPECT_EQ(animator->currentFrame(), 2);
+    Draw();
     EXPECT_EQ(body->sprite, "enemy_walker_walk_2");
 
     animator->Rebind();  // from the start of the state
@@ -86,6 +91,7 @@ TEST_F(AnimatorTest, FramesCycleWithScaledTimeAndSpeed) {
     engine.StepFrames(16);  // 0.533 s scaled -> frame 4, which wraps to 0
     EXPECT_EQ(animator->currentFrame(), 0);
     engine.StepFrames(4);  // 0.667 s -> frame 5 -> 1
+    Draw();
     EXPECT_EQ(body->sprite, "enemy_walker_walk_1");
 
     animator->Rebind();
@@ -94,14 +100,14 @@ TEST_F(AnimatorTest, FramesCycleWithScaledTimeAndSpeed) {
     EXPECT_EQ(animator->currentFrame(), 0);
 
     Time::SetTimeScale(1.f);
-    animator->speed = 0.5f;
+    animator->SetSpeed(0.5f);
     engine.StepFrames(32);  // 0.267 s of animation time -> frame 2
     EXPECT_EQ(animator->currentFrame(), 2);
 
     animator->Rebind();
     animator->useUnscaledTime = true;
     Time::SetTimeScale(0.f);
-    animator->speed = 1.f;
+    animator->SetSpeed(1.f);
     engine.StepFrames(16);
     EXPECT_EQ(animator->currentFrame(), 2);
 }
@@ -115,8 +121,9 @@ TEST_F(AnimatorTest, AOnceOnlyStateHoldsItsLastFrameAndRunsItsEventsOnce) {
                         .events = {{0.15f, [&strikes] { ++strikes; }}}});
     animator->SetBool("Attack", true);
     engine.StepSeconds(1.0);
+    EXPECT_EQ(strikes, 1) << "events run whether the animator is drawn or not";
+    Draw();
     EXPECT_EQ(body->sprite, "enemy_walker_attack_2");
-    EXPECT_EQ(strikes, 1);
 
     animator->SetBool("Attack", false);
     animator->SetBool("Attack", true);  // a second attack enters the state again
@@ -140,23 +147,29 @@ TEST_F(AnimatorTest, ProceduralMotionPosesItsTargetsAndLetsGoWhenTheStateEnds) {
                                     {.kind = Animator::MotionKind::Squash, .amplitude = 0.2f, .period = 0.4f,
                                      .phase = 0.25f}}});
     animator->SetBool("Walk", true);
+    Draw();
     EXPECT_EQ(body->sprite, "enemy_walker_idle") << "a state without frames leaves the sprite alone";
     engine.StepSeconds(0.25);  // top of the hop, a quarter of the sway
+    Draw();
     EXPECT_NEAR(body->pose.offset.y, 0.1f, 2e-3f);
     EXPECT_NEAR(arm->pose.rotation, 20.f, 0.1f);
     EXPECT_EQ(arm->pose.offset, Vector2{});
 
     animator->SetBool("Attack", true);
+    Draw();
     EXPECT_EQ(arm->pose.rotation, 0.f);  // the arm is let go by the walk
     engine.StepSeconds(0.2);  // halfway: furthest out, squash at its widest
+    Draw();
     EXPECT_NEAR(body->pose.offset.x, 0.3f, 2e-3f);
     EXPECT_NEAR(body->pose.offset.y, 0.f, 1e-6f);
     EXPECT_NEAR(body->pose.scale.x, 0.8f, 2e-2f);
     engine.StepSeconds(1.0);  // a once-only lunge ends back home
+    Draw();
     EXPECT_NEAR(body->pose.offset.x, 0.f, 1e-4f);
 
     animator->SetBool("Attack", false);
     animator->SetBool("Walk", false);
+    Draw();
     EXPECT_EQ(body->pose.offset, Vector2{});
     EXPECT_EQ(body->pose.scale, (Vector2{1.f, 1.f}));
 }
@@ -191,6 +204,7 @@ TEST_F(AnimatorTest, AnimatorsWithTheSameFramesPlayTheirOwnStates) {
     animator->SetBool("Walk", true);
     twin->SetBool("Walk", true);
     animator->Advance(0.13f);  // frame 1
+    Draw();
     EXPECT_EQ(body->sprite, "enemy_walker_walk_1");
     EXPECT_EQ(otherBody->sprite, "enemy_walker_walk_0");
 

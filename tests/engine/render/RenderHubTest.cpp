@@ -22,10 +22,8 @@ struct RenderHubTest : testing::Test {
 
     void SetUp() override {
         render_test::RegisterTestSprites();
-        SortingLayers::ResetToDefault();
         hub->SetEnabled(true);
     }
-    void TearDown() override { SortingLayers::ResetToDefault(); }
 
     // Sprite names of the frame's sprite commands, in draw order.
     std::vector<std::string> Drawn() {
@@ -199,6 +197,37 @@ TEST_F(RenderHubTest, OverlaysFollowTheWorldInTheirOrder) {
     calls.clear();
     engine.Step();
     EXPECT_EQ(calls, (std::vector<int>{2, 3}));
+}
+
+// Effects over the interface: the world's front layers draw at an overlay's place, between the
+// interface (order 100) and what stands above it (200), in their own order.
+TEST_F(RenderHubTest, FrontSortingLayersDrawnAsAnOverlayGoBetweenTheOverlaysAroundTheirOrder) {
+    Place("map", "backdrop", "Map", 0);
+    Place("coin", "gold", "UI", 1);
+    Place("spark", "star", "Effect", 0);
+    Place("burst", "gem", "UI", 0);
+    const auto text = [](const char* what) {
+        return [what](DrawList& list) {
+            DrawText t;
+            t.text = what;
+            list.Add(t);
+        };
+    };
+    hub->AddLayerRenderer(100, text("interface"));
+    hub->AddLayerRenderer(200, text("dialog"));
+    const auto order = [this] {
+        engine.Step();
+        std::vector<std::string> names;
+        for (const DrawCommand& c : hub->drawList().commands())
+            names.push_back(c.kind == DrawCommand::Kind::Sprite ? c.sprite.sprite : c.text.text);
+        return names;
+    };
+    hub->DrawSortingLayersAsOverlay("Effect", 150);
+    EXPECT_EQ(order(), (std::vector<std::string>{"backdrop", "interface", "star", "gem", "gold", "dialog"}));
+    hub->DrawSortingLayersAsOverlay("UI", 150);  // replaces the earlier choice
+    EXPECT_EQ(order(), (std::vector<std::string>{"backdrop", "star", "interface", "gem", "gold", "dialog"}));
+    hub->DrawSortingLayersAsOverlay("", 150);
+    EXPECT_EQ(order(), (std::vector<std::string>{"backdrop", "star", "gem", "gold", "interface", "dialog"}));
 }
 
 TEST_F(RenderHubTest, DisabledHubBuildsNothingUntilAskedAndClearsToTheCameraBackground) {

@@ -244,3 +244,73 @@ TEST(SpriteBatch, MakesTheNamesAskedForOnceEachAcrossItsThreadsAndTheCaller) {
     }
     EXPECT_EQ(c.lib.builtCount(), builtNow);
 }
+
+// Art of which one is shown at a time (a world's backdrop) is made when asked for, never by a
+// worker drawing ahead; a first frame that shows it still draws it side by side with the rest.
+TEST(SpriteLibrary, OnDemandSpritesAreNotDrawnAhead) {
+    SpriteLibrary lib;
+    auto square = [](int side) {
+        return [side] {
+            Sprite s;
+            s.image = Image(side, side);
+            return s;
+        };
+    };
+    lib.Register("icon", square(2));
+    lib.RegisterOnDemand("world_1", square(4));
+    lib.RegisterOnDemand("world_2", square(4));
+    std::vector<std::string> ahead;
+    for (const SpriteLibrary::Job& job : lib.PendingJobs()) ahead.push_back(job.name);
+    EXPECT_EQ(ahead, (std::vector<std::string>{"icon", kDefaultParticleSprite}));
+    std::vector<std::string> shown;
+    for (const SpriteLibrary::Job& job : lib.JobsFor({"world_2", "icon", "unknown", "world_2"})) shown.push_back(job.name);
+    EXPECT_EQ(shown, (std::vector<std::string>{"icon", "world_2"}));
+    EXPECT_EQ(lib.Made("world_1"), nullptr);
+    EXPECT_EQ(lib.Get("world_1").image.width, 4);
+    EXPECT_NE(lib.Made("world_1"), nullptr);
+}
+
+// With a budget, a library shown forty worlds one after another holds about the budget's worth,
+// not forty backdrops: after each frame (Trim) the sprites asked for least recently go, never
+// one asked for in the frame nor one added whole, and a dropped one is made again when asked for.
+TEST(SpriteLibrary, ABudgetKeepsTheMadeImagesBoundedWhateverTheNumberOfWorlds) {
+    SpriteLibrary lib;
+    constexpr int kWorlds = 40;
+    constexpr size_t kBackdrop = 64 * 64 * 4;
+    std::vector<int> made(kWorlds, 0);
+    for (int w = 0; w < kWorlds; ++w)
+        lib.RegisterOnDemand("world_" + std::to_string(w), [&made, w] {
+            ++made[static_cast<size_t>(w)];
+            Sprite s;
+            s.image = Image(64, 64);
+            s.image.Set(0, 0, {uint8_t(w), 0, 0, 255});
+            return s;
+        });
+    Sprite added;
+    added.name = "added";
+    added.image = Image(64, 64);
+    lib.Add(added);
+    lib.budgetBytes = 3 * kBackdrop;
+
+    for (int w = 0; w < kWorlds; ++w) {
+        const std::string name = "world_" + std::to_string(w);
+        for (int frame = 0; frame < 3; ++frame) {
+            EXPECT_EQ(lib.Get(name).image.At(0, 0).r, w);
+            const uint64_t version = lib.version();
+            const size_t dropped = lib.Trim();
+            EXPECT_EQ(dropped > 0, lib.version() != version) << "a drop is a change backends see";
+            ASSERT_NE(lib.Made(name), nullptr) << "asked for in the frame: kept";
+            ASSERT_NE(lib.Made("added"), nullptr) << "no generator to make it again: kept";
+            EXPECT_LE(lib.madeBytes(), 3 * kBackdrop) << name;
+        }
+    }
+    EXPECT_EQ(lib.Made("world_0"), nullptr) << "shown first, dropped since";
+    EXPECT_EQ(std::count(made.begin(), made.end(), 1), kWorlds) << "each made once while shown";
+    EXPECT_EQ(lib.Get("world_0").image.At(0, 0).r, 0) << "made again when shown again";
+    EXPECT_EQ(made[0], 2);
+
+    lib.budgetBytes = SIZE_MAX;
+    for (int w = 0; w < kWorlds; ++w) lib.Get("world_" + std::to_string(w));
+    EXPECT_EQ(lib.Trim(), 0u) << "unbounded by default: a headless run keeps what it made";
+    EXPECT_EQ(lib.madeBytes(), (kWorlds + 1) * kBackdrop);
+}

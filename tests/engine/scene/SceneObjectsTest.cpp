@@ -209,3 +209,46 @@ TEST(SceneObjects, DestroyComponentAlone) {
     e.Step();
     EXPECT_NE(go->transform(), nullptr);
 }
+
+// What a module derives from a watched object's hierarchy is checked against a count of its
+// changes; the same changes to objects no one watches (a crowd of enemies) count nothing.
+TEST(SceneObjects, HierarchyChangesToWatchedObjectsAreCountedAndNoOthers) {
+    std::vector<std::string> log;
+    Engine e;
+    struct Case {
+        const char* what;
+        void (*change)(GameObject* go, GameObject* other, std::vector<std::string>& log);
+    };
+    const Case cases[] = {
+        {"switched off", [](GameObject* go, GameObject*, auto&) { go->SetActive(false); }},
+        {"given a parent", [](GameObject* go, GameObject* other, auto&) { go->transform()->SetParent(other->transform()); }},
+        {"given a child", [](GameObject* go, GameObject* other, auto&) { other->transform()->SetParent(go->transform()); }},
+        {"a component added", [](GameObject* go, GameObject*, auto& log) { AddProbe(go, log, "p"); }},
+        {"a component switched off", [](GameObject* go, GameObject*, auto&) { go->GetComponent<Probe>()->SetEnabled(false); }},
+        {"marked for destruction", [](GameObject* go, GameObject*, auto&) { Destroy(go); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool watched : {false, true}) {
+            GameObject* go = CreateGameObject("go");
+            GameObject* other = CreateGameObject("other");
+            AddProbe(go, log, "q");
+            if (watched) go->Watch();
+            const uint64_t before = GameObject::watchedChanges();
+            c.change(go, other, log);
+            EXPECT_EQ(GameObject::watchedChanges() != before, watched) << (watched ? "watched" : "not watched");
+            Destroy(go);
+            Destroy(other);
+            e.Step();
+        }
+    }
+    // A transform moving is no change to the hierarchy.
+    GameObject* go = CreateGameObject("moving");
+    go->Watch();
+    const uint64_t before = GameObject::watchedChanges();
+    const uint32_t version = go->transform()->localVersion();
+    go->transform()->SetLocalPosition({1.f, 2.f, 0.f});
+    go->transform()->SetLocalPosition({1.f, 2.f, 0.f});  // the same place again counts nothing
+    EXPECT_EQ(GameObject::watchedChanges(), before);
+    EXPECT_EQ(go->transform()->localVersion(), version + 1);
+}

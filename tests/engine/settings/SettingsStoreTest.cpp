@@ -5,6 +5,7 @@
 #include "engine/log/LogCapture.h"
 
 #include "engine/io/TempDir.h"
+#include "engine/settings/StoreFaults.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -50,17 +51,7 @@ protected:
     std::filesystem::path path = dir / SettingsStore::kFileName;
 };
 
-// Runs SQL on a file with a separate connection, as another program would.
-void RawSql(const std::filesystem::path& file, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-    std::string message = error ? error : "";
-    sqlite3_free(error);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << message;
-}
+using testing::RawSql;
 
 TEST_F(SettingsStoreTest, EachTypeReadsBackAndAnyOtherTypeGivesTheDefault) {
     auto store = Open();
@@ -378,22 +369,8 @@ TEST_F(SettingsStoreTest, ARowWithoutAValidValueFallsBackAloneAndTheOthersLoad) 
 }
 
 // Another program holds the file's write lock for as long as it lives.
-class WriteLockHolder {
-public:
-    explicit WriteLockHolder(const std::filesystem::path& file) {
-        EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    }
-    ~WriteLockHolder() { Release(); }
-    void Release() {
-        if (!db_) return;
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(db_);
-        db_ = nullptr;
-    }
-
-private:
-    sqlite3* db_ = nullptr;
+struct WriteLockHolder : testing::LockHolder {
+    explicit WriteLockHolder(const std::filesystem::path& file) : LockHolder(file, Write) {}
 };
 
 TEST_F(SettingsStoreTest, AWriteThatCannotBeDoneNowIsKeptAndSavedLater) {
@@ -541,9 +518,11 @@ TEST_F(SettingsStoreTest, FileThatCannotBeCreatedLeavesAMemoryStoreAndAnError) {
     EXPECT_FALSE(store.IsPersistent());
     EXPECT_FALSE(store.MovedAsideTo().has_value());
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Cannot create the saved settings file " + nowhere.string()));
-    EXPECT_TRUE(store.SetInt("Gold", 5));
+    EXPECT_EQ(store.GetStatus().state, SettingsStore::State::NotSaving);
+    EXPECT_FALSE(store.SetInt("Gold", 5)) << "a value that reaches no file is not reported as saved";
     EXPECT_EQ(store.GetInt("Gold"), 5);
-    EXPECT_TRUE(store.Flush());
+    EXPECT_FALSE(store.Flush());
+    EXPECT_THAT(store.UnsavedKeys(), ElementsAre("Gold"));
 }
 
 TEST_F(SettingsStoreTest, MemoryStoreKeepsValuesWithoutAnyFile) {

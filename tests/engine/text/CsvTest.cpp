@@ -112,6 +112,23 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"a GBK-encoded file", "Key,中文\nHELLO,\xC4\xE3\xBA\xC3\n", 2, "UTF-8"}),
     [](const auto& info) { return CaseName(info.param.name); });
 
+TEST(CsvSkipping, EachBrokenRecordIsListedWithItsLineAndReadingGoesOnAfterIt) {
+    std::vector<CsvError> skipped;
+    const auto rows = ParseCsv("k,v\n"
+                               "a,\"x\"y\n"       // text after a closing quote
+                               "b,\xC3\x28\n"     // invalid UTF-8
+                               "c,3\n"
+                               "d,\"open\n"       // never closed
+                               "e,5\n",
+                               "t.csv", &skipped);
+    EXPECT_EQ(CellsOf(rows), (std::vector<std::vector<std::string>>{{"k", "v"}, {"c", "3"}, {"e", "5"}}));
+    ASSERT_EQ(skipped.size(), 3u);
+    EXPECT_EQ(skipped[0].Line(), 2u);
+    EXPECT_EQ(skipped[1].Line(), 3u);
+    EXPECT_EQ(skipped[2].Line(), 5u);
+    EXPECT_EQ(rows[2].line, 6u) << "lines are still counted from the file";
+}
+
 TEST(Utf8, FindsTheFirstInvalidByte) {
     EXPECT_EQ(FindInvalidUtf8("plain ascii"), std::string_view::npos);
     EXPECT_EQ(FindInvalidUtf8("中文 ok \xF0\x9F\x98\x80"), std::string_view::npos);

@@ -74,6 +74,43 @@ INSTANTIATE_TEST_SUITE_P(
                       MalformedPattern{"Chinese pattern with a broken placeholder", "第{0波"}),
     [](const auto& info) { return CaseName(info.param.name); });
 
+struct PatternCheck {
+    const char* pattern;
+    const char* problem;  // nullptr: the game may use it
+};
+std::ostream& operator<<(std::ostream& os, const PatternCheck& c) { return os << c.pattern; }
+
+class FormatPatternCheck : public ::testing::TestWithParam<PatternCheck> {};
+
+TEST_P(FormatPatternCheck, AllowsOnlyThePlaceholdersTheTextsNeed) {
+    const auto problem = CheckFormatPattern(GetParam().pattern);
+    if (!GetParam().problem) {
+        EXPECT_FALSE(problem.has_value()) << *problem;
+    } else {
+        ASSERT_TRUE(problem.has_value());
+        EXPECT_THAT(*problem, ::testing::HasSubstr(GetParam().problem));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FormatPatternCheck,
+    ::testing::Values(PatternCheck{"plain text", nullptr}, PatternCheck{"第{0}波 {1}", nullptr},
+                      PatternCheck{"{{0}} }}", nullptr}, PatternCheck{"[{0:>4}]", nullptr},
+                      PatternCheck{"{0:*^64.2f}", nullptr}, PatternCheck{"{9:+#08.3e}", nullptr},
+                      PatternCheck{"{0:·<8}", nullptr}, PatternCheck{"{0:}", nullptr},
+                      PatternCheck{"{0:>2147483647}", "a width above 64"}, PatternCheck{"{0:>65}", "a width above 64"},
+                      PatternCheck{"{0:.100f}", "a precision above 64"}, PatternCheck{"{0:.f}", "a precision without"},
+                      PatternCheck{"{0:>{1}}", "a placeholder inside a placeholder"},
+                      PatternCheck{"{}", "not {0} to {9}"}, PatternCheck{"{10}", "not {0} to {9}"},
+                      PatternCheck{"{wave}", "not {0} to {9}"}, PatternCheck{"{0:q}", "options it cannot take"},
+                      PatternCheck{"Wave {0", "never closed"}, PatternCheck{"0}", "a lone '}' at byte 1"}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+TEST_F(FormatPatternTest, AHugeWidthIsRefusedBeforeAnythingIsAllocated) {
+    EXPECT_EQ(FormatPattern("{0:>2147483647}", 1), "{0:>2147483647}");
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "a width above 64"));
+}
+
 TEST_F(FormatPatternTest, NoArgumentsAtAll) {
     EXPECT_EQ(FormatPattern("plain"), "plain");
     EXPECT_EQ(FormatPattern("{0}"), "{0}");

@@ -181,6 +181,7 @@ std::ostream& operator<<(std::ostream& os, const MalformedTable& c) { return os 
 class LocalizationMalformed : public LocalizationTest,
                               public ::testing::WithParamInterface<MalformedTable> {};
 
+// A source that is no table at all.
 TEST_P(LocalizationMalformed, ThrowsWithFileAndLineAndKeepsThePreviousTable) {
     LocalizationManager::LoadFromString(kTable, "good.csv");
     LocalizationManager::SetCurrentLanguage("ChineseSimplified");
@@ -210,15 +211,41 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedTable{"header without languages", "Key\nA\n", 1, "no language columns"},
         MalformedTable{"language without a name", "Key,English,\nA,a,b\n", 1, "column 3 has no name"},
         MalformedTable{"language named twice", "Key,English,English\n", 1, "appears twice"},
-        MalformedTable{"row with more cells than the header", "Key,English\nA,a\nB,b, c\n", 3,
-                       "3 cells but the header has 2"},
-        MalformedTable{"duplicate key", "Key,English\nA,a\nB,b\nA,c\n", 4, "duplicate key \"A\" (first defined on line 2)"},
-        MalformedTable{"duplicate key after a multi-line text", "Key,English\nA,\"x\ny\"\nA,z\n", 4,
-                       "duplicate key"},
-        MalformedTable{"unterminated quote", "Key,English\nA,a\nB,\"open\nC,c\n", 3, "unterminated"},
-        MalformedTable{"text after a closing quote", "Key,English\nA,\"a\"b\n", 2, "closing quote"},
-        MalformedTable{"texts without a key", "Key,English\n,orphan\n", 2, "no key"},
-        MalformedTable{"not UTF-8", "Key,English\r\nA,a\r\nB,\xB0\xA1\r\n", 3, "UTF-8"}),
+        MalformedTable{"a header that is not UTF-8", "Key,Engl\xB0sh\nA,a\n", 1, "UTF-8"},
+        MalformedTable{"a header with an unterminated quote", "Key,\"English\nA,a\n", 1, "unterminated"}),
+    [](const auto& info) { return CaseName(info.param.name); });
+
+class LocalizationBadRow : public LocalizationTest, public ::testing::WithParamInterface<MalformedTable> {};
+
+// One bad row costs that row: it is logged with its file and line, and the rows around it load.
+TEST_P(LocalizationBadRow, IsSkippedWithItsLineAndTheOthersLoad) {
+    const MalformedTable& c = GetParam();
+    LocalizationManager::LoadFromString("Key,English\nBEFORE,before\n" + c.text + "AFTER,after\n", "texts.csv");
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u) << c.name;
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "texts.csv:" + std::to_string(c.line) + ": ")) << log.Entries().front().message;
+    EXPECT_TRUE(log.Contains(LogLevel::Error, c.problem));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "the row is skipped"));
+    EXPECT_EQ(LocalizationManager::GetText("BEFORE"), "before");
+    EXPECT_EQ(LocalizationManager::GetText("AFTER"), "after");
+    EXPECT_FALSE(LocalizationManager::HasKey("BAD"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LocalizationBadRow,
+    ::testing::Values(
+        MalformedTable{"a stray comma", "BAD,b, c\n", 3, "3 cells but the header has 2"},
+        MalformedTable{"a duplicate key", "BEFORE,again\n", 3, "duplicate key \"BEFORE\" (first defined on line 2)"},
+        MalformedTable{"an unterminated quote", "BAD,\"open\n", 3, "unterminated"},
+        MalformedTable{"an unterminated quote that a later row's quote closes", "BAD,\"open\nX,\"x\"\n", 4,
+                       "closing quote (a quote inside a quoted field must be doubled: \"\") in the row that starts on "
+                       "line 3"},
+        MalformedTable{"text after a closing quote", "BAD,\"a\"b\n", 3, "closing quote"},
+        MalformedTable{"texts without a key", ",orphan\n", 3, "no key"},
+        MalformedTable{"not UTF-8", "BAD,\xB0\xA1\n", 3, "UTF-8"},
+        MalformedTable{"not UTF-8 in a text of several lines", "BAD,\"one\ntw\xB0\"\n", 4, "UTF-8"},
+        MalformedTable{"a width that would fill the memory", "BAD,{0:>2147483647}\n", 3,
+                       "its English text is not a pattern the game can use: a placeholder at byte 0 with a width "
+                       "above 64"}),
     [](const auto& info) { return CaseName(info.param.name); });
 
 TEST_F(LocalizationTest, MissingFileThrowsNamingItAndTryLoadLogsInstead) {
@@ -245,8 +272,11 @@ TEST_F(LocalizationTest, TryLoadReportsTheLineOfAMalformedFile) {
     engine::testing::TempDir dir;
     const auto path = dir / "Localization.csv";
     std::ofstream(path, std::ios::binary) << "Key,English\nA,a\nA,b\n";
-    EXPECT_FALSE(LocalizationManager::TryLoad(path));
+    EXPECT_TRUE(LocalizationManager::TryLoad(path)) << "a bad row does not cost the table";
     EXPECT_TRUE(log.Contains(LogLevel::Error, path.string() + ":3: duplicate key"));
+    std::ofstream(path, std::ios::binary) << "Key,English,English\nA,a\n";
+    EXPECT_FALSE(LocalizationManager::TryLoad(path));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, path.string() + ":1: language \"English\" appears twice"));
 }
 
 TEST_F(LocalizationTest, WarningsStartAfreshAfterAReload) {

@@ -27,7 +27,6 @@ using namespace engine::ui;
 class UiFixture : public ::testing::Test {
 protected:
     UiFixture() {
-        SortingLayers::ResetToDefault();
         events = e.AddSystem(std::make_unique<EventSystem>());
         canvas = UIFactory::CreateCanvas("Canvas");
     }

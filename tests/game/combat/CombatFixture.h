@@ -74,6 +74,7 @@ protected:
         engine::GameObject* go = engine::Instantiate(EnemyTemplates().at(kind), position, 0.f);
         gm->enemyList.emplace_back(go);
         auto* enemy = go->GetComponent<EnemyController>();
+        enemy->wave = gm->enemyGenerator->currentWave;
         enemy->InitEnemy();
         enemy->HP = hp;
         if (frozen) enemy->SetEnabled(false);

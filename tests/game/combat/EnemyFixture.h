@@ -58,6 +58,7 @@ protected:
         engine::GameObject* go = engine::Instantiate(EnemyTemplates().at(kind), at, 0.f);
         gm->enemyList.emplace_back(go);
         auto* enemy = go->GetComponent<EnemyController>();
+        enemy->wave = gm->enemyGenerator->currentWave;
         enemy->InitEnemy();
         return enemy;
     }

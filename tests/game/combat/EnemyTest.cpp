@@ -78,9 +78,9 @@ TEST_F(EnemyTest, SpawningSetsReachIntervalDirectionAndFacingOnce) {
     EnemyController* right = Spawn({3.f, 1.f, 0.f}, EnemyKind::Shooter);
 
     EXPECT_FLOAT_EQ(left->attackSpeed, 0.25f);
-    EXPECT_FLOAT_EQ(left->attackRange, gm->enemyAttackRange) << "melee enemies stop at the game's melee reach";
-    EXPECT_FLOAT_EQ(right->attackRange, 25.f * 1.35f / 25.f) << "ranged reach is in the turret's range units";
-    EXPECT_EQ(left->currentState, STATE::MOVE);
+    EXPECT_FLOAT_EQ(left->attackRange(), gm->enemyAttackRange) << "melee enemies stop at the game's melee reach";
+    EXPECT_FLOAT_EQ(right->attackRange(), 25.f * 1.35f / 25.f) << "ranged reach is in the turret's range units";
+    EXPECT_EQ(left->currentState(), STATE::MOVE);
 
     // Each faces the turret by the sign of its x scale.
     for (EnemyController* e : {left, right}) {
@@ -111,20 +111,20 @@ TEST_F(EnemyTest, TheSlowActsOnlyFromTheThirdAttackSetOnAndAgainOnResume) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.unlockLevel);
         gm->turretUnlockAtkLevel = c.unlockLevel;
-        EXPECT_FLOAT_EQ(Spawn({-3.f, 0.f, 0.f})->moveSpeed, c.speed);
+        EXPECT_FLOAT_EQ(Spawn({-3.f, 0.f, 0.f})->moveSpeed(), c.speed);
     }
 
     // A resuming enemy is tested afresh: here the chance has gone meanwhile.
     gm->turretUnlockAtkLevel = 2;
     EnemyController* enemy = Spawn({-3.f, 2.f, 0.f});
-    EXPECT_FLOAT_EQ(enemy->moveSpeed, 5.f);
+    EXPECT_FLOAT_EQ(enemy->moveSpeed(), 5.f);
     SetAtk(kSlowChance, 0.0);
     gm->currentState = GAME_STATE::GAME_OVER;
     E().StepFrames(2);
     gm->currentState = GAME_STATE::PLAYING;
     E().Step();
-    EXPECT_EQ(enemy->currentState, STATE::MOVE);
-    EXPECT_FLOAT_EQ(enemy->moveSpeed, 10.f);
+    EXPECT_EQ(enemy->currentState(), STATE::MOVE);
+    EXPECT_FLOAT_EQ(enemy->moveSpeed(), 10.f);
 }
 
 // ---- The battle's state ----
@@ -134,7 +134,7 @@ TEST_F(EnemyTest, EnemiesStandStillOutsideABattleAndResumeAfterARevive) {
     EnemyController* walking = Spawn({-3.f, 0.f, 0.f});
     EnemyController* striking = Spawn(kAtTheTurret);
     E().StepSeconds(0.1);
-    ASSERT_EQ(striking->currentState, STATE::ATTACK);
+    ASSERT_EQ(striking->currentState(), STATE::ATTACK);
     auto* animator = walking->GetComponent<engine::Animator>();
 
     E().StepSeconds(0.3);  // the first strike is over
@@ -145,8 +145,8 @@ TEST_F(EnemyTest, EnemiesStandStillOutsideABattleAndResumeAfterARevive) {
     const float hp = turret->HP;
     E().StepSeconds(2.0);
     EXPECT_EQ(walking->transform()->position(), at);
-    EXPECT_EQ(walking->currentState, STATE::MOVE);
-    EXPECT_EQ(striking->currentState, STATE::ATTACK);
+    EXPECT_EQ(walking->currentState(), STATE::MOVE);
+    EXPECT_EQ(striking->currentState(), STATE::ATTACK);
     EXPECT_FLOAT_EQ(turret->HP, hp);
 
     // After a defeat or a victory enemies stand idle.
@@ -155,9 +155,9 @@ TEST_F(EnemyTest, EnemiesStandStillOutsideABattleAndResumeAfterARevive) {
         gm->currentState = over;
         E().StepSeconds(2.0);
         EXPECT_EQ(walking->transform()->position(), at);
-        EXPECT_EQ(walking->currentState, STATE::IDLE);
-        EXPECT_EQ(striking->currentState, STATE::IDLE);
-        EXPECT_EQ(walking->moveSpeed, 0.f);
+        EXPECT_EQ(walking->currentState(), STATE::IDLE);
+        EXPECT_EQ(striking->currentState(), STATE::IDLE);
+        EXPECT_EQ(walking->moveSpeed(), 0.f);
         EXPECT_FALSE(animator->GetBool("Walk"));
         EXPECT_FALSE(animator->GetBool("Attack"));
     }
@@ -165,11 +165,11 @@ TEST_F(EnemyTest, EnemiesStandStillOutsideABattleAndResumeAfterARevive) {
     // Back in play they walk on; one standing in range strikes again.
     gm->currentState = GAME_STATE::PLAYING;
     E().StepSeconds(1.0);
-    EXPECT_EQ(walking->currentState, STATE::MOVE);
-    EXPECT_FLOAT_EQ(walking->moveSpeed, 20.f);
+    EXPECT_EQ(walking->currentState(), STATE::MOVE);
+    EXPECT_FLOAT_EQ(walking->moveSpeed(), 20.f);
     EXPECT_LT(Vector3::Distance(walking->transform()->position(), {}), Vector3::Distance(at, {}));
     EXPECT_TRUE(animator->GetBool("Walk"));
-    EXPECT_EQ(striking->currentState, STATE::ATTACK);
+    EXPECT_EQ(striking->currentState(), STATE::ATTACK);
     EXPECT_LT(turret->HP, hp);
 }
 
@@ -269,7 +269,7 @@ TEST_F(EnemyTest, ReturnedDamageHurtsTheAttackerAndShrinksItsAttack) {
 TEST_F(EnemyTest, ARangedEnemyFiresAShotThatFliesToTheTurret) {
     UseType(Type(10.f, 12.f, 20.f, 0.5f, 30.f));
     EnemyController* shooter = Spawn({-3.f, 0.f, 0.f}, EnemyKind::Shooter);
-    ASSERT_TRUE(StepUntil([&] { return shooter->currentState == STATE::ATTACK; }));
+    ASSERT_TRUE(StepUntil([&] { return shooter->currentState() == STATE::ATTACK; }));
     EXPECT_LE(Vector3::Distance(shooter->transform()->position(), {}), 30.f * 1.35f / 25.f);
     const Vector3 stoodAt = shooter->transform()->position();
 
@@ -307,7 +307,7 @@ TEST_F(EnemyTest, DeathCountsPaysHealsByTheBaseHitPointsAndHappensOnce) {
     // Two hits in one frame: the second finds it dead.
     boss->Damage(1.f);
     boss->Damage(50.f);
-    EXPECT_EQ(boss->currentState, STATE::DIE);
+    EXPECT_EQ(boss->currentState(), STATE::DIE);
     EXPECT_FALSE(col->enabled());
     EXPECT_EQ(gm->currentKilledEnemy, 1);
     EXPECT_EQ(gm->currentKilledBoss, 1);
@@ -357,6 +357,7 @@ TEST_F(EnemyTest, EveryKindWalksAndStrikesVisibly) {
         std::vector<engine::SpriteRenderer*> parts;
         enemy->gameObject()->GetComponentsInChildren(parts);
         auto look = [&parts] {
+            engine::Animator::ApplyAll();  // as drawing does: the parts show the animation now
             std::vector<float> v;
             for (auto* r : parts) v.insert(v.end(), {r->pose.offset.x, r->pose.offset.y, r->pose.scale.x, r->pose.rotation,
                                                      static_cast<float>(std::hash<std::string>{}(r->sprite) % 1000)});
@@ -369,7 +370,7 @@ TEST_F(EnemyTest, EveryKindWalksAndStrikesVisibly) {
         E().StepSeconds(0.2);
         EXPECT_NE(look(), walking) << "the walk moves";
 
-        ASSERT_TRUE(StepUntil([&] { return enemy->currentState == STATE::ATTACK; }));
+        ASSERT_TRUE(StepUntil([&] { return enemy->currentState() == STATE::ATTACK; }));
         ASSERT_TRUE(StepUntil([&] { return animator->currentState() == "Attack"; }, 5));
         const auto windUp = look();
         E().StepSeconds(0.2);

@@ -178,7 +178,7 @@ TEST_F(HitEffectsTest, AStunnedEnemyNeitherWalksNorStrikesForTheStunTimeAndShows
     EnemyController* striker = Spawn({-3.f, 1.f, 0.f});
     striker->transform()->SetPosition({-0.9f, 0.f, 0.f});
     E().StepSeconds(0.1);
-    ASSERT_EQ(striker->currentState, STATE::ATTACK);
+    ASSERT_EQ(striker->currentState(), STATE::ATTACK);
     E().StepSeconds(0.4);  // its first strike is over
     const float hp = turret->HP;
     EXPECT_LT(hp, 1000.f);
@@ -231,7 +231,7 @@ TEST_F(HitEffectsTest, AStunCutsAStrikeUnderWayShortAndRunsOnGameTime) {
     EnemyController* striker = Spawn({-3.f, 0.f, 0.f});
     striker->transform()->SetPosition({-0.9f, 0.f, 0.f});
     E().StepFrames(3);  // the strike has begun; it lands 0.15 s after its start
-    ASSERT_EQ(striker->currentState, STATE::ATTACK);
+    ASSERT_EQ(striker->currentState(), STATE::ATTACK);
     striker->Stun(0.3f);
     E().StepSeconds(0.3);
     EXPECT_EQ(turret->HP, 1000.f);
@@ -277,7 +277,7 @@ TEST_F(HitEffectsTest, AnEnemyKnockedOutOfItsReachWalksInAgainAndStrikesAgain) {
     EnemyController* enemy = Spawn({-3.f, 0.f, 0.f});
     enemy->transform()->SetPosition({-0.9f, 0.f, 0.f});
     E().StepSeconds(0.5);
-    ASSERT_EQ(enemy->currentState, STATE::ATTACK);
+    ASSERT_EQ(enemy->currentState(), STATE::ATTACK);
 
     const float before = DistanceToTurret(enemy);
     enemy->KnockBack(EnemyController::KNOCK_BACK_DISTANCE);
@@ -285,11 +285,11 @@ TEST_F(HitEffectsTest, AnEnemyKnockedOutOfItsReachWalksInAgainAndStrikesAgain) {
     EXPECT_NEAR(DistanceToTurret(enemy) - before, 0.3f, 1e-4f);
     EXPECT_GT(DistanceToTurret(enemy), gm->enemyAttackRange);
     E().Step();
-    EXPECT_EQ(enemy->currentState, STATE::MOVE);
+    EXPECT_EQ(enemy->currentState(), STATE::MOVE);
     EXPECT_TRUE(enemy->GetComponent<engine::Animator>()->GetBool("Walk"));
     const float hp = turret->HP;
     // 0.25 units at 0.5 a second, and its next strike is due by then.
-    ASSERT_TRUE(StepUntil([&] { return enemy->currentState == STATE::ATTACK; }, 60));
+    ASSERT_TRUE(StepUntil([&] { return enemy->currentState() == STATE::ATTACK; }, 60));
     E().StepSeconds(0.5);
     EXPECT_LT(turret->HP, hp);
 }

@@ -212,7 +212,7 @@ TEST_F(ProjectileTest, AnEnemyRemovedWithItsBattleMidStrikeDeliversNothing) {
         Revive()->HideView();
         EnemyController* enemy = Enemy({0.9f, 0.f, 0.f}, 1e6f, /*frozen=*/false, kind);
         enemy->attack = 30.f;
-        ASSERT_TRUE(StepUntil([&] { return enemy->nextFire > 0.f; }, 120)) << "no strike began";
+        ASSERT_TRUE(StepUntil([&] { return enemy->nextFire() > 0.f; }, 120)) << "no strike began";
         E().StepFrames(8);  // the blow lands on the next frame, 0.15 s after the strike began
         gm->BackToHome();
         E().StepSeconds(2.0);

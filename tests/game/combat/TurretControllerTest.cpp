@@ -425,8 +425,8 @@ TEST_F(TurretTest, ARevivalKillsEveryEnemyWithinThreeTimesTheRangeWithTheirCoinA
     const int coinBefore = gm->goldInGame;
     gm->Retrive();
     EXPECT_EQ(gm->currentKilledEnemy, killsBefore + 3);
-    for (EnemyController* e : inside) EXPECT_EQ(e->currentState, EnemyController::STATE::DIE);
-    EXPECT_NE(outside->currentState, EnemyController::STATE::DIE);
+    for (EnemyController* e : inside) EXPECT_EQ(e->currentState(), EnemyController::STATE::DIE);
+    EXPECT_NE(outside->currentState(), EnemyController::STATE::DIE);
     EXPECT_EQ(gm->currentState, GAME_STATE::PLAYING);
     EXPECT_EQ(turret->currentState, TurretController::STATE::WAIT);
     EXPECT_EQ(turret->HP, 100.f);

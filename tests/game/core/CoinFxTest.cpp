@@ -163,7 +163,7 @@ TEST_F(CoinFxSceneTest, GoldSendsEveryCoinOfTheSceneToTheCounterAndHidesItThere)
     EXPECT_LT(onScreen.y, 100.f);
 
     std::vector<float> nearest(coins.size(), 1e9f);
-    gm->MoreGold(10);
+    gm->MoreGold(10, CurrencySource::DeveloperKey);
     for (int frame = 0; frame < 120; ++frame) {
         for (size_t i = 0; i < coins.size(); ++i) {
             EXPECT_EQ(coins[i]->path.back()->position(), counter) << "every coin ends on the counter";

@@ -153,11 +153,11 @@ TEST_F(FloatingTextTest, TheNumberIsDrawnInTheWorldWhereItStandsAndNotOnceShrunk
     EXPECT_NEAR(drawn->size, text->contentText->fontSize * camera->pixelsPerUnit(), 1e-3f);
     EXPECT_FALSE(drawn->wrap);
 
-    E().StepSeconds(0.8);  // nearly shrunk: drawn smaller
+    E().StepSeconds(0.8);  // nearly shrunk: drawn smaller (its text scaled)
     texts = DrawnTexts();
     drawn = Find(texts, "+7", text->colorArr[1]);
     if (drawn) {
-        EXPECT_LT(drawn->size, text->contentText->fontSize * camera->pixelsPerUnit() / 2.f);
+        EXPECT_LT(drawn->size * drawn->scale, text->contentText->fontSize * camera->pixelsPerUnit() / 2.f);
     }
     E().StepSeconds(0.2);  // back in the pool
     EXPECT_EQ(Find(DrawnTexts(), "+7", text->colorArr[1]), nullptr);

@@ -27,10 +27,7 @@ namespace game::testing {
 // closes the game (quit hooks, then the flush).
 class GameFixture : public ::testing::Test {
 protected:
-    void TearDown() override {
-        Close();
-        engine::Application::Configure().debugBuild = false;
-    }
+    void TearDown() override { Close(); }
 
     void Launch() {
         Build();
@@ -60,7 +57,6 @@ protected:
             engine_.reset();
         }
         gm = nullptr;
-        engine::PlayerPrefs::Use(nullptr);
         store_.reset();
     }
 

@@ -84,8 +84,8 @@ TEST_F(GameManagerTest, AFreshInstallationStartsFromTheFirstRunDefaults) {
 
 TEST_F(GameManagerTest, ASecondLaunchKeepsWhatWasSpentAndSavedAndDoesNotRewriteTheDefaults) {
     Launch();
-    gm->SubGold(200);
-    gm->MoreGems(7);
+    gm->SubGold(200, CurrencySource::DeveloperKey);
+    gm->MoreGems(7, CurrencySource::DeveloperKey);
     gm->remainRetrive = 3;
     gm->currentWorld = 2;
     store_->SetInt("Tut1", 1);
@@ -239,8 +239,8 @@ TEST_F(GameManagerTest, MoreGoldCreditsAfterOneSecondOfGameTime) {
         SCOPED_TRACE(c.scale);
         Launch();
         Time::SetTimeScale(c.scale);
-        gm->MoreGold(500);
-        gm->MoreGold(25);
+        gm->MoreGold(500, CurrencySource::DeveloperKey);
+        gm->MoreGold(25, CurrencySource::DeveloperKey);
         Frames(c.framesForOneSecond - 2);
         EXPECT_EQ(gm->currentGold, 200);
         EXPECT_EQ(store_->GetInt("Gold"), 200);
@@ -256,7 +256,7 @@ TEST_F(GameManagerTest, GoldOnItsWayIsSavedWhenTheApplicationGoesAway) {
     for (Event ev : {Event::Quit, Event::Pause, Event::FocusLoss}) {
         SCOPED_TRACE(static_cast<int>(ev));
         Launch();
-        gm->MoreGold(500);
+        gm->MoreGold(500, CurrencySource::DeveloperKey);
         Frames(20);
         switch (ev) {
             case Event::Quit: E().RequestQuit(); break;
@@ -281,9 +281,40 @@ TEST_F(GameManagerTest, GoldOnItsWayIsSavedWhenTheApplicationGoesAway) {
     }
 }
 
+// The gold of a claim is saved as on its way until it lands, so a run that ends in that second
+// (killed: no quit hook credits it) pays it at the next start, once.
+TEST_F(GameManagerTest, GoldOnItsWayIsSavedUntilItLandsAndALaterStartPaysWhatNeverLanded) {
+    Launch();
+    gm->MoreGold(500, CurrencySource::DeveloperKey);
+    gm->MoreGold(25, CurrencySource::DeveloperKey);
+    EXPECT_EQ(store_->GetInt("GoldOnItsWay"), 525);
+    Frames(62);
+    EXPECT_EQ(store_->GetInt("Gold"), 725);
+    EXPECT_FALSE(store_->HasKey("GoldOnItsWay"));
+
+    gm->MoreGold(300, CurrencySource::DeveloperKey);
+    Frames(30);
+    // The run dies here: what it saved is what a kill leaves.
+    store_->Flush();
+    auto killed = OnDisk();
+    EXPECT_EQ(killed->GetInt("Gold"), 725);
+    EXPECT_EQ(killed->GetInt("GoldOnItsWay"), 300);
+    killed.reset();
+    // The battle scene goes without its quit hooks, which would credit the gold.
+    engine::SceneManager::LoadSceneNow(engine::WidgetScene::kName);
+    Close();
+
+    Launch();
+    EXPECT_EQ(gm->currentGold, 1025);
+    EXPECT_EQ(store_->GetInt("Gold"), 1025);
+    EXPECT_FALSE(store_->HasKey("GoldOnItsWay"));
+    Launch();
+    EXPECT_EQ(gm->currentGold, 1025);
+}
+
 TEST_F(GameManagerTest, TheSaveKeysSaveWithoutHurryingGoldOnItsWay) {
     Launch();
-    gm->MoreGold(500);
+    gm->MoreGold(500, CurrencySource::DeveloperKey);
     gm->remainRetrive = 4;
     Press(KeyCode::S);
     EXPECT_EQ(store_->GetInt("RemainRetrive"), 4);
@@ -305,24 +336,24 @@ TEST_F(GameManagerTest, RegainingFocusOrResumingSavesNothing) {
 TEST_F(GameManagerTest, CurrencySumsStopAtTheIntegerRange) {
     Launch();
     gm->currentGem = INT_MAX - 5;
-    gm->MoreGems(40);
+    gm->MoreGems(40, CurrencySource::DeveloperKey);
     EXPECT_EQ(gm->currentGem, INT_MAX);
     EXPECT_EQ(store_->GetInt("Gem"), INT_MAX);
 
     gm->currentGoldBar = INT_MAX - 1;
-    gm->MoreGoldBar(INT_MAX);
+    gm->MoreGoldBar(INT_MAX, CurrencySource::DeveloperKey);
     EXPECT_EQ(gm->currentGoldBar, INT_MAX);
     gm->currentGoldBar = INT_MIN + 1;
-    gm->SubGoldBar(10);
+    gm->SubGoldBar(10, CurrencySource::DeveloperKey);
     EXPECT_EQ(gm->currentGoldBar, INT_MIN);
 
     gm->currentGold = INT_MAX - 100;
-    gm->MoreGold(10000);
+    gm->MoreGold(10000, CurrencySource::DeveloperKey);
     Frames(61);
     EXPECT_EQ(gm->currentGold, INT_MAX);
     EXPECT_EQ(store_->GetInt("Gold"), INT_MAX);
 
-    gm->SubGem(INT_MAX);
+    gm->SubGem(INT_MAX, CurrencySource::DeveloperKey);
     EXPECT_EQ(gm->currentGem, 0);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // A headless engine with the emulated SDKs on the virtual clock, the standard systems, a fresh
-// settings store and the game's platform side reset to a fresh launch.
+// settings store and the game's platform side as a fresh launch has it (each engine has its own).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,18 +41,11 @@ protected:
         engine_ = std::make_unique<engine::Engine>(options);
         sdks = InstallEmulatedSdks(*engine_, {SdkWorker::Clock::Virtual, seed, false});
         engine::InstallStandardSystems(*engine_);
-        game::PeloraAds::Configure(game::AdConfig::Publisher());
-        game::AdsControl::gameStartTime = -999.f;
-        game::AdsControl::lastInterstitialTime = -999.f;
     }
 
     void Shutdown() {
         engine_.reset();  // joins the SDKs' threads
         sdks = nullptr;
-        game::PeloraAds::Reset();
-        game::PeloraJointSdk::Reset();
-        game::PeloraAds::Configure(game::AdConfig::Publisher());
-        engine::PlayerPrefs::Use(nullptr);
         store_.reset();
     }
 

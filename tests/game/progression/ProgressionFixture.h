@@ -66,6 +66,7 @@ public:
         config = engine::CreateGameObject("ConfigManager")->AddComponent<ConfigManager>();
         config->turretConfig = std::move(catalogue);
         data = engine::CreateGameObject("DataManager")->AddComponent<DataManager>();
+        data->turretConfig = config->turretConfig;
         gm = engine::CreateGameObject("GameManager")->AddComponent<GameManager>();
         gm->configManager = config;
         gm->dataManager = data;

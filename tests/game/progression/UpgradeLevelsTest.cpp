@@ -190,5 +190,21 @@ TEST_F(UpgradeLevels, WithoutACatalogueTheListsStayEmptyAndTheLogSaysWhy) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[DataManager]"));
 }
 
+// The effects read rows by position through one reader: a row there reads its current value, a
+// row the list lacks reads 0, and once the lists are built the log names it, once.
+TEST_F(UpgradeLevels, ARowTheListLacksReadsZeroAndIsNamedOnceTheListsAreBuilt) {
+    engine::LogCapture log;
+    Managers m(prefs, SmallCatalogue());
+    EXPECT_EQ(m.data->Value(Rows::CRIT_CHANCE), 0.0);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u) << "nothing is missing before anything was built";
+
+    m.data->LoadTurretLevel();
+    EXPECT_EQ(m.data->Value(Rows::CRIT_CHANCE), m.data->turretAttackUpgradeData[7].currentValue);
+    m.data->turretSatelliteUpgradeData.resize(2);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(m.data->Value(Rows::SATELLITE_STUN_TIME), 0.0);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "the allies list has 2 rows, row 2 is missing"));
+}
+
 }  // namespace
 }  // namespace game

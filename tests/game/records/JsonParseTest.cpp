@@ -87,10 +87,9 @@ TEST_F(JsonParseTest, EachCountAppendsItsTemplateThatManyTimes) {
         const Turn& turn = tool.mWorld.listEnemyWave[0].listEnemyTurn[0];
         EXPECT_EQ(Names(turn), c.spawns);
         EXPECT_EQ(turn.listUnitRow, c.row);
-        // One line per appended enemy, with the count that appended it.
-        std::vector<std::string> expected;
-        for (std::size_t i = 0; i < c.row.size(); ++i)
-            for (int k = 0; k < std::stoi(c.row[i]); ++k) expected.push_back("[info] [JsonParse] " + c.row[i]);
+        // One line for the file, however many enemies it appends.
+        const std::vector<std::string> expected = {"[info] [JsonParse] " + file.string() + ": 1 waves, 1 turns, " +
+                                                   std::to_string(c.spawns.size()) + " enemies"};
         EXPECT_EQ(log.Lines(), expected);
     }
 }
@@ -165,13 +164,47 @@ TEST_F(JsonParseTest, ABadCountStopsTheReadingAndKeepsTheWavesBefore) {
     }
 }
 
-// No file makes the tool append without bound: a wave stops at the bound of the level data.
+// No file makes the tool append without bound: a wave stops at the bound of the level data, and
+// the log holds one line for the file, not one for each of its thousands of enemies.
 TEST_F(JsonParseTest, AWavePastTheBoundOfTheLevelDataStopsTheReading) {
     json turns = json::array();
     for (int i = 0; i < 11; ++i) turns.push_back(TurnOf({1000}));
     const JsonParse& tool = Read(File({{{"listEnemyTurn", {TurnOf({1})}}}, {{"listEnemyTurn", turns}}}), 1);
     EXPECT_EQ(tool.mWorld.listEnemyWave.size(), 1u);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Exception, "the wave would hold more than 10000 enemies"));
+    EXPECT_EQ(log.Lines().size(), 2u) << "the error and the file's line";
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, ": 1 waves, 1 turns, 10001 enemies"));
+}
+
+// The world's settings and a turn's times are held to the ranges of the battle's level data.
+TEST_F(JsonParseTest, SettingsAndTimesOutsideTheLevelDataRangesStopTheReading) {
+    struct Case {
+        json settings;
+        json turn;
+        std::string what;
+    };
+    const json turn = TurnOf({1});
+    auto with = [&turn](const char* field, json value) {
+        json t = turn;
+        t[field] = std::move(value);
+        return t;
+    };
+    const std::string turnAt = "field 'WorldsConfig': field 'World1': field 'listEnemyWave': row 0: "
+                               "field 'listEnemyTurn': row 0: ";
+    const Case cases[] = {
+        {{{"startCoin", -5}}, turn, "field 'WorldsConfig': field 'World2': field 'startCoin': must not be negative"},
+        {{{"worldStartDelay", 4000}}, turn, "field 'World2': field 'worldStartDelay': must be at most 3600, found 4000"},
+        {{{"loopWave", -1}}, turn, "field 'World2': field 'loopWave': must not be negative"},
+        {json::object(), with("turnStartDelay", -1), turnAt + "field 'turnStartDelay': must not be negative"},
+        {json::object(), with("minInterval", 5000), turnAt + "field 'minInterval': must be at most 3600"},
+        {json::object(), with("maxInterval", 0.25), turnAt + "field 'maxInterval': must not be below minInterval"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.Clear();
+        Read(File({{{"listEnemyTurn", {c.turn}}}}, c.settings));
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Exception, c.what)) << (log.Lines().empty() ? "" : log.Lines()[0]);
+    }
 }
 
 // A file that cannot be read, or is not JSON, stops the tool alone: the error names the file and

@@ -21,15 +21,9 @@ namespace fs = std::filesystem;
 
 class GameSceneTest : public testing::GameFixture {
 protected:
-    void TearDown() override {
-        GameFixture::TearDown();
-        engine::Application::Configure().streamingAssets.clear();
-    }
-
     // The game reads a copy of the shipped assets in which the first match of `pattern` in the
     // config file `file` is replaced.
     void UseAssetsWith(const char* file, const char* pattern, const char* replacement) {
-        engine::Application::Configure().streamingAssets.clear();
         assets_ = std::make_unique<engine::testing::TempDir>();
         fs::copy(AssetsDir(), assets_->Path(), fs::copy_options::recursive);
         const fs::path path = assets_->Path() / "config" / file;

@@ -58,6 +58,23 @@ TEST_F(HomeSidebarTest, TheButtonOpensTheNestedPanelOnceInChineseAndItsButtonsWo
     EXPECT_FALSE(Panel()->IsPanelOpen());
 }
 
+// The back key at home saves and leaves, unless the panel is open: then it only closes the panel.
+TEST_F(HomeSidebarTest, TheBackKeyWithThePanelOpenOnlyClosesThePanel) {
+    const auto back = [this] {
+        engine::Input::QueueKey(engine::KeyCode::Escape, true);
+        Frames(1);
+        engine::Input::QueueKey(engine::KeyCode::Escape, false);
+        Frames(1);
+    };
+    Tap("Canvas/HomeView/AddSidebarButton");
+    ASSERT_TRUE(Panel()->IsPanelOpen());
+    back();
+    EXPECT_FALSE(Panel()->IsPanelOpen());
+    EXPECT_FALSE(E().quitRequested()) << "the press that closed the panel does nothing else";
+    back();
+    EXPECT_TRUE(E().quitRequested()) << "the next press is home's again";
+}
+
 TEST_F(HomeSidebarTest, TheStoreHidesTheButtonAsAPlatformEditionsAndBringsItBack) {
     StoreView* store = gm->uiManager->storeView.get();
     ASSERT_EQ(store->lumoButtons.size(), 1u);

@@ -83,7 +83,7 @@ TEST(TextLookupScan, FindsLookupsThroughWrappersConstantsAndFormatPatterns) {
             best->text = FormatPattern(GetText("TWO_ARGS"), f(a, b), c);
             auto s = std::string("GetText(\"IN_A_STRING\")");
             GetText(row.nameID);
-            widgets::SetLangLabel(tab.label, "TAB_FACTORY");
+            SetLangLabel(tab.label, "TAB_FACTORY");
             Dialog(root, "TITLE_KEY", "ui_panel", "BUTTON_KEY");
         }
         template <class... Args>
@@ -93,7 +93,7 @@ TEST(TextLookupScan, FindsLookupsThroughWrappersConstantsAndFormatPatterns) {
         void Home() { SetLabelFormat(worldTxt, "WORLD_OF", world + 1, count); }
         void Dialog(Transform* root, const char* titleKey, const char* sprite, const char* buttonKey) {
             Label(root, titleKey, 30);
-            widgets::SetLangLabel(Button(root, sprite), buttonKey);
+            SetLangLabel(Button(root, sprite), buttonKey);
         }
         struct TabSpec {
             std::string name;

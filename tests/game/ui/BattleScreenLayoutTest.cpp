@@ -56,7 +56,7 @@ protected:
 
 TEST_F(BattleScreenLayoutTest, EveryControlIsOnTheScreenAndNoneLiesOverAnother) {
     const char* controls[] = {
-        "Canvas/GameView/CoinCounter",  "Canvas/GameView/GoldCounter",    "Canvas/GameView/GemCounter",
+        "Canvas/GameView/GoldBarCounter", "Canvas/GameView/GoldCounter",  "Canvas/GameView/GemCounter",
         "Canvas/GameView/CrystalCounter", "Canvas/GameView/SettingBtn",   "Canvas/GameView/HitPoints",
         "Canvas/GameView/Revives",      "Canvas/GameView/RefillTimer",    "Canvas/GameView/SpeedBtn",
         "Canvas/GameView/WaveBanner",   "Canvas/GameView/WaveProgress",   "Canvas/GameView/CoinX4Offer",
@@ -118,7 +118,7 @@ TEST_F(BattleScreenLayoutTest, NoKeyIsEverShownAsText) {
         Tap(std::string("Canvas/GameView/MainBoard/") + tab);
     Tap("Canvas/GameView/SettingBtn");
     Seconds(0.25);
-    Ui().gameView->mainBoard->VisibleRows(MainBoard::Tab::Attack)[0]->ShowLackGoldAlert();
+    Ui().gameView->mainBoard->VisibleRows(MainBoard::Tab::ATK)[0]->ShowLackGoldAlert();
     Ui().UpdateLang();
     for (const std::string& line : log.Lines()) EXPECT_EQ(line.find("showing the key"), std::string::npos) << line;
 }

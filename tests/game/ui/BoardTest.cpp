@@ -19,7 +19,10 @@
 #include "game/ui/GameView.h"
 #include "game/ui/HomeView.h"
 #include "game/ui/MainBoard.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
 #include "game/ui/UpgradeItem.h"
+#include "game/ui/widgets/ScrollHint.h"
 #include "game/ui/UiFixture.h"
 
 namespace game {
@@ -43,15 +46,15 @@ protected:
 
 TEST_F(BoardTest, EachTabBuildsOneRowPerUpgradeOnceAndShowsTheUnlockedSetsInTheirOrder) {
     StartBattle();
-    const auto& attack = Board().Rows(Tab::Attack);
+    const auto& attack = Board().Rows(Tab::ATK);
     ASSERT_EQ(attack.size(), gm->dataManager->turretAttackUpgradeData.size());
     EXPECT_EQ(attack[0].get(), Board().itemAttackObject.get()) << "the template row is row 0";
     for (std::size_t i = 0; i < attack.size(); ++i) {
         EXPECT_EQ(attack[i]->itemID, static_cast<int>(i));
         EXPECT_EQ(attack[i]->gameObject()->name, gm->dataManager->turretAttackUpgradeData[i].nameID);
     }
-    EXPECT_TRUE(Board().Rows(Tab::Allies).empty()) << "a tab's rows wait for the tab to open";
-    EXPECT_EQ(Visible(Tab::Attack), (std::vector<std::string>{"ATK", "ATK_RANGE", "ATK_SPEED"}));
+    EXPECT_TRUE(Board().Rows(Tab::SATELLITE).empty()) << "a tab's rows wait for the tab to open";
+    EXPECT_EQ(Visible(Tab::ATK), (std::vector<std::string>{"ATK", "ATK_RANGE", "ATK_SPEED"}));
 
     // Sets unlock in the factory; the board shows them from the next opening, in set order (the
     // slow set comes before rows listed earlier in the catalogue).
@@ -59,10 +62,10 @@ TEST_F(BoardTest, EachTabBuildsOneRowPerUpgradeOnceAndShowsTheUnlockedSetsInThei
     const UpgradeItem* first = attack[0].get();
     Tap("Canvas/GameView/MainBoard/DefenseTab");
     Tap("Canvas/GameView/MainBoard/AttackTab");
-    EXPECT_EQ(Board().Rows(Tab::Attack)[0].get(), first) << "rows are not built again";
-    EXPECT_EQ(Visible(Tab::Attack),
+    EXPECT_EQ(Board().Rows(Tab::ATK)[0].get(), first) << "rows are not built again";
+    EXPECT_EQ(Visible(Tab::ATK),
               (std::vector<std::string>{"ATK", "ATK_RANGE", "ATK_SPEED", "CRIT_CHANCE", "SLOW_CHANCE"}));
-    for (const auto& row : Board().Rows(Tab::Attack))
+    for (const auto& row : Board().Rows(Tab::ATK))
         if (row->gameObject()->name == "STUN_CHANCE") {
             EXPECT_FALSE(row->gameObject()->activeSelf());
             EXPECT_EQ(row->transform()->parent(), nullptr) << "a locked row is out of the list";
@@ -70,7 +73,7 @@ TEST_F(BoardTest, EachTabBuildsOneRowPerUpgradeOnceAndShowsTheUnlockedSetsInThei
 
     gm->turretUnlockAlliesLevel = 99;  // past the last set: every set
     Tap("Canvas/GameView/MainBoard/AlliesTab");
-    EXPECT_EQ(Visible(Tab::Allies), (std::vector<std::string>{"SATELLITE_DAMAGE", "SATELLITE_STUN_TIME", "SATELLITE_COUNT"}));
+    EXPECT_EQ(Visible(Tab::SATELLITE), (std::vector<std::string>{"SATELLITE_DAMAGE", "SATELLITE_STUN_TIME", "SATELLITE_COUNT"}));
 }
 
 TEST_F(BoardTest, ATabShowsItsPageAndLookWithAClickAndScrollsBackToTheTop) {
@@ -79,7 +82,7 @@ TEST_F(BoardTest, ATabShowsItsPageAndLookWithAClickAndScrollsBackToTheTop) {
     const int clicks = audio->PlayCount("click");
     Tap("Canvas/GameView/MainBoard/ResourceTab");
     EXPECT_EQ(audio->PlayCount("click"), clicks + 1);
-    EXPECT_EQ(Board().selectedTab(), Tab::Resource);
+    EXPECT_EQ(Board().selectedTab(), Tab::COIN);
     EXPECT_TRUE(Board().resourceTabOn->activeSelf());
     EXPECT_FALSE(Board().resourceTabOff->activeSelf());
     EXPECT_FALSE(Board().atkTabOn->activeSelf());
@@ -97,7 +100,7 @@ TEST_F(BoardTest, ATabShowsItsPageAndLookWithAClickAndScrollsBackToTheTop) {
     Tap("Canvas/GameView/MainBoard/DefenseTab");
     Tap("Canvas/GameView/MainBoard/AttackTab");
     EXPECT_EQ(content->localPosition().y, 0.f);
-    const auto first = engine::ui::RectTransform::Of(Board().VisibleRows(Tab::Attack)[0]->gameObject())->drawRect();
+    const auto first = engine::ui::RectTransform::Of(Board().VisibleRows(Tab::ATK)[0]->gameObject())->drawRect();
     const auto page = engine::ui::RectTransform::Of(Board().attackView->gameObject())->drawRect();
     EXPECT_NEAR(first.y, page.y + 8.f, 0.5f) << "the first row sits at the top of the page";
 }
@@ -110,7 +113,7 @@ TEST_F(BoardTest, ABattleStartSelectsTheAttackTabTwice) {
     const int clicks = audio->PlayCount("click");
     gm->InitGame();
     EXPECT_EQ(audio->PlayCount("click"), clicks + 2);
-    EXPECT_EQ(Board().selectedTab(), Tab::Attack);
+    EXPECT_EQ(Board().selectedTab(), Tab::ATK);
 }
 
 TEST_F(BoardTest, TheSummaryBarShowsTheTurretInTheFloatsDefaultForm) {
@@ -129,7 +132,7 @@ TEST_F(BoardTest, TheSummaryBarShowsTheTurretInTheFloatsDefaultForm) {
 TEST_F(BoardTest, TheLanguageRefreshRenamesBuiltRowsAndTheStartUpDoesNot) {
     Board().SetLangUpgradeText();  // nothing built yet: nothing to do
     StartBattle();
-    const UpgradeItem* atk = Board().VisibleRows(Tab::Attack)[0];
+    const UpgradeItem* atk = Board().VisibleRows(Tab::ATK)[0];
     EXPECT_EQ(atk->itemName->text, "攻击力");
     ASSERT_TRUE(engine::LocalizationManager::SetCurrentLanguage("English"));
     Ui().InitView();
@@ -161,7 +164,7 @@ TEST_F(BoardTest, NothingOnTheBattleScreenNeedsALayoutPass) {
     EXPECT_EQ(controllers, 0);
     std::set<std::string> sold;  // every row of every set; a row in none is never shown
     for (const ItemLock& set : gm->configManager->turretLockConfig->ATK) sold.insert(set.attSet.begin(), set.attSet.end());
-    EXPECT_EQ(Visible(Tab::Attack).size(), sold.size());
+    EXPECT_EQ(Visible(Tab::ATK).size(), sold.size());
     const std::uint64_t passes = engine::ui::LayoutRebuilder::passCount();
     Frames(10);
     EXPECT_EQ(engine::ui::LayoutRebuilder::passCount(), passes) << "frames in which nothing changed lay nothing out";
@@ -202,6 +205,36 @@ TEST_F(BoardTest, TheWheelAndADragScrollTheListAsFarAsItsRowsReach) {
     engine::Input::QueuePointer({from.x, from.y + 150.f}, false);
     Frames(1);
     EXPECT_FLOAT_EQ(content->localPosition().y, reach);
+}
+
+// A list longer than its page says so at the edge where more of it lies, and stops saying so
+// once that end is in view; a list that fits says nothing.
+TEST_F(BoardTest, AListThatScrollsShowsWhereMoreOfItLies) {
+    StartBattle();
+    const auto hintOf = [](const engine::Ref<engine::ui::RectTransform>& list) {
+        return list->transform()->parent()->gameObject()->GetComponent<widgets::ScrollHint>();
+    };
+    const auto edges = [](const widgets::ScrollHint* hint) {
+        return std::string(hint->topEdge->gameObject()->activeSelf() ? "above " : "") +
+               (hint->bottomEdge->gameObject()->activeSelf() ? "below" : "");
+    };
+    widgets::ScrollHint* attack = hintOf(Board().attackObjectRoot);
+    ASSERT_NE(attack, nullptr);
+    ASSERT_GE(Board().VisibleRows(Tab::ATK).size(), 3u) << "more rows than the page holds";
+    Frames(1);
+    EXPECT_EQ(edges(attack), "below") << "at the top of the list";
+    auto* scroll = attack->gameObject()->GetComponent<engine::ui::ScrollRect>();
+    scroll->SetVerticalNormalizedPosition(0.5f);
+    Frames(1);
+    EXPECT_EQ(edges(attack), "above below") << "in the middle";
+    scroll->SetVerticalNormalizedPosition(0.f);
+    Frames(1);
+    EXPECT_EQ(edges(attack), "above ") << "at its end";
+
+    Board().ClickAlliesTab();
+    Frames(1);
+    ASSERT_LE(Board().VisibleRows(Tab::SATELLITE).size(), 2u);
+    EXPECT_EQ(edges(hintOf(Board().allieseObjectRoot)), "") << "a list that fits its page";
 }
 
 }  // namespace

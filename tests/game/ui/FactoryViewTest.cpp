@@ -7,6 +7,8 @@
 #include "game/records/ConfigManager.h"
 #include "game/records/TurretLockConfig.h"
 #include "game/ui/FactoryView.h"
+#include "game/ui/GameView.h"
+#include "game/ui/MainBoard.h"
 #include "game/ui/BottomHomeTab.h"
 #include "game/ui/NotifyView.h"
 #include "game/ui/UpgradeItem.h"
@@ -43,7 +45,7 @@ TEST_F(FactoryViewTest, EachUnlockBuysTheNextSetUntilThePanelGoes) {
     EXPECT_EQ(Factory().unlockHpPrice->text, std::to_string(Price(UpgradeItemModel::TYPE::HP, 1)));
     int gold = gm->currentGold;
     for (int level = 1; level < sets; ++level) {
-        EXPECT_TRUE(PanelShown(Tab::DEFENSE)) << "set " << level << " is offered";
+        EXPECT_TRUE(PanelShown(Tab::HP)) << "set " << level << " is offered";
         Factory().UnlockHp();
         gold -= Price(UpgradeItemModel::TYPE::HP, level);
         EXPECT_EQ(gm->currentGold, gold);
@@ -53,7 +55,7 @@ TEST_F(FactoryViewTest, EachUnlockBuysTheNextSetUntilThePanelGoes) {
             EXPECT_EQ(Factory().unlockHpPrice->text, std::to_string(Price(UpgradeItemModel::TYPE::HP, level + 1)));
         }
     }
-    EXPECT_FALSE(PanelShown(Tab::DEFENSE)) << "every set unlocked";
+    EXPECT_FALSE(PanelShown(Tab::HP)) << "every set unlocked";
     Factory().UnlockHp();
     EXPECT_EQ(gm->currentGold, gold) << "nothing more to buy";
     EXPECT_EQ(store_->GetInt("TurretUnlockHpLevel"), sets - 1);
@@ -95,10 +97,10 @@ TEST_F(FactoryViewTest, ASavedUnlockLevelOutsideTheSetsIsTakenWithinThem) {
         });
         ASSERT_EQ(Sets(UpgradeItemModel::TYPE::SATELLITE), 2) << "the authored ally sets";
         Factory().ClickAlliesTab();
-        EXPECT_EQ(PanelShown(Tab::ALLIES), c.offered) << c.why;
+        EXPECT_EQ(PanelShown(Tab::SATELLITE), c.offered) << c.why;
         Factory().UnlockAllies();
-        EXPECT_EQ(Factory().UnlockLevel(Tab::ALLIES), c.afterUnlock) << c.why;
-        EXPECT_FALSE(PanelShown(Tab::ALLIES)) << c.why;
+        EXPECT_EQ(Factory().UnlockLevel(Tab::SATELLITE), c.afterUnlock) << c.why;
+        EXPECT_FALSE(PanelShown(Tab::SATELLITE)) << c.why;
         EXPECT_EQ(gm->currentGold, 1000000 - (c.offered ? Price(UpgradeItemModel::TYPE::SATELLITE, 1) : 0)) << c.why;
     }
 }
@@ -126,14 +128,14 @@ TEST_F(FactoryViewTest, ATabShowsTheRowsOfItsUnlockedSetsInSetOrderAndASetBought
     };
     const auto& sets = gm->configManager->turretLockConfig->ATK;
     Factory().ClickAtkTab();
-    EXPECT_EQ(names(Tab::ATTACK), sets[0].attSet) << "a fresh start: set 0 only";
-    for (const UpgradeItem* row : Factory().VisibleRows(Tab::ATTACK)) EXPECT_EQ(row->type, UpgradeItem::TYPE::FACTORY);
+    EXPECT_EQ(names(Tab::ATK), sets[0].attSet) << "a fresh start: set 0 only";
+    for (const UpgradeItem* row : Factory().VisibleRows(Tab::ATK)) EXPECT_EQ(row->type, UpgradeItem::TYPE::FACTORY);
 
     Factory().UnlockAtk();
     std::vector<std::string> expected = sets[0].attSet;
     expected.insert(expected.end(), sets[1].attSet.begin(), sets[1].attSet.end());
-    EXPECT_EQ(names(Tab::ATTACK), expected) << "the new set's rows follow at once";
-    EXPECT_EQ(Factory().Rows(Tab::ATTACK).size(), gm->configManager->turretConfig->ATK.size())
+    EXPECT_EQ(names(Tab::ATK), expected) << "the new set's rows follow at once";
+    EXPECT_EQ(Factory().Rows(Tab::ATK).size(), gm->configManager->turretConfig->ATK.size())
         << "one row per configured upgrade, built once";
 }
 
@@ -146,7 +148,7 @@ TEST_F(FactoryViewTest, ARowBoughtWithTheButtonRaisesAndSavesThePermanentLevel) 
     });
     Ui().homeTab->ChooseFactory();
     Seconds(0.5);
-    UpgradeItem* row = Factory().VisibleRows(Tab::ATTACK).front();
+    UpgradeItem* row = Factory().VisibleRows(Tab::ATK).front();
     const std::string name = row->gameObject()->name;
     const int price = row->currentData()->upgradeGold;
     Tap(row->upgradeBtn->gameObject());
@@ -155,10 +157,42 @@ TEST_F(FactoryViewTest, ARowBoughtWithTheButtonRaisesAndSavesThePermanentLevel) 
     EXPECT_EQ(store_->GetInt("Gold"), 10000 - price);
 }
 
+// The summary bar shows what the next battle starts with: neither the hit points the last battle
+// bought with coin nor the attack before a level bought here.
+TEST_F(FactoryViewTest, TheSummaryBarShowsTheNextBattlesValuesAfterABattleAndAfterAPurchase) {
+    LaunchWith([](engine::SettingsStore& s) {
+        for (const char* step : {"FirstData", "Tut1", "Tut2", "Tut3", "Tut4"}) s.SetInt(step, 1);
+        s.SetInt("Gold", 10000);
+    });
+    const std::string hpAtStart = Factory().hpValueTxt->text;
+    gm->InitGame();
+    gm->goldInGame = 100000;
+    Ui().gameView->mainBoard->ClickDefenseTab();
+    UpgradeItem* hpRow = Ui().gameView->mainBoard->VisibleRows(MainBoard::Tab::HP).front();
+    ASSERT_EQ(hpRow->gameObject()->name, "HP");
+    hpRow->ProcessUpgradeItem();
+    ASSERT_NE(Ui().gameView->mainBoard->hpValueTxt->text, hpAtStart) << "the battle's hit points rose";
+    gm->BackToHome();
+    Ui().homeTab->ChooseFactory();
+    Settle();
+
+    UpgradeItem* attackRow = Factory().VisibleRows(Tab::ATK).front();
+    const std::string nextAttack = attackRow->nextValueTxt->text;
+    Tap(attackRow->upgradeBtn->gameObject());
+    EXPECT_EQ(Factory().hpValueTxt->text, hpAtStart) << "the coin's hit points stayed in their battle";
+    EXPECT_EQ(Factory().attackValueTxt->text, nextAttack);
+
+    Factory().ClickDefenseTab();
+    UpgradeItem* factoryHp = Factory().VisibleRows(Tab::HP).front();
+    const std::string nextHp = factoryHp->nextValueTxt->text;
+    Tap(factoryHp->upgradeBtn->gameObject());
+    EXPECT_EQ(Factory().hpValueTxt->text, nextHp) << "a level of hit points bought with gold counts at once";
+}
+
 TEST_F(FactoryViewTest, ATabShowsItsPageAndHidesTheOthers) {
     Launch();
     Factory().ClickAlliesTab();
-    EXPECT_EQ(Factory().CurrentTab(), Tab::ALLIES);
+    EXPECT_EQ(Factory().CurrentTab(), Tab::SATELLITE);
     EXPECT_EQ(Factory().alliesView->alpha, 1.f);
     EXPECT_TRUE(Factory().alliesView->blocksRaycasts);
     for (auto* page : {Factory().attackView.get(), Factory().hpView.get(), Factory().resourceView.get()}) {

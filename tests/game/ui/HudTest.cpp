@@ -18,6 +18,10 @@
 #include "game/ui/GameView.h"
 #include "game/ui/HomeView.h"
 #include "game/ui/UiFixture.h"
+#include "game/ui/BottomHomeTab.h"
+#include "game/ui/MainBoard.h"
+#include "game/ui/widgets/CountUp.h"
+#include "game/ui/widgets/WalletBar.h"
 
 namespace game {
 namespace {
@@ -80,6 +84,7 @@ TEST_F(HudTest, CountersAddTheBattlesMoneyAndSaturate) {
     gm->gemsInGame = 4;
     gm->currentCrystal = 9;
     View().RefreshCurrencyText();
+    Seconds(widgets::CountUp::kCountSeconds);  // the counters count to their amounts
     EXPECT_EQ(View().goldBarTxt->text, "42");
     EXPECT_EQ(View().goldTxt->text, "200");
     EXPECT_EQ(View().gemTxt->text, "7");
@@ -88,12 +93,66 @@ TEST_F(HudTest, CountersAddTheBattlesMoneyAndSaturate) {
     gm->currentGoldBar = INT_MAX;
     gm->currentGem = INT_MAX - 1;
     View().RefreshCurrencyText();
+    Seconds(widgets::CountUp::kCountSeconds);
     EXPECT_EQ(View().goldBarTxt->text, std::to_string(INT_MAX));
     EXPECT_EQ(View().gemTxt->text, std::to_string(INT_MAX));
 
     View().goldBarTxt = nullptr;  // the coin counter may be absent
     View().RefreshCurrencyText();
     EXPECT_EQ(View().goldTxt->text, "200");
+}
+
+// A change of money answers on its counter: the figure counts to the new amount and the change
+// floats beside it, a spend in red; gold that lands a second later floats its "+N" at the tap and
+// counts when it lands, without floating it twice. The board shows the battle's own coin.
+TEST_F(HudTest, ACounterCountsToItsNewAmountWithTheChangeFloatingBesideIt) {
+    using widgets::CountUp;
+    const auto counterOf = [](const engine::Ref<engine::ui::Text>& figure) {
+        return figure->transform()->parent()->gameObject()->GetComponent<CountUp>();
+    };
+    StartBattle();
+    Seconds(1.0);
+    const int start = gm->goldInGame;
+    ASSERT_GT(start, 0) << "the world's start coin";
+    EXPECT_EQ(View().mainBoard->battleCoinTxt->text, std::to_string(start)) << "the board shows the battle's coin";
+    CountUp& coin = *counterOf(View().goldBarTxt);
+
+    gm->wallet.Change(Currency::BattleCoin, 100, CurrencySource::Kill);
+    Seconds(0.1);
+    const int midway = std::stoi(View().goldBarTxt->text);
+    EXPECT_GT(midway, start) << "counting";
+    EXPECT_LT(midway, start + 100);
+    EXPECT_EQ(coin.floating(), 100);
+    EXPECT_TRUE(coin.change->gameObject()->activeSelf());
+    EXPECT_EQ(coin.change->text, "+100");
+    Seconds(CountUp::kCountSeconds);
+    EXPECT_EQ(View().goldBarTxt->text, std::to_string(gm->currentGoldBar + start + 100));
+    EXPECT_EQ(View().mainBoard->battleCoinTxt->text, std::to_string(start + 100));
+    Seconds(CountUp::kFloatSeconds);
+    EXPECT_FALSE(coin.change->gameObject()->activeSelf()) << "the change floats for a moment";
+
+    gm->wallet.Change(Currency::BattleCoin, -20, CurrencySource::BoardPurchase);
+    Frames(1);
+    EXPECT_EQ(coin.change->text, "-20");
+    EXPECT_EQ(counterOf(View().mainBoard->battleCoinTxt)->change->text, "-20") << "beside the board too";
+    EXPECT_NE(coin.change->color, counterOf(View().goldTxt)->change->color) << "a spend is not a gain";
+
+    CountUp& gold = *counterOf(View().goldTxt);
+    CountUp& homeGold = *counterOf(Ui().homeTab->walletBar->goldTxt);
+    const int goldBefore = gm->currentGold;
+    gm->wallet.MoreGold(500, CurrencySource::IdleClaim);
+    Frames(1);
+    for (CountUp* counter : {&gold, &homeGold}) {
+        EXPECT_EQ(counter->floating(), 500) << "the +N at the tap";
+        EXPECT_EQ(counter->target(), goldBefore) << "the gold has not landed";
+    }
+    Seconds(1.1);
+    for (CountUp* counter : {&gold, &homeGold}) {
+        EXPECT_EQ(counter->target(), goldBefore + 500) << "it counts as the gold lands";
+        EXPECT_TRUE(counter->floating() == 0 || counter->floating() == 500) << "floated once";
+    }
+    Seconds(CountUp::kCountSeconds);
+    EXPECT_EQ(View().goldTxt->text, std::to_string(goldBefore + 500));
 }
 
 TEST_F(HudTest, TheSpeedButtonCyclesAndTheLabelComparesExactly) {
@@ -235,11 +294,11 @@ TEST_F(HudTest, TheOfferCountsTenRealSecondsAtAnySpeedAndThenGoes) {
     const int ticks = audio->PlayCount("tick");
     BringOffer();
     const float threshold = View().rwCoinTimerRandomValue();
-    EXPECT_EQ(View().rwCoinDisableTimerTxt->text, "10");
+    EXPECT_EQ(View().rwCoinDisableTimerTxt->text, "10秒");
     Seconds(1.0);
-    EXPECT_EQ(View().rwCoinDisableTimerTxt->text, "9");
+    EXPECT_EQ(View().rwCoinDisableTimerTxt->text, "9秒");
     Seconds(8.0);
-    EXPECT_EQ(View().rwCoinDisableTimerTxt->text, "1");
+    EXPECT_EQ(View().rwCoinDisableTimerTxt->text, "1秒");
     EXPECT_TRUE(OfferShown());
     Seconds(1.05);
     EXPECT_FALSE(OfferShown());

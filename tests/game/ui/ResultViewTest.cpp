@@ -17,6 +17,7 @@
 #include "game/ui/HomeView.h"
 #include "game/ui/ResultView.h"
 #include "game/ui/ViewsFixture.h"
+#include "game/ui/widgets/CountUp.h"
 #include "game/waves/EnemyGenerator.h"
 
 namespace game {
@@ -62,6 +63,34 @@ TEST_F(ResultViewTest, ALossShowsTheWavesSavesTheBestWaveAndAddsTheBonusOnceHowe
     EXPECT_EQ(gm->bestWave, 3);
     EXPECT_EQ(store_->GetInt("BestWave"), 3);
     EXPECT_EQ(gm->currentWorld, 0) << "a loss replays the world";
+}
+
+// A won world and a lost battle are told apart at a glance: title, ribbon and picture.
+TEST_F(ResultViewTest, AWinAndALossLookDifferent) {
+    Launch();
+    const struct {
+        GAME_STATE state;
+        const char* title;
+        const char* ribbon;
+        const char* picture;
+        bool rays;
+    } cases[] = {
+        {GAME_STATE::WIN, "RESULT_WIN", "ui_header", "trophy", true},
+        {GAME_STATE::GAME_OVER, "LAB_FINISH", "ui_header_gray", "result_defeat", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        EndBattle(c.state, 2);
+        Result().ShowView();
+        Settle();
+        EXPECT_EQ(Result().finishTxt->text, engine::LocalizationManager::GetText(c.title));
+        EXPECT_EQ(Result().ribbon->sprite, c.ribbon);
+        EXPECT_EQ(Result().picture->sprite, c.picture);
+        EXPECT_EQ(Result().rays->gameObject()->activeSelf(), c.rays);
+        Result().Claim();
+        Settle();
+    }
+    EXPECT_NE(engine::LocalizationManager::GetText("RESULT_WIN"), engine::LocalizationManager::GetText("LAB_FINISH"));
 }
 
 TEST_F(ResultViewTest, TheBestWaveIsTheSavedOneUnlessTheBattleReachedAtLeastAsFar) {
@@ -191,7 +220,8 @@ TEST_F(ResultViewTest, AnAllysKillAfterTheEndShowsOnTheResultAndTheClaimPaysWhat
     for (int frame = 0; frame < 120 && gm->goldInGame == atTheEnd; ++frame) Frames(1);
     ASSERT_GT(gm->goldInGame, atTheEnd) << "the ally's kill paid its coin";
     EXPECT_EQ(Figure(Result().goldValueTxt), gm->goldInGame) << "shown in the frame it is credited";
-    EXPECT_EQ(Figure(Ui().gameView->goldBarTxt), gm->currentGoldBar + gm->goldInGame);
+    Seconds(widgets::CountUp::kCountSeconds);
+    EXPECT_EQ(Figure(Ui().gameView->goldBarTxt), gm->currentGoldBar + gm->goldInGame) << "the battle screen counted to it";
 
     const int bank = gm->currentGoldBar;
     const int shown = Figure(Result().goldValueTxt);

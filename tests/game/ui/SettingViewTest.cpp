@@ -48,7 +48,7 @@ TEST_F(SettingViewTest, EverySoundHasItsSourceAndPlaysByIdentifier) {
                  {Audio::Tick, "tick"},         {Audio::PopupShow, "popup"},  {Audio::TowerShot, "shot"},
                  {Audio::EnemyDeath, "explosion"}, {Audio::EnemyAppear, "spawn"}, {Audio::Upgrade, "upgrade"},
                  {Audio::GameOver, "defeat"}};
-    ASSERT_EQ(AudioManager::audioMap.size(), std::size(cases));
+    ASSERT_EQ(AudioManager::audioMap().size(), std::size(cases));
     for (const auto& c : cases) {
         const int before = audio->PlayCount(c.clip);
         Audio().PlaySound(c.id);

@@ -4,10 +4,14 @@
 #include <limits>
 #include <string>
 
+#include "engine/input/Input.h"
+#include "engine/math/Rect.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIQuery.h"
 #include "game/combat/Fireball.h"
 #include "game/combat/FireballManager.h"
 #include "game/combat/TurretController.h"
@@ -39,8 +43,8 @@ TEST(UpgradeItemText, FractionsReadAsPercentagesAndNoBinaryTailsShow) {
         {"ATK", 0.1 + 0.2, "0.3"},  // 0.30000000000000004
         {"HP", 250.0, "250"},
         {"HP", -0.0, "0"},
-        {"ATK_SPEED", 123456789.25, "123456789.25"},
-        {"HP", 1e20, "1e+20"},
+        {"ATK", 123456789.25, "123456789.25"},
+        {"ATK", 1e20, "1e+20"},
     };
     for (const auto& c : cases) EXPECT_EQ(UpgradeItem::ValueText(c.nameID, c.value), c.shown) << c.nameID << " " << c.value;
 
@@ -74,6 +78,26 @@ protected:
         return on;
     }
 };
+
+// What a row's figure means to a player, in the current language (Chinese): whole counts as they
+// are used, the allies' damage in hit points a hit, times in seconds, rates a second.
+TEST_F(UpgradeItemTest, ValuesReadAsAPlayerMeetsThem) {
+    const struct {
+        const char* nameID;
+        double value;
+        const char* shown;
+    } cases[] = {
+        {"SATELLITE_DAMAGE", 500.0, "5"},         {"SATELLITE_DAMAGE", 250.0, "2.5"},
+        {"SATELLITE_STUN_TIME", 0.5, "2秒"},     {"SATELLITE_STUN_TIME", 0.55, "1.82秒"},
+        {"SATELLITE_STUN_TIME", 0.0, "0"},        {"STUN_TIME", 1.5, "1.5秒"},
+        {"COIN_PER_50_KILL", 2.2, "2"},           {"COIN_PER_WAVE", 2.5, "2"},
+        {"COIN_PER_WAVE", 3.5, "4"},              {"MULTI_SHOT_TARGET", 2.5, "2"},
+        {"SATELLITE_COUNT", 1.0, "1"},            {"HP", 120.4, "120"},
+        {"REGEN", 1.8, "1.8/秒"},                {"SHIELD_CD", 3.0, "0.3/秒"},
+        {"ATK_SPEED", 1.08, "1.08/秒"},          {"ATK_RANGE", 51.0, "51"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(UpgradeItem::ValueText(c.nameID, c.value), c.shown) << c.nameID << " " << c.value;
+}
 
 TEST_F(UpgradeItemTest, ARowShowsTheNameInTheCurrentLanguageTheValuesAndThePriceOfItsKind) {
     UpgradeItem* inBattle = Row(UpgradeItem::TYPE::IN_GAME, Kind::ATK, 7);  // CRIT_CHANCE
@@ -109,7 +133,7 @@ TEST_F(UpgradeItemTest, TheBuyButtonIsGreyInEveryStateWhileThePriceIsOutOfReachA
     Tap(row->upgradeBtn->gameObject());
     EXPECT_EQ(gm->goldInGame, price - 1) << "a shortage changes nothing";
     EXPECT_EQ(Model(Kind::ATK, 0).inGameLevel, 0);
-    EXPECT_EQ(Ui().notiView->contentTxt->text, "金币不足！");
+    EXPECT_EQ(Ui().notiView->contentTxt->text, "硬币不足！") << "the board is short of the battle's coin";
     Seconds(0.25);
     EXPECT_TRUE(Shown(Ui().notiView.get()));
 
@@ -192,6 +216,30 @@ TEST_F(UpgradeItemTest, AShortageWithoutANoticeViewIsLoggedAndNothingElseHappens
     row->ProcessUpgradeItem();
     EXPECT_TRUE(log.Contains("[UpgradeItem] notiView 未绑定，无法提示金币不足"));
     EXPECT_EQ(Model(Kind::ATK, 0).inGameLevel, 0);
+}
+
+// The buy button gives under the finger about its middle and springs back when let go.
+TEST_F(UpgradeItemTest, ABuyButtonShrinksUnderTheFingerAndSpringsBack) {
+    UpgradeItem* row = Row(UpgradeItem::TYPE::IN_GAME, Kind::ATK, 0);
+    Ui().homeView->HideView();
+    Ui().gameView->ShowView();
+    Seconds(0.25);
+    engine::GameObject* button = row->upgradeBtn->gameObject();
+    const engine::Rect before = engine::ui::RectTransform::Of(button)->drawRect();
+    const auto check = engine::ui::UIQuery::CheckTap(button);
+    ASSERT_TRUE(check.ok()) << check.error;
+    engine::Input::QueuePointer(check.pointerPoint, true);
+    Seconds(0.1);
+    const engine::Rect pressed = engine::ui::RectTransform::Of(button)->drawRect();
+    EXPECT_LT(pressed.width, before.width * 0.95f) << "pressed in";
+    EXPECT_NEAR(pressed.x + pressed.width / 2.f, before.x + before.width / 2.f, 0.5f) << "about its middle";
+    EXPECT_NEAR(pressed.y + pressed.height / 2.f, before.y + before.height / 2.f, 0.5f);
+    engine::Input::QueuePointer(check.pointerPoint, false);
+    Seconds(0.3);
+    const engine::Rect after = engine::ui::RectTransform::Of(button)->drawRect();
+    EXPECT_NEAR(after.width, before.width, 0.01f) << "back to its size";
+    EXPECT_NEAR(after.x, before.x, 0.01f);
+    EXPECT_NEAR(after.y, before.y, 0.01f);
 }
 
 }  // namespace

@@ -14,8 +14,12 @@
 #include "engine/settings/SettingsStore.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
+#include "game/combat/EnemyController.h"
+#include "game/combat/EnemyTemplates.h"
 #include "game/core/GameManager.h"
 #include "game/core/SaveKey.h"
+#include "game/records/ConfigManager.h"
+#include "game/records/EnemyCommonConfig.h"
 #include "game/scenes/GameScene.h"
 #include "game/ui/ResultView.h"
 #include "game/ui/UIManager.h"
@@ -64,6 +68,25 @@ TEST_F(EnemyGeneratorTest, TheBattleScreenFollowsTheWavesAlongTheirTurns) {
         if (f.wave == 1 && f.shownWave == 1) generatorAheadOfScreen = true;
     }
     EXPECT_TRUE(generatorAheadOfScreen) << "the screen changes with the first spawn, not with the spawner's count";
+}
+
+// Each enemy is told the wave it comes in before it takes its values, so it grows with that wave.
+TEST_F(EnemyGeneratorTest, AnEnemyTakesTheWaveItComesIn) {
+    Turn walker = MakeTurn("A", 0.1f, 0.1f, 0.5f);
+    walker.listUnit = {&EnemyTemplates().at(EnemyKind::Walker)};
+    Play(MakeWorld({{walker}, {walker}, {walker}}));
+    RunUntilSpawned(3);
+    const float growth = gm->configManager->enemyCommonConfig->waveUpHP;
+    ASSERT_GT(growth, 0.f) << "the shipped growth makes the waves tell apart";
+    std::vector<int> waves;
+    std::vector<float> hp;
+    for (const auto& go : gm->enemyList) {
+        const auto* enemy = go->GetComponent<EnemyController>();
+        waves.push_back(enemy->wave);
+        hp.push_back(enemy->HP);
+    }
+    EXPECT_EQ(waves, (std::vector<int>{0, 1, 2}));
+    EXPECT_FLOAT_EQ(hp[2] / hp[0], 2.f * growth + 1.f);
 }
 
 // With a world delay of 5 s and turn delays of 1 s, every turn of the first wave sounds its

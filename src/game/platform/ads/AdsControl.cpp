@@ -5,14 +5,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/settings/PlayerPrefs.h"
 #include "engine/time/Time.h"
-#include "game/core/GameManager.h"
+#include "game/core/SaveKey.h"
 #include "game/platform/ads/PeloraAds.h"
-#include "game/ui/GameView.h"
-#include "game/ui/ResultView.h"
-#include "game/ui/RetriveView.h"
-#include "game/ui/RewardView.h"
-#include "game/ui/StoreView.h"
-#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -21,7 +15,10 @@ AdsControl* AdsControl::CreateInstance() {
 }
 
 void AdsControl::Awake() {
-    if (engine::FindObjectsOfType<AdsControl>(true).size() > 1) {
+    for (AdsControl* kept : engine::FindObjectsOfType<AdsControl>(true)) {
+        if (kept == this) continue;
+        for (std::size_t i = 0; i < completions_.size(); ++i)
+            if (completions_[i]) kept->completions_[i] = std::move(completions_[i]);
         engine::Destroy(gameObject());
         return;
     }
@@ -44,11 +41,15 @@ const char* AdsControl::Name(REWARD_TYPE type) {
     return "?";
 }
 
-void AdsControl::ShowRewardedAd(REWARD_TYPE type) {
+void AdsControl::ShowRewardedAd(REWARD_TYPE type, NoReward noReward) {
     currentRWType = type;
     // The component may be gone by the time the video closes.
-    auto callback = [self = engine::Ref<AdsControl>(this), type](bool hasReward) {
-        if (!hasReward) return;
+    auto callback = [self = engine::Ref<AdsControl>(this), type, noReward,
+                     shownBefore = PeloraAds::RewardedShownCount()](bool hasReward) {
+        if (!hasReward) {
+            if (noReward) noReward(PeloraAds::RewardedShownCount() != shownBefore);
+            return;
+        }
         if (AdsControl* ads = self.get()) ads->HandleRewardedCallback(type);
     };
     if (PeloraAds::IsRewardedReady()) {
@@ -61,28 +62,17 @@ void AdsControl::ShowRewardedAd(REWARD_TYPE type) {
     }
     engine::Debug::LogWarning("[AdsControl] 隐私未同意或广告未配置，不发放激励奖励: {}", Name(type));
     PeloraAds::EnsureInitialized();
+    if (noReward) noReward(false);
+}
+
+void AdsControl::SetRewardCompletion(REWARD_TYPE type, RewardCompletion completion) {
+    if (const auto i = static_cast<std::size_t>(type); i < completions_.size()) completions_[i] = std::move(completion);
 }
 
 void AdsControl::HandleRewardedCallback(REWARD_TYPE type) {
-    GameManager* gm = GameManager::instance;
-    UIManager* ui = gm ? gm->uiManager.get() : nullptr;
-    // Calls the view's completion method when the view is there; says whether it was.
-    auto pay = [](auto* view, auto method) {
-        if (!view) return false;
-        (view->*method)();
-        return true;
-    };
-    bool paid = false;
-    if (ui) {
-        switch (type) {
-            case REWARD_TYPE::GEMS_REWARD: paid = pay(ui->storeView.get(), &StoreView::GetFreeGemsCB); break;
-            case REWARD_TYPE::X2GOLD_GAME_OVER: paid = pay(ui->resultView.get(), &ResultView::ClaimX2CB); break;
-            case REWARD_TYPE::X2GOLD_CHEST: paid = pay(ui->rewardView.get(), &RewardView::ClaimX2CB); break;
-            case REWARD_TYPE::X4_COIN: paid = pay(ui->gameView.get(), &GameView::GetX4GoldCB); break;
-            case REWARD_TYPE::RETRIVE: paid = pay(ui->retriveView.get(), &RetriveView::RetriveByRewardVideoCB); break;
-        }
-    }
-    if (paid) ++rewardsPaid[static_cast<size_t>(type)];
+    // A type the game does not know pays nothing.
+    const auto i = static_cast<std::size_t>(type);
+    if (i < completions_.size() && completions_[i] && completions_[i]()) ++rewardsPaid[i];
     OnUserEarnedRewardEvent.Invoke();
     OnAdClosedEvent.Invoke();
 }
@@ -123,8 +113,8 @@ void AdsControl::ShowInterstital() {
 void AdsControl::RequestAndLoadRewardedAd() { PeloraAds::EnsureInitialized(); }
 void AdsControl::RequestAndLoadInterstitialAd() { PeloraAds::EnsureInitialized(); }
 
-void AdsControl::RemoveAds(bool remove) { engine::PlayerPrefs::SetInt(kRemoveAdsKey, remove ? 1 : 0); }
+void AdsControl::RemoveAds(bool remove) { engine::PlayerPrefs::SetInt(SaveKey::RemoveAds, remove ? 1 : 0); }
 
-bool AdsControl::CanShowAds() const { return engine::PlayerPrefs::GetInt(kRemoveAdsKey, 0) == 0; }
+bool AdsControl::CanShowAds() const { return engine::PlayerPrefs::GetInt(SaveKey::RemoveAds, 0) == 0; }
 
 }  // namespace game

@@ -1,8 +1,10 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
+#include "engine/core/Context.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/UIEvent.h"
 
@@ -24,7 +26,7 @@ public:
     };
     static const char* Name(REWARD_TYPE type);
 
-    static inline AdsControl* instance = nullptr;
+    static constexpr engine::ContextPointer<AdsControl> instance{};
     static AdsControl* Instance() { return instance; }
 
     // Listener lists for the scene's wiring; only the two after a granted reward are raised.
@@ -42,21 +44,28 @@ public:
 
     static constexpr float INTERSTITIAL_COOLDOWN = 60.0f;
     // Real time at which the last interstitial attempt passed the cooldown.
-    static inline float lastInterstitialTime = -999.0f;
+    static constexpr engine::ContextValue<float, struct LastInterstitialTag> lastInterstitialTime{-999.0f};
     static constexpr float MIN_GAME_TIME_BEFORE_INTERSTITIAL = 60.0f;
     // Real time of the most recent battle start; negative while no battle has started.
-    static inline float gameStartTime = -999.0f;
+    static constexpr engine::ContextValue<float, struct GameStartTag> gameStartTime{-999.0f};
 
-    static constexpr const char* kRemoveAdsKey = "removeAds";
+    // What an earned reward of a type pays: the owning view's completion method, set by the scene
+    // that holds the view when it is built; it says whether it could pay (its view was there).
+    using RewardCompletion = std::function<bool()>;
+    void SetRewardCompletion(REWARD_TYPE type, RewardCompletion completion);
 
     // Makes the kept-across-loads "AdsControl" object (whichever scene the program starts in).
     static AdsControl* CreateInstance();
 
     ~AdsControl() override;
-    // The first one is kept across scene loads; a later copy removes itself.
+    // The first one is kept across scene loads; a later copy hands the completions its scene set
+    // to it and removes itself.
     void Awake() override;
 
-    void ShowRewardedAd(REWARD_TYPE type);
+    // What the asker hears when a video paid nothing: whether one was on screen (and closed
+    // before its end) or none could be shown.
+    using NoReward = std::function<void(bool videoShown)>;
+    void ShowRewardedAd(REWARD_TYPE type, NoReward noReward = nullptr);
     // Records a battle start, so no interstitial interrupts its first minute.
     static void MarkGameStart();
     void ShowInterstital();
@@ -75,6 +84,8 @@ public:
 
 private:
     void HandleRewardedCallback(REWARD_TYPE type);
+
+    std::array<RewardCompletion, 5> completions_;
     bool TryPassGameStartGuard();
     bool TryPassInterstitialCooldown();
 };

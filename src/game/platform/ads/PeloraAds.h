@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "engine/core/Context.h"
 #include "engine/java/JavaValue.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
@@ -18,8 +20,10 @@ namespace game {
 // pass every 30 s of real time).
 //
 // The SDK calls back on its own threads; its callbacks only hand actions to the game thread
-// (RunOnMainThread), where the driver runs them every frame. Every field below is read and
-// written on the game thread only. Every wait is in real time, whatever the game speed.
+// (through the queue of the engine that made them), where the driver runs them every frame. The
+// bridge's state is the running engine's (one `Bridge` in its context, so it starts afresh with
+// every engine) and is read and written on the game thread only. Every wait is in real time,
+// whatever the game speed.
 //
 // Besides the operations the game relies on, the bridge keeps one ad on screen at a time: a
 // rewarded request while an ad is showing answers false, an interstitial is skipped, each with a
@@ -54,22 +58,38 @@ public:
     // The keep-alive pass (the driver runs it every frame).
     static void Tick();
 
-    // Hands an action to the game thread: what every SDK callback does. Safe from any thread;
-    // actions from one thread run in the order they were handed over.
+    // The running engine's way to its game thread, for a thread of the SDK: `Run(action)` is safe
+    // from any thread, actions from one thread run in the order they were handed over, and the
+    // handle stays safe to use after its engine is gone (what it hands over then is dropped).
+    class MainThread {
+    public:
+        void Run(std::function<void()> action) const;
+
+    private:
+        friend class PeloraAds;
+        struct Queue;
+        explicit MainThread(std::shared_ptr<Queue> queue) : queue_(std::move(queue)) {}
+        std::shared_ptr<Queue> queue_;
+    };
+    // Game thread: the running engine's way in, to hand to another thread.
+    static MainThread MainThreadOfThisEngine();
+    // Hands an action to the game thread from the game thread (an SDK callback hands it through
+    // the MainThread its proxy was given).
     static void RunOnMainThread(std::function<void()> action);
     // Runs the actions waiting for the game thread, then the keep-alive pass (the driver's frame).
     static void DrainAndTick();
 
-    // Back to the state of a fresh launch, for a new engine (tests, a restart of the game loop):
-    // drops what is queued, the SDK objects held and the driver. Game thread, while no SDK thread
-    // calls back.
+    // Back to the state of a fresh launch (a new engine starts there anyway): drops what is
+    // queued, the SDK objects held and the driver, and ends the waits running. Game thread.
     static void Reset();
 
     // The driver: a component kept across scene loads on "[PeloraAdDriver]" that drains the
     // actions every frame and runs the bridge's routines.
     class PeloraAdDriver : public engine::Component {
     public:
-        static inline engine::Ref<PeloraAdDriver> instance;
+        // The running engine's driver (null once it is gone).
+        static constexpr engine::ContextPointer<PeloraAdDriver> instance{};
+        ~PeloraAdDriver() override;
         // The driver; made when none exists (or it was destroyed).
         static PeloraAdDriver* Instance();
         engine::Coroutine Run(engine::Routine routine) { return StartCoroutine(std::move(routine)); }
@@ -86,6 +106,9 @@ public:
         float lastKeepAlive;
     };
     static Flags State();
+    // How many rewarded videos have gone on screen in this run: a requester tells from it whether
+    // a video that paid nothing was shown (and closed early) or never came.
+    static std::uint32_t RewardedShownCount() { return S().rewardedShown; }
 
 private:
     class InitListener;
@@ -93,6 +116,11 @@ private:
     class RewardInteractionListener;
     class InterstitialLoadListener;
     class InterstitialInteractionListener;
+    // One kind of ad the bridge keeps loaded (the rewarded video, the interstitial): its state
+    // and the words of its log lines; both load, fail and retry the same way.
+    struct Slot;
+    static const Slot& Rewarded();
+    static const Slot& Interstitial();
 
     static void Initialize();
     static void OnInitSuccess();
@@ -105,6 +133,10 @@ private:
     static void OnInterstitialLoadError();
     static void ScheduleRewardedRetry();
     static void ScheduleInterstitialRetry();
+    static void RequestLoad(const Slot& slot);
+    static void OnLoaded(const Slot& slot, engine::java::JavaObject ad);
+    static void OnLoadFailed(const Slot& slot);
+    static void ScheduleRetry(const Slot& slot);
     static void ShowRewardedNow(std::function<void(bool)> callback);
     static void ShowInterstitialNow();
     static void OnRewardedClosed(RewardInteractionListener& listener);
@@ -116,35 +148,44 @@ private:
     static engine::Routine ConsentWait();
     static engine::Routine RewardedWait(uint32_t token);
     static engine::Routine InterstitialWait();
-    static engine::Routine RetryRewarded(float delay);
-    static engine::Routine RetryInterstitial(float delay);
+    static engine::Routine RetryLoad(const Slot* slot, float delay);
 
-    static inline AdConfig config = AdConfig::Publisher();
+    // Everything the bridge keeps, in the running engine's context.
+    struct Bridge {
+        AdConfig config = AdConfig::Publisher();
 
-    static inline engine::java::JavaObject context;
-    static inline engine::java::JavaObject activity;
-    static inline bool sdkReady = false;
-    static inline bool initStarted = false;
-    static inline bool waitingConsent = false;
-    static inline engine::java::JavaObject rewardedLoader;
-    static inline engine::java::JavaObject rewardedAd;
-    static inline bool rewardedLoaded = false;
-    static inline bool rewardedShowing = false;
-    static inline bool rewardedLoading = false;
-    static inline int32_t rewardedRetry = 0;
-    static inline std::function<void(bool)> rewardedCallback;
-    static inline bool rewardEarned = false;
-    static inline engine::java::JavaObject interstitialLoader;
-    static inline engine::java::JavaObject interstitialAd;
-    static inline bool interstitialLoaded = false;
-    static inline bool interstitialShowing = false;
-    static inline bool interstitialLoading = false;
-    static inline int32_t interstitialRetry = 0;
-    static inline float lastKeepAlive = 0.f;
-    static inline engine::Ref<PeloraAdDriver> driver;
-    // The one rewarded wait: running, and the token that ends it when it changes.
-    static inline bool rewardedWaiting = false;
-    static inline uint32_t rewardedWaitToken = 0;
+        engine::java::JavaObject context;
+        engine::java::JavaObject activity;
+        bool sdkReady = false;
+        bool initStarted = false;
+        bool waitingConsent = false;
+        engine::java::JavaObject rewardedLoader;
+        engine::java::JavaObject rewardedAd;
+        bool rewardedLoaded = false;
+        bool rewardedShowing = false;
+        std::uint32_t rewardedShown = 0;
+        bool rewardedLoading = false;
+        int32_t rewardedRetry = 0;
+        std::function<void(bool)> rewardedCallback;
+        bool rewardEarned = false;
+        engine::java::JavaObject interstitialLoader;
+        engine::java::JavaObject interstitialAd;
+        bool interstitialLoaded = false;
+        bool interstitialShowing = false;
+        bool interstitialLoading = false;
+        int32_t interstitialRetry = 0;
+        float lastKeepAlive = 0.f;
+        engine::Ref<PeloraAdDriver> driver;
+        // The one rewarded wait: running, and the token that ends it when it changes.
+        bool rewardedWaiting = false;
+        uint32_t rewardedWaitToken = 0;
+        // The SDK's callbacks waiting for the game thread: the one structure shared between
+        // threads (its proxies hold a share of it).
+        std::shared_ptr<MainThread::Queue> actions;
+
+        Bridge();
+    };
+    static Bridge& S();
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/app/Application.h"
+#include "engine/core/Context.h"
 #include "engine/java/JavaBridge.h"
 #include "engine/java/JavaProxy.h"
 #include "engine/log/Debug.h"
@@ -27,15 +28,22 @@ struct Sdk {
 
 }  // namespace
 
+const std::shared_ptr<PeloraJointSdk::Bridge>& PeloraJointSdk::Shared() {
+    struct Holder {
+        std::shared_ptr<Bridge> bridge = std::make_shared<Bridge>();
+    };
+    return engine::Context::Current().Get<Holder>().bridge;
+}
+
 // Called by the SDK on its thread: touches only the atomics, one log line and `finished`.
 class PeloraJointSdk::LoginCallback final : public engine::java::JavaProxy {
 public:
     explicit LoginCallback(std::function<void(bool)> finished)
         : JavaProxy(kLoginListenerInterface), finished_(std::move(finished)) {
-        On("finishLoginProcess", [this](int32_t code, JavaObject account) {
-            loggingIn.store(false, std::memory_order_release);
+        On("finishLoginProcess", [this, bridge = Shared()](int32_t code, JavaObject account) {
+            bridge->loggingIn.store(false, std::memory_order_release);
             const bool signedIn = code == 0 && !account.IsNull();
-            isLoggedIn.store(signedIn, std::memory_order_release);
+            bridge->isLoggedIn.store(signedIn, std::memory_order_release);
             engine::Debug::Log("[PelJoint] 登录结果: {}", code);
             if (finished_) finished_(signedIn);
         });
@@ -48,19 +56,19 @@ private:
 class PeloraJointSdk::ExitCallback final : public engine::java::JavaProxy {
 public:
     ExitCallback() : JavaProxy(kExitListenerInterface) {
-        On("onExit", [](int32_t code) {
-            exitShowing.store(false, std::memory_order_release);
-            if (code == EXIT_CONFIRMED) exitRequested.store(true, std::memory_order_release);
+        On("onExit", [bridge = Shared()](int32_t code) {
+            bridge->exitShowing.store(false, std::memory_order_release);
+            if (code == EXIT_CONFIRMED) bridge->exitRequested.store(true, std::memory_order_release);
         });
     }
 };
 
 void PeloraJointSdk::AfterConsent() {
-    if (consentReported || !PeloraAds::PrivacyAccepted()) return;
+    if (S().consentReported || !PeloraAds::PrivacyAccepted()) return;
     try {
         Sdk sdk;
         sdk.platform.Call("onUserAgreed", sdk.activity);
-        consentReported = true;
+        S().consentReported = true;
     } catch (const std::exception& e) {
         engine::Debug::LogError(std::string("[PelJoint] 上报隐私同意失败: ") + e.what());
     }
@@ -76,42 +84,42 @@ void PeloraJointSdk::Login(std::function<void(bool)> finished) {
         finished(true);
         return;
     }
-    if (loggingIn.load(std::memory_order_acquire)) return;
+    if (S().loggingIn.load(std::memory_order_acquire)) return;
     AfterConsent();
-    if (!consentReported) {
+    if (!S().consentReported) {
         finished(false);
         return;
     }
     try {
         Sdk sdk;
-        loggingIn.store(true, std::memory_order_release);
+        S().loggingIn.store(true, std::memory_order_release);
         sdk.platform.Call("pelLogin", sdk.activity, std::make_shared<LoginCallback>(finished));
     } catch (const std::exception& e) {
-        loggingIn.store(false, std::memory_order_release);
+        S().loggingIn.store(false, std::memory_order_release);
         engine::Debug::LogError(std::string("[PelJoint] 登录调用失败: ") + e.what());
         finished(false);
     }
 }
 
 void PeloraJointSdk::Exit() {
-    if (!consentReported) {
+    if (!S().consentReported) {
         engine::Application::Quit();
         return;
     }
-    if (exitShowing.load(std::memory_order_acquire)) return;
+    if (S().exitShowing.load(std::memory_order_acquire)) return;
     try {
         Sdk sdk;
-        exitShowing.store(true, std::memory_order_release);
+        S().exitShowing.store(true, std::memory_order_release);
         sdk.platform.Call("pelAppExit", sdk.activity, std::make_shared<ExitCallback>());
     } catch (const std::exception& e) {
-        exitShowing.store(false, std::memory_order_release);
+        S().exitShowing.store(false, std::memory_order_release);
         engine::Debug::LogError(std::string("[PelJoint] 退出弹窗失败: ") + e.what());
         engine::Application::Quit();
     }
 }
 
 void PeloraJointSdk::ProcessExitResult() {
-    if (exitRequested.exchange(false, std::memory_order_acq_rel)) engine::Application::Quit();
+    if (S().exitRequested.exchange(false, std::memory_order_acq_rel)) engine::Application::Quit();
 }
 
 std::function<void(bool)> PeloraJointSdk::ReportTo(std::shared_ptr<LoginReport> report) {
@@ -122,15 +130,17 @@ std::function<void(bool)> PeloraJointSdk::ReportTo(std::shared_ptr<LoginReport> 
 }
 
 PeloraJointSdk::Flags PeloraJointSdk::State() {
-    return {consentReported, loggingIn.load(), exitShowing.load(), exitRequested.load(), isLoggedIn.load()};
+    const Bridge& b = S();
+    return {b.consentReported, b.loggingIn.load(), b.exitShowing.load(), b.exitRequested.load(), b.isLoggedIn.load()};
 }
 
 void PeloraJointSdk::Reset() {
-    consentReported = false;
-    loggingIn.store(false);
-    exitShowing.store(false);
-    exitRequested.store(false);
-    isLoggedIn.store(false);
+    Bridge& b = S();
+    b.consentReported = false;
+    b.loggingIn.store(false);
+    b.exitShowing.store(false);
+    b.exitRequested.store(false);
+    b.isLoggedIn.store(false);
 }
 
 }  // namespace game

@@ -5,9 +5,10 @@
 
 namespace game {
 
-// The bridge to the game-center SDK: the privacy-consent report (once per process), the sign-in
-// and the exit dialog. Process-wide. The SDK reports sign-ins and the exit dialog's answer on its
-// own thread; every flag that thread writes is an atomic.
+// The bridge to the game-center SDK: the privacy-consent report (once per launch), the sign-in
+// and the exit dialog. Its flags are the running engine's (a new engine starts afresh). The SDK
+// reports sign-ins and the exit dialog's answer on its own thread; every flag that thread writes
+// is an atomic, which the callback reaches through the share of the flags it was given.
 //
 // Nothing reaches the SDK before the player has accepted the privacy policy
 // (PeloraAds::PrivacyAccepted) and the consent has been reported.
@@ -20,9 +21,9 @@ public:
     // The game-center switch the start screen consults; always on.
     static bool Enabled() { return true; }
     // The last sign-in succeeded.
-    static bool IsLoggedIn() { return isLoggedIn.load(std::memory_order_acquire); }
+    static bool IsLoggedIn() { return S().isLoggedIn.load(std::memory_order_acquire); }
 
-    // Reports the stored consent to the SDK, once per process (again after a failed report).
+    // Reports the stored consent to the SDK, once per launch (again after a failed report).
     static void AfterConsent();
     // Signs the player in; `finished(success)` is called exactly once, maybe at once, maybe later on
     // the SDK's thread (it must be safe there: ReportTo gives such a callback) - except while a
@@ -46,19 +47,24 @@ public:
     };
     static Flags State();
 
-    // Back to a fresh launch (a new engine in tests); the game never calls it.
+    // Back to a fresh launch (a new engine starts there anyway); the game never calls it.
     static void Reset();
 
 private:
     class LoginCallback;
     class ExitCallback;
 
-    static inline bool consentReported = false;  // game thread only
-    // Written on the SDK's thread, read on the game's.
-    static inline std::atomic<bool> loggingIn{false};
-    static inline std::atomic<bool> exitShowing{false};
-    static inline std::atomic<bool> exitRequested{false};
-    static inline std::atomic<bool> isLoggedIn{false};
+    struct Bridge {
+        bool consentReported = false;  // game thread only
+        // Written on the SDK's thread, read on the game's.
+        std::atomic<bool> loggingIn{false};
+        std::atomic<bool> exitShowing{false};
+        std::atomic<bool> exitRequested{false};
+        std::atomic<bool> isLoggedIn{false};
+    };
+    // The running engine's flags, which the SDK's callbacks hold a share of.
+    static const std::shared_ptr<Bridge>& Shared();
+    static Bridge& S() { return *Shared(); }
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "engine/core/Context.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/log/Debug.h"
@@ -13,7 +14,7 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
 #include "game/settings/AudioManager.h"
-#include "game/ui/widgets/LangLabel.h"
+#include "game/text/LangLabel.h"
 
 namespace game {
 
@@ -22,7 +23,10 @@ namespace {
 using engine::Debug;
 using engine::ui::Canvas;
 
-int g_sceneScanToken = 0;
+// The running engine's scan after every scene load.
+struct SceneScan {
+    int token = 0;
+};
 
 // The nearest UI layer above `go`, inactive ones included; the object's own layer is not looked at.
 Canvas* ParentLayer(engine::GameObject* go) {
@@ -39,8 +43,14 @@ T* GetOrAdd(engine::GameObject* go) {
 }  // namespace
 
 void AddSidebarPanel::Awake() { EnsureInitialized(false, "Awake"); }
-void AddSidebarPanel::OnEnable() { EnsureInitialized(false, "OnEnable"); }
+void AddSidebarPanel::OnEnable() {
+    EnsureInitialized(false, "OnEnable");
+    if (isPanelOpen) engine::Input::HoldKey(engine::KeyCode::Escape, this);
+}
 void AddSidebarPanel::Start() { EnsureInitialized(true, "Start"); }
+// A panel switched off or gone leaves the back key to the game.
+void AddSidebarPanel::OnDisable() { engine::Input::ReleaseKey(engine::KeyCode::Escape, this); }
+void AddSidebarPanel::OnDestroy() { engine::Input::ReleaseKey(engine::KeyCode::Escape, this); }
 
 void AddSidebarPanel::EnsureInitialized(bool applyInitialHide, std::string_view caller) {
     if (initializing) return;
@@ -139,9 +149,20 @@ void AddSidebarPanel::ApplyInitialHide() {
     initialHideApplied = true;
     if (!panelRoot) return;
     panelRoot->SetActive(false);
-    isPanelOpen = false;
+    SetOpen(false);
     ShowGroup(false);
     Debug::Log("[AddSidebarPanel] 初始隐藏完成");
+}
+
+// While open the panel holds the back key: whatever else reads it (the exit dialog of the start
+// screen and of home) reads no press, and the press that closes the panel stays the panel's to
+// the end of its frame.
+void AddSidebarPanel::SetOpen(bool open) {
+    isPanelOpen = open;
+    if (open)
+        engine::Input::HoldKey(engine::KeyCode::Escape, this);
+    else
+        engine::Input::ReleaseKey(engine::KeyCode::Escape, this);
 }
 
 void AddSidebarPanel::ShowGroup(bool visible) {
@@ -163,8 +184,8 @@ void AddSidebarPanel::OpenPanel() {
     }
     root->transform()->SetAsLastSibling();
     // Its labels show the current language, whatever it was when the scene was built.
-    widgets::RefreshLangLabels(root->transform());
-    isPanelOpen = true;
+    RefreshLangLabels(root->transform());
+    SetOpen(true);
     ShowGroup(true);
 }
 
@@ -176,7 +197,7 @@ void AddSidebarPanel::ClosePanel() {
     }
     if (!isPanelOpen) return;
     panelRoot->SetActive(false);
-    isPanelOpen = false;
+    SetOpen(false);
     ShowGroup(false);
     Debug::Log("[AddSidebarPanel] AddSidebarPanel面板已关闭");
 }
@@ -188,7 +209,7 @@ void AddSidebarPanel::SetSortingOrder(int order) {
 
 void AddSidebarPanel::Update() {
     if (!isPanelOpen) return;
-    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) ClosePanel();
+    if (engine::Input::HeldKeyDown(engine::KeyCode::Escape, this)) ClosePanel();
     if (isPanelOpen && closeOnOutsideClick && engine::Input::GetMouseButtonDown(0) && PointerOutside()) ClosePanel();
 }
 
@@ -220,6 +241,7 @@ void AddSidebarPanel::OnAddSidebarButtonClick() {
 void AddSidebarPanel::OnAddToSidebarButtonClick() {
     PlayClickSound("[AddSidebarPanel]");
     Debug::Log("[AddSidebarPanel] SDK 已移除，侧边栏功能暂不可用");
+    if (onActionUnavailable) onActionUnavailable();
 }
 
 void AddSidebarPanel::OnCloseSidebarButtonClick() {
@@ -235,8 +257,9 @@ int AddSidebarPanel::PreInitializeAll() {
 }
 
 void AddSidebarPanel::InstallSceneScan() {
-    if (g_sceneScanToken) engine::SceneManager::RemoveSceneLoaded(g_sceneScanToken);
-    g_sceneScanToken = engine::SceneManager::AddSceneLoaded([](engine::Scene&) { PreInitializeAll(); });
+    int& token = engine::Context::Current().Get<SceneScan>().token;
+    if (token) engine::SceneManager::RemoveSceneLoaded(token);
+    token = engine::SceneManager::AddSceneLoaded([](engine::Scene&) { PreInitializeAll(); });
 }
 
 }  // namespace game

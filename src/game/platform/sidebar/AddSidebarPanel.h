@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -24,7 +25,7 @@ namespace game {
 // siblings when opened) or as a top-level layer of its own (standalone: an overlay layer with its
 // own sort order and hit tester). It is set up and hidden even while inactive: every scene load
 // scans for panels, inactive ones included (see InstallSceneScan). While open, the back key
-// closes it, and with closeOnOutsideClick a tap outside it does too.
+// closes it and does nothing else, and with closeOnOutsideClick a tap outside it closes it too.
 class AddSidebarPanel : public engine::Component {
 public:
     engine::Ref<engine::GameObject> panelRoot;  // the own scene object when empty
@@ -33,9 +34,12 @@ public:
     engine::Ref<engine::ui::Button> addSidebarButton;
     engine::Ref<engine::ui::Button> addToSidebarButton;
     engine::Ref<engine::ui::Button> closeSidebarButton;
-    std::int32_t panelSortingOrder = 300;
+    static constexpr std::int32_t kDefaultSortingOrder = 300;
+    std::int32_t panelSortingOrder = kDefaultSortingOrder;
     std::string panelSortingLayerName;  // empty: the layer's sorting layer is left as it is
     bool closeOnOutsideClick = false;
+    // The sidebar action cannot be run here: the scene's notice says so, so the button answers.
+    std::function<void()> onActionUnavailable;
 
     static constexpr std::int32_t kTopmostSortingOrder = 9000;
 
@@ -54,6 +58,8 @@ public:
     void OnEnable() override;
     void Start() override;
     void Update() override;
+    void OnDisable() override;
+    void OnDestroy() override;
 
     // Subscribes the scan that sets up and hides every panel of a freshly loaded scene, inactive
     // ones included; subscribing again replaces the earlier subscription.
@@ -70,6 +76,7 @@ private:
     void SetUpOwnLayer(engine::ui::Canvas* layer);
     void BindButtons();
     void ApplyInitialHide();
+    void SetOpen(bool open);
     void ShowGroup(bool visible);
     bool PointerOutside() const;
 

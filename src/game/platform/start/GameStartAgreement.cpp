@@ -22,7 +22,7 @@ void SetActive(engine::GameObject* go, bool active) {
 }
 
 // Consent and sign-in keys are saved to disk at once: a crash must not forget them.
-void StoreAndSave(const char* key) {
+void StoreAndSave(std::string_view key) {
     engine::PlayerPrefs::SetInt(key, 1);
     engine::PlayerPrefs::Save();
 }
@@ -80,8 +80,12 @@ void GameStartAgreement::Update() {
         const bool success = login_->result.load(std::memory_order_acquire);
         login_->pending.store(false, std::memory_order_relaxed);
         loggingIn = false;
-        if (success) EnterGame();
-        else Debug::LogWarning("[PelJoint] 登录失败或取消，请主动点击开始游戏重试");
+        if (success) {
+            EnterGame();
+        } else {
+            Debug::LogWarning("[PelJoint] 登录失败或取消，请主动点击开始游戏重试");
+            if (onSignInFailed) onSignInFailed();
+        }
     }
 }
 

@@ -1,8 +1,10 @@
 #pragma once
+#include <functional>
 #include <memory>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "game/core/SaveKey.h"
 #include "game/platform/gamecenter/PeloraJointSdk.h"
 
 namespace engine {
@@ -21,8 +23,8 @@ namespace game {
 // and enters the game. Nothing reaches either SDK before consent.
 class GameStartAgreement : public engine::Component {
 public:
-    static constexpr const char* ConsentKey = "PrivacyPolicyAccepted";
-    static constexpr const char* FIRST_LOGIN_SUCCEEDED_KEY = "PeloraFirstRealLoginSucceeded_v2";
+    static constexpr std::string_view ConsentKey = SaveKey::PrivacyPolicyAccepted;
+    static constexpr std::string_view FIRST_LOGIN_SUCCEEDED_KEY = SaveKey::PeloraFirstRealLoginSucceeded;
     static constexpr const char* kGameScene = "Game";
 
     // Set when the scene is built.
@@ -40,6 +42,8 @@ public:
     // Found by name under the privacy panel when not set ("ContentPanel/TYButton", else any
     // "TYButton" below it).
     engine::Ref<engine::ui::Button> PrivacyAgreeButton;
+    // A sign-in that failed or was cancelled: the screen's notice says so (set by the scene).
+    std::function<void()> onSignInFailed;
 
     GameStartAgreement();
     void Start() override;

@@ -1,8 +1,10 @@
 #pragma once
 #include <string>
 
+#include "engine/core/Context.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "game/core/SaveKey.h"
 
 namespace engine {
 class GameObject;
@@ -47,7 +49,7 @@ public:
     std::string privacyPolicyContent;
     std::string termsOfServiceContent;
 
-    static constexpr const char* PRIVACY_ACCEPTED_KEY = "PrivacyPolicyAccepted";
+    static constexpr std::string_view PRIVACY_ACCEPTED_KEY = SaveKey::PrivacyPolicyAccepted;
     static constexpr const char* kPrivacyContentKey = "PRIVACY_POLICY_CONTENT";
     static constexpr const char* kTermsContentKey = "TERMS_OF_SERVICE_CONTENT";
 
@@ -69,7 +71,7 @@ private:
     void ShowPanel(engine::GameObject* shown, engine::GameObject* other);
     void ClosePanel(engine::GameObject* panel);
 
-    static inline PrivacyPolicyManager* instance_ = nullptr;
+    static constexpr engine::ContextPointer<PrivacyPolicyManager> instance_{};
     bool isPrivacyAccepted = false;
 };
 

@@ -3,6 +3,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "game/core/SaveKey.h"
 
 namespace engine {
 class GameObject;
@@ -20,7 +21,7 @@ namespace game::Kestrel::UI {
 // belong to GameStartAgreement then, and its own key "PrivacyPolicy_Agreed_v1" is not consulted.
 class PrivacyPolicyManager : public engine::Component {
 public:
-    static constexpr const char* AGREED_PREF_KEY = "PrivacyPolicy_Agreed_v1";
+    static constexpr std::string_view AGREED_PREF_KEY = SaveKey::PrivacyPolicyAgreed;
 
     void Start() override;
 

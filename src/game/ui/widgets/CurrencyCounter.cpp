@@ -3,6 +3,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ui/widgets/CountUp.h"
 #include "game/ui/widgets/Style.h"
 #include "game/ui/widgets/Widgets.h"
 
@@ -19,6 +20,7 @@ CurrencyCounter BuildCurrencyCounter(const std::string& name, engine::Transform*
     out.value = Label("Value", out.root->transform(), style::kNumber, style::kTextLight);
     PlaceIn(out.value->gameObject(), iconSize - 8.f, 0.f, width - iconSize, height);
     out.value->text = "0";
+    out.count = AddCountUp(*out.value);
     return out;
 }
 

@@ -22,7 +22,8 @@ DialogFrame BuildDialogFrame(engine::Transform* parent, float top, float width, 
     constexpr float kRibbonHeight = 84.f;
     engine::ui::Image* ribbon = Panel("Ribbon", out.panel->transform(), "ui_header");
     PlaceIn(ribbon->gameObject(), 60.f, -kRibbonHeight / 2.f, width - 120.f, kRibbonHeight);
-    out.title = FillLabel("Title", ribbon->transform(), style::kHeading, style::kTextLight);
+    out.ribbon = ribbon;
+    out.title = Outlined(FillLabel("Title", ribbon->transform(), style::kHeading, style::kTextLight));
 
     out.close = IconOnlyButton("CloseButton", out.panel->transform(), "icon_close", style::kMinTouch, 76.f);
     PlaceIn(out.close->gameObject(), width - style::kMinTouch + 16.f, -28.f, style::kMinTouch, style::kMinTouch);

@@ -6,6 +6,7 @@ class GameObject;
 class Transform;
 namespace ui {
 class Button;
+class Image;
 class Text;
 }
 }  // namespace engine
@@ -18,6 +19,7 @@ namespace game::widgets {
 struct DialogFrame {
     engine::GameObject* panel = nullptr;
     engine::GameObject* body = nullptr;
+    engine::ui::Image* ribbon = nullptr;
     engine::ui::Text* title = nullptr;
     engine::ui::Button* close = nullptr;
 };

@@ -22,7 +22,7 @@ engine::ui::Text* BuildTitleRibbon(engine::Transform* panel, float top) {
     constexpr float kWidth = 520.f, kHeight = 120.f;
     engine::ui::Image* ribbon = Panel("TitleRibbon", panel, "ui_ribbon");
     PlaceIn(ribbon->gameObject(), (engine::ui::kReferenceWidth - kWidth) / 2.f, top, kWidth, kHeight);
-    engine::ui::Text* title = Label("Title", ribbon->transform(), style::kTitle, style::kTextLight);
+    engine::ui::Text* title = Outlined(Label("Title", ribbon->transform(), style::kTitle, style::kTextLight));
     PlaceIn(title->gameObject(), 100.f, 14.f, kWidth - 200.f, 72.f);
     return title;
 }

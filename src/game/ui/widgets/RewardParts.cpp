@@ -11,10 +11,15 @@ namespace game::widgets {
 
 using engine::ui::TextAnchor;
 
-void BuildRewardPicture(engine::Transform* parent, const std::string& sprite, float width, float top, float size) {
+RewardPicture BuildRewardPicture(engine::Transform* parent, const std::string& sprite, float width, float top,
+                                 float size) {
+    RewardPicture out;
     const float glow = size * 1.35f;
-    PlaceIn(Picture("Rays", parent, "ui_burst")->gameObject(), (width - glow) / 2.f, top - (glow - size) / 2.f, glow, glow);
-    PlaceIn(Picture("Picture", parent, sprite)->gameObject(), (width - size) / 2.f, top, size, size);
+    out.rays = Picture("Rays", parent, "ui_burst");
+    PlaceIn(out.rays->gameObject(), (width - glow) / 2.f, top - (glow - size) / 2.f, glow, glow);
+    out.picture = Picture("Picture", parent, sprite);
+    PlaceIn(out.picture->gameObject(), (width - size) / 2.f, top, size, size);
+    return out;
 }
 
 Amount BuildAmount(const std::string& name, engine::Transform* parent, const std::string& icon, float left, float top,

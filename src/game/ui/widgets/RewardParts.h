@@ -8,7 +8,12 @@
 namespace game::widgets {
 
 // A picture centred at `top` of a parent `width` wide, over the golden rays.
-void BuildRewardPicture(engine::Transform* parent, const std::string& sprite, float width, float top, float size);
+struct RewardPicture {
+    engine::ui::Image* rays = nullptr;
+    engine::ui::Image* picture = nullptr;
+};
+RewardPicture BuildRewardPicture(engine::Transform* parent, const std::string& sprite, float width, float top,
+                                 float size);
 
 // An amount on a pill: its icon, the value in large figures and a caption under it (both
 // written by the caller).

@@ -32,8 +32,13 @@ inline constexpr engine::Color kTextSoft = engine::Color::FromHexRGB(0xc8cbd6);
 inline constexpr engine::Color kTextDark = engine::Color::FromHexRGB(0x1d1a2b);
 inline constexpr engine::Color kTextMuted = engine::Color::FromHexRGB(0x5d6577);
 inline constexpr engine::Color kTextGold = engine::Color::FromHexRGB(0xffc93c);
-inline constexpr engine::Color kTextGreen = engine::Color::FromHexRGB(0x2f9443);  // on cream
+inline constexpr engine::Color kTextGreen = engine::Color::FromHexRGB(0x1f6e2f);  // on cream
 inline constexpr engine::Color kTextRed = engine::Color::FromHexRGB(0xff5a5f);
+// The outline of a light text on a bright face (a button, a ribbon, a tab, a bar).
+inline constexpr engine::Color kOutline = engine::Color(0.09f, 0.07f, 0.15f, 0.9f);
+inline constexpr float kOutlineWidth = 2.f;
+// The edges of a list that scrolls fade into it.
+inline constexpr engine::Color kListShade = engine::Color(0.11f, 0.12f, 0.2f, 0.92f);
 // The screen behind a dialog.
 inline constexpr engine::Color kDim = engine::Color(0.03f, 0.02f, 0.08f, 0.62f);
 

@@ -8,7 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
-#include "game/ui/widgets/LangLabel.h"
+#include "game/text/LangLabel.h"
 #include "game/ui/widgets/Style.h"
 #include "game/ui/widgets/Widgets.h"
 
@@ -45,7 +45,7 @@ std::vector<Tab> BuildTabBar(engine::Transform* parent, const std::vector<TabSpe
         RectTransform::Of(tab.off)->SetOffsetMax({0.f, -8.f});
         engine::ui::Image* icon = Picture("Icon", t, look.icon);
         PlaceIn(icon->gameObject(), tabWidth / 2.f - 22.f, 10.f, 44.f, 44.f);
-        tab.label = Label("Label", t, style::kSmall, style::kTextLight);
+        tab.label = Outlined(Label("Label", t, style::kSmall, style::kTextLight));
         PlaceIn(tab.label->gameObject(), 4.f, height - 40.f, tabWidth - 8.f, 32.f);
         SetLangLabel(tab.label, look.labelKey);
         tabs.push_back(tab);

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
 #include "game/ui/widgets/RowStack.h"
+#include "game/ui/widgets/ScrollHint.h"
 #include "game/ui/widgets/Style.h"
 #include "game/ui/widgets/UpgradeRow.h"
 #include "game/ui/widgets/Widgets.h"
@@ -43,6 +44,7 @@ void BuildUpgradePage(const std::string& name, engine::Transform* parent, Upgrad
     scroll->viewport = viewport;
     scroll->horizontal = false;
     root = contentRect;
+    AddScrollHint(*scroll, style::kListShade);
 
     templateRow = BuildUpgradeRow("Row", content->transform(), type, icon, width);
     copy = engine::Template(name + "Row", [type, icon, width] {
@@ -51,12 +53,12 @@ void BuildUpgradePage(const std::string& name, engine::Transform* parent, Upgrad
 }
 
 engine::ui::Text* BuildStatChip(const std::string& name, engine::Transform* parent, const std::string& icon, float left,
-                                float top) {
-    engine::GameObject* chip = Node(name, parent, left, top, 212.f, 50.f);
+                                float top, float width) {
+    engine::GameObject* chip = Node(name, parent, left, top, width, 50.f);
     Fill(Panel("Pill", chip->transform(), "ui_pill")->gameObject());
     PlaceIn(Picture("Icon", chip->transform(), icon)->gameObject(), 6.f, 3.f, 44.f, 44.f);
     engine::ui::Text* value = Label("Value", chip->transform(), style::kBody, style::kTextLight);
-    PlaceIn(value->gameObject(), 52.f, 0.f, 152.f, 50.f);
+    PlaceIn(value->gameObject(), 52.f, 0.f, width - 60.f, 50.f);
     return value;
 }
 

@@ -29,8 +29,9 @@ void BuildUpgradePage(const std::string& name, engine::Transform* parent, Upgrad
                       engine::Ref<engine::ui::RectTransform>& root, engine::Ref<UpgradeItem>& templateRow,
                       engine::Template& copy);
 
-// One figure of a summary bar: an icon and the value on a pill, 212 x 50.
+// One figure of a summary bar: an icon and the value on a pill, `width` x 50 (212: three to a
+// bar, 166: four).
 engine::ui::Text* BuildStatChip(const std::string& name, engine::Transform* parent, const std::string& icon, float left,
-                                float top);
+                                float top, float width = 212.f);
 
 }  // namespace game::widgets

@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
+#include "game/ui/widgets/PressScale.h"
 #include "game/ui/widgets/Style.h"
 #include "game/ui/widgets/Widgets.h"
 
@@ -39,10 +40,11 @@ UpgradeItem* BuildUpgradeRow(const std::string& name, engine::Transform* parent,
     engine::ui::Button* buy = engine::ui::UIFactory::CreateButton("BuyButton", t, "ui_button_plain");
     static_cast<engine::ui::Image*>(buy->targetGraphic.get())->type = engine::ui::Image::Type::Sliced;
     buy->colors = style::TintColors(style::kBuyGreen);
+    buy->gameObject()->AddComponent<PressScale>();
     PlaceIn(buy->gameObject(), width - kBuyWidth - 10.f, 6.f, kBuyWidth, style::kMinTouch);
     const char* currency = type == UpgradeItem::TYPE::FACTORY ? "icon_gold_bar" : "icon_gold";
     PlaceIn(Picture("Currency", buy->transform(), currency)->gameObject(), 16.f, 18.f, 44.f, 44.f);
-    item->priceUpdateTxt = Label("Price", buy->transform(), style::kNumber, style::kTextLight);
+    item->priceUpdateTxt = Outlined(Label("Price", buy->transform(), style::kNumber, style::kTextLight));
     PlaceIn(item->priceUpdateTxt->gameObject(), 60.f, 6.f, kBuyWidth - 70.f, 70.f);
     item->upgradeBtn = buy;
     buy->onClick.AddListener(item, &UpgradeItem::ProcessUpgradeItem);

@@ -7,21 +7,19 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIGeometry.h"
 #include "game/core/GameManager.h"
+#include "game/ui/widgets/CountUp.h"
 #include "game/ui/widgets/CurrencyCounter.h"
 #include "game/ui/widgets/Widgets.h"
 
 namespace game::widgets {
 
-void WalletBar::Update() {
+void WalletBar::Refresh() {
     const GameManager* gm = GameManager::instance;
     if (!gm) return;
-    const std::int32_t amounts[4] = {gm->currentGoldBar, gm->currentGold, gm->currentGem, gm->currentCrystal};
-    const engine::Ref<engine::ui::Text>* labels[4] = {&goldBarTxt, &goldTxt, &gemTxt, &crystalTxt};
-    for (int i = 0; i < 4; ++i) {
-        if (amounts[i] == shown_[i] || !*labels[i]) continue;
-        shown_[i] = amounts[i];
-        (*labels[i])->text = std::to_string(amounts[i]);
-    }
+    ShowAmount(goldTxt, gm->currentGold);
+    ShowAmount(goldBarTxt, gm->currentGoldBar);
+    ShowAmount(gemTxt, gm->currentGem);
+    ShowAmount(crystalTxt, gm->currentCrystal);
 }
 
 WalletBar* BuildWalletBar(engine::Transform* parent) {
@@ -29,8 +27,9 @@ WalletBar* BuildWalletBar(engine::Transform* parent) {
     Fill(Picture("Shade", bar->transform(), "ui_top_shade")->gameObject());
     auto* wallet = bar->AddComponent<WalletBar>();
     engine::Transform* t = bar->transform();
-    wallet->goldBarTxt = BuildCurrencyCounter("CoinCounter", t, "icon_gold", 24.f, 16.f, 190.f).value;
-    wallet->goldTxt = BuildCurrencyCounter("GoldCounter", t, "icon_gold_bar", 232.f, 16.f, 190.f).value;
+    // Gold in the top-left corner, where the coins of a gold reward fly.
+    wallet->goldTxt = BuildCurrencyCounter("GoldCounter", t, "icon_gold_bar", 24.f, 16.f, 190.f).value;
+    wallet->goldBarTxt = BuildCurrencyCounter("GoldBarCounter", t, "icon_gold", 232.f, 16.f, 190.f).value;
     wallet->gemTxt = BuildCurrencyCounter("GemCounter", t, "icon_gem", 440.f, 16.f, 130.f).value;
     wallet->crystalTxt = BuildCurrencyCounter("CrystalCounter", t, "icon_crystal", 588.f, 16.f, 108.f).value;
     return wallet;

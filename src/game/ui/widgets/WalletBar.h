@@ -13,8 +13,9 @@ class Text;
 
 namespace game::widgets {
 
-// The wallet's counters across the top of a screen: banked coin, gold, gems and crystals. They
-// follow the game manager's amounts on every frame and are rewritten only when one changes.
+// The wallet's counters across the top of a screen: banked coin, gold, gems and crystals, as the
+// battle screen's counters show them: written from the game manager's amounts when the scene
+// starts and whenever a currency changes (the scene builder connects Refresh to both).
 class WalletBar : public engine::Component {
 public:
     engine::Ref<engine::ui::Text> goldBarTxt;
@@ -22,10 +23,8 @@ public:
     engine::Ref<engine::ui::Text> gemTxt;
     engine::Ref<engine::ui::Text> crystalTxt;
 
-    void Update() override;
-
-private:
-    std::int64_t shown_[4] = {-1, -1, -1, -1};
+    // Each counter moves to its amount when that is not what it shows.
+    void Refresh();
 };
 
 // The counters on a shade along the top edge of `parent`, a full-screen panel.

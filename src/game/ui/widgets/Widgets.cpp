@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UIFactory.h"
+#include "game/ui/widgets/PressScale.h"
 #include "game/ui/widgets/Style.h"
 
 namespace game::widgets {
@@ -61,6 +62,12 @@ engine::ui::Text* FillLabel(const std::string& name, Transform* parent, float si
     return text;
 }
 
+engine::ui::Text* Outlined(engine::ui::Text* text) {
+    text->outlineColor = style::kOutline;
+    text->outlineWidth = style::kOutlineWidth;
+    return text;
+}
+
 engine::ui::Text* PillLabel(const std::string& name, Transform* parent, float size, engine::Color color) {
     GameObject* go = UIFactory::CreateObject(name, parent);
     // The pill comes first on the object, so it draws under the text.
@@ -88,7 +95,8 @@ LabelButton BigButton(const std::string& name, Transform* parent, const std::str
     out.button = UIFactory::CreateButton(name, parent, sprite);
     static_cast<engine::ui::Image*>(out.button->targetGraphic.get())->type = engine::ui::Image::Type::Sliced;
     out.button->colors = style::PressColors();
-    out.label = Label("Label", out.button->transform(), labelSize, style::kTextLight);
+    out.button->gameObject()->AddComponent<PressScale>();
+    out.label = Outlined(Label("Label", out.button->transform(), labelSize, style::kTextLight));
     // The face sits above the button's lip: the label centres on the face.
     RectTransform* rt = Fill(out.label->gameObject());
     rt->SetOffsetMin({8.f, 10.f});
@@ -101,6 +109,7 @@ engine::ui::Button* IconButton(const std::string& name, Transform* parent, const
     engine::ui::Button* button = UIFactory::CreateButton(name, parent, sprite);
     static_cast<engine::ui::Image*>(button->targetGraphic.get())->type = engine::ui::Image::Type::Sliced;
     button->colors = style::PressColors();
+    button->gameObject()->AddComponent<PressScale>();
     engine::ui::Image* image = Picture("Icon", button->transform(), icon);
     RectTransform::Of(image->gameObject())->Place({0.5f, 0.5f}, {0.f, 3.f}, {iconSize, iconSize});
     return button;

@@ -34,6 +34,10 @@ engine::ui::Text* Label(const std::string& name, engine::Transform* parent, floa
 engine::ui::Text* FillLabel(const std::string& name, engine::Transform* parent, float size, engine::Color color,
                             engine::ui::TextAnchor alignment = engine::ui::TextAnchor::MiddleCenter);
 
+// Gives a light text a dark outline, so that it reads on a bright face (an orange or green
+// button, a ribbon, a tab, a bar) as it does on the dark panels. Returns the text.
+engine::ui::Text* Outlined(engine::ui::Text* text);
+
 // A label drawn on a dark pill of its own (one object: hiding the label hides the pill).
 engine::ui::Text* PillLabel(const std::string& name, engine::Transform* parent, float size, engine::Color color);
 

@@ -1,6 +1,9 @@
 // The reward policy: the reward dispatch to the views, and the interstitial guard and cooldown.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/automation/SdkActions.h"
 #include "engine/scene/SceneManager.h"
 #include "game/core/GameManager.h"
@@ -114,6 +117,37 @@ TEST_F(AdsControlTest, AnEarnedRewardIsPaidByItsViewOnce) {
     Seconds(0.5);
     EXPECT_EQ(Paid(Type::GEMS_REWARD), 1);
     EXPECT_TRUE(events.empty());
+}
+
+// A video that pays nothing tells the asker whether one was on screen: closed early, or none to
+// show (no consent, no fill); the views put up their notice with it.
+TEST_F(AdsControlTest, AVideoThatPaysNothingTellsTheAskerWhetherOneWasShown) {
+    std::vector<std::string> heard;
+    const auto ask = [&] {
+        ads->ShowRewardedAd(Type::GEMS_REWARD, [&](bool shown) { heard.push_back(shown ? "shown" : "none"); });
+    };
+    ask();
+    EXPECT_EQ(heard, (std::vector<std::string>{"none"})) << "without consent, at once";
+
+    Ready();
+    ASSERT_TRUE(StepUntil([] { return game::PeloraAds::IsRewardedReady(); }));
+    heard.clear();
+    ask();
+    ASSERT_EQ(engine::SdkActions::Run("ad.skip", {}), "");
+    Seconds(0.5);
+    EXPECT_EQ(heard, (std::vector<std::string>{"shown"})) << "closed before its end";
+
+    ASSERT_TRUE(StepUntil([] { return game::PeloraAds::IsRewardedReady(); }));
+    ASSERT_EQ(engine::SdkActions::Run("ad.fill", {"off"}), "");  // the video after this one never loads
+    heard.clear();
+    ask();
+    ASSERT_EQ(engine::SdkActions::Run("ad.watch", {}), "");
+    Seconds(0.5);
+    EXPECT_TRUE(heard.empty()) << "an earned reward is the view's to show";
+
+    ask();
+    Seconds(4);
+    EXPECT_EQ(heard, (std::vector<std::string>{"none"})) << "none loaded within the wait";
 }
 
 TEST_F(AdsControlTest, ARewardWithoutItsViewOrOfAnUnknownTypeStillRaisesTheEvents) {

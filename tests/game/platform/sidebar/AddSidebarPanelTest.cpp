@@ -43,7 +43,6 @@ constexpr const char* kComponentSdkGone = "[AddtoSidebar] SDK 已移除，侧边
 class SidebarTest : public ::testing::Test {
 protected:
     SidebarTest() {
-        engine::SortingLayers::ResetToDefault();
         e.AddSystem(std::make_unique<engine::ui::EventSystem>());
         engine::SceneManager::RegisterScene("Sidebar", [this](engine::Scene&) {
             canvas = UIFactory::CreateCanvas("Canvas");
@@ -51,7 +50,6 @@ protected:
         });
         AddSidebarPanel::InstallSceneScan();
     }
-    ~SidebarTest() override { engine::SceneManager::Reset(); }
 
     void Load() {
         engine::SceneManager::LoadSceneNow("Sidebar");

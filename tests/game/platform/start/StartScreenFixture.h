@@ -80,11 +80,11 @@ protected:
         return scene ? scene->name() : std::string();
     }
     // What is on disk now, read through a store of its own.
-    int OnDiskInt(const char* key) const {
+    int OnDiskInt(std::string_view key) const {
         return engine::SettingsStore(dir_->Path() / engine::SettingsStore::kFileName).GetInt(key, 0);
     }
     // A value as an earlier launch left it on disk.
-    void StoreBeforeLaunch(const char* key, int value) {
+    void StoreBeforeLaunch(std::string_view key, int value) {
         if (!dir_) dir_ = std::make_unique<engine::testing::TempDir>();
         engine::SettingsStore disk(dir_->Path() / engine::SettingsStore::kFileName);
         disk.SetInt(key, value);

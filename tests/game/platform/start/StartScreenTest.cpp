@@ -9,6 +9,7 @@
 #include "engine/math/Rect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/text/LocalizationManager.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/settings/AudioManager.h"
@@ -160,6 +161,13 @@ TEST_F(StartScreenTest, AFailedOrCancelledSignInLeavesTheScreenAsItWasAndTheNext
         agreement->CheckAgreementAndStart();  // a second press while the first sign-in is out
         AnswerSignIn(answer);
         EXPECT_TRUE(log.Contains(LogLevel::Warning, kSignInFailed));
+        const auto* notice = Widget("NoticeLayer/NotifyView/Notice/Content");
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->GetComponent<engine::ui::Text>()->text, engine::LocalizationManager::GetText("NOTICE_SIGN_IN_FAILED"))
+            << "the player is told, not only the log";
+        Seconds(0.1);
+        EXPECT_GT(engine::ui::UIQuery::StateOf(notice).alpha, 0.f);
+        Seconds(1.5);
         EXPECT_EQ(Count("[PelJoint] 登录结果"), 1u) << "one sign-in, one report";
         EXPECT_FALSE(agreement->isEntering());
         EXPECT_EQ(OnDiskInt(GameStartAgreement::FIRST_LOGIN_SUCCEEDED_KEY), 0);
@@ -241,6 +249,30 @@ TEST_F(StartScreenTest, TheBackKeyBeforeConsentQuitsAtOnceAndAfterItAsksTheGameC
     Key(engine::KeyCode::Escape);
     EXPECT_FALSE(E().quitRequested());
     EXPECT_EQ(std::string(sdks->overlays().Top() ? sdks->overlays().Top()->Kind() : ""), "exit");
+}
+
+// The sidebar panel takes the back key while it is open: the press that closes it neither quits
+// nor asks the game center; the next press is the screen's again.
+TEST_F(StartScreenTest, TheBackKeyWithTheSidebarPanelOpenOnlyClosesThePanel) {
+    for (const bool consent : {false, true}) {
+        SCOPED_TRACE(consent ? "with consent" : "before consent");
+        if (consent) StoreConsent();
+        LaunchStart();
+        if (!consent) Tap(kClosePanel);
+        if (Shown("WarningPopup")) Tap(kPopupDisagree);
+        Tap("AddSidebarButton");
+        ASSERT_TRUE(Shown("SidebarPanel"));
+        Key(engine::KeyCode::Escape);
+        EXPECT_FALSE(Shown("SidebarPanel"));
+        EXPECT_FALSE(E().quitRequested());
+        EXPECT_EQ(sdks->overlays().Top(), nullptr) << "no exit dialog";
+
+        Key(engine::KeyCode::Escape);
+        if (consent)
+            EXPECT_EQ(std::string(sdks->overlays().Top() ? sdks->overlays().Top()->Kind() : ""), "exit");
+        else
+            EXPECT_TRUE(E().quitRequested());
+    }
 }
 
 TEST_F(StartScreenTest, BeginAfterLoginWhileNotSignedInChangesNothing) {
