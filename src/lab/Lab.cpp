@@ -50,6 +50,14 @@ std::set<std::string> RowNames(const game::TurretConfig& catalogue) {
     return names;
 }
 
+// The rows a player can buy: those named in an unlock set (a row in none is never offered).
+std::set<std::string> SoldRows(const game::TurretLockConfig& locks) {
+    std::set<std::string> names;
+    for (const auto* list : {&locks.ATK, &locks.DEFENSE, &locks.RESOURCE, &locks.ALLIES})
+        for (const game::ItemLock& set : *list) names.insert(set.attSet.begin(), set.attSet.end());
+    return names;
+}
+
 int Jobs(const LabOptions& options) {
     if (options.jobs > 0) return options.jobs;
     return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -170,7 +178,7 @@ std::vector<Variant> DesignVariants(const LabOptions& options, const GameData& g
     const std::set<std::string> rows = RowNames(game.catalogue);
     std::vector<std::vector<std::string>> without = options.without;
     if (options.rowValues)
-        for (const std::string& row : rows) without.push_back({row});
+        for (const std::string& row : SoldRows(game.locks)) without.push_back({row});
     for (const std::vector<std::string>& names : without) {
         for (const std::string& n : names) {
             const bool known = rows.count(n) || TabOfName(n) >= 0 ||

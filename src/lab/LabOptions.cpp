@@ -71,7 +71,7 @@ const char* LabOptions::Usage() {
            "  --without A,B     play the plans once more without these rows, tabs (tab:ATK, tab:HP,\n"
            "                    tab:COIN, tab:SATELLITE) or rewards (idle-claim, lucky-chest, videos)\n"
            "                    (repeatable: a variant each)\n"
-           "  --row-values      play the plans once more without each row of the catalogue: the\n"
+           "  --row-values      play the plans once more without each row sold (in an unlock set): the\n"
            "                    report tables how much sooner each row gets a plan to the goal world\n"
            "  --search PLAN     with --row-values: also play a plan that buys by the values measured\n"
            "                    for PLAN (the best level per coin), written to searched-plans.json\n"

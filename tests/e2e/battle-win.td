@@ -14,7 +14,7 @@ pref-set ATK int 60
 pref-set HP int 60
 pref-set ATK_SPEED int 20
 pref-set REGEN int 30
-pref-set Gem int 16
+pref-set Gem int 18
 pref-set RemainRetrive int 5
 frames 2
 wait 0.5

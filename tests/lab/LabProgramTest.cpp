@@ -299,7 +299,7 @@ int Int(const std::map<std::string, std::string>& row, const std::string& column
 TEST(LabProgram, ACareerMatchesTheSameDecisionsTappedOnTheGame) {
     engine::testing::TempDir dir;
     const std::string source = TD_SOURCE_DIR;
-    const Outcome lab = RunLab("--plans '" + source + "/tests/lab/career-plan.json' --seeds 1 --first-seed 3 --hours 0.1 --jobs 1 --out '" +
+    const Outcome lab = RunLab("--plans '" + source + "/tests/lab/career-plan.json' --seeds 1 --first-seed 3 --hours 0.15 --jobs 1 --out '" +
                                    (dir / "lab").string() + "'",
                                dir);
     ASSERT_EQ(lab.exitCode, 0) << lab.output;

@@ -57,17 +57,6 @@ std::vector<ItemLock> ReadCategory(const nlohmann::json& document, TYPE type, co
         lock.unlockPrice = JsonReader::RequireInt(row, "unlockPrice", rowAt, ConfigRanges::kAmount);
         sets.push_back(std::move(lock));
     });
-    // A row that no set offers could never be bought (the factory and the board show only the
-    // rows of the unlocked sets).
-    for (const UpgradeItemData& row : rows) {
-        const bool offered = std::any_of(sets.begin(), sets.end(), [&row](const ItemLock& set) {
-            return std::find(set.attSet.begin(), set.attSet.end(), row.nameID) != set.attSet.end();
-        });
-        if (!offered) {
-            at.Fail("no set offers the " + std::string(rowsField) + " row \"" + row.nameID +
-                    "\" of the turret configuration: it could never be bought");
-        }
-    }
     return sets;
 }
 

@@ -52,8 +52,8 @@ TEST(AuthoredCatalogue, LoadsWithEveryKeyInItsPlace) {
               (std::vector<std::string>{"SATELLITE_COUNT", "SATELLITE_DAMAGE", "SATELLITE_STUN_TIME"}));
 }
 
-// What a designer checks before shipping the files: every row can be bought, every offer has
-// its texts, and every price climbs with its level.
+// What a designer checks before shipping the files: every row can be bought but those left out
+// on purpose, every offer has its texts, and every price climbs with its level.
 TEST(AuthoredCatalogue, EveryRowIsOfferedAndEveryPriceClimbs) {
     ConfigManager config;
     config.Load(AuthoredConfigDir());
@@ -62,6 +62,12 @@ TEST(AuthoredCatalogue, EveryRowIsOfferedAndEveryPriceClimbs) {
         "BOUNCE_CHANCE", "STUN_CHANCE", "KNOCK_BACK_CHANCE", "DEAD_HIT_CHANCE", "DAMAGE_RESISTANCE",
         "DODGE",        "DAMAGE_RETURN_CHANCE", "SHIELD", "LIFE_LEAK",         "COIN_PER_WAVE",
         "GOLD_PER_WAVE", "BOSS_GOLD",   "DISCOUNT",      "SATELLITE_COUNT",    "BOOM_COUNT"};
+    // Not sold: the second halves of effects (they stay at a value that makes the chance count),
+    // the close-range bonus, and the resource rows that pay banked coin, which nothing spends.
+    const std::set<std::string> notSold = {
+        "DOUBLE_SHOT_PER", "MULTI_SHOT_TARGET", "CRIT_PER",          "BOUNCE_PER", "BOUNCE_TARGET",
+        "RANGER_BONUS",    "STUN_TIME",         "SLOW_PER",          "DAMAGE_RETURN_PER", "SHIELD_CD",
+        "COIN_PER_WAVE",   "GOLD_PER_100_KILL", "BOSS_GOLD"};
 
     for (TYPE type : kCategories) {
         SCOPED_TRACE(TurretConfig::FieldOf(type));
@@ -75,7 +81,8 @@ TEST(AuthoredCatalogue, EveryRowIsOfferedAndEveryPriceClimbs) {
             EXPECT_GT(sets[s].unlockPrice, sets[s - 1].unlockPrice) << "set " << s;
         }
         for (const UpgradeItemData& d : config.turretConfig->ArrayOf(type)) {
-            EXPECT_TRUE(offered.count(d.nameID)) << d.nameID << " is in no unlock set";
+            EXPECT_NE(offered.count(d.nameID), notSold.count(d.nameID))
+                << d.nameID << (notSold.count(d.nameID) ? " is sold" : " is in no unlock set");
             const bool attack = type == TYPE::ATK;
             auto price = [attack](std::int32_t start, std::int32_t base, std::int32_t lv, std::int32_t multi) {
                 return attack ? Common::CalTurretAttackPrice(start, base, lv, multi)
@@ -171,9 +178,6 @@ TEST_F(BrokenConfig, EachFaultIsNamedByFileRowAndField) {
          "turret_lock_config.json", ": field 'ALLIES': row 1: field 'attSet': empty"},
         {"an empty first set", [](json&, json& l) { l["RESOURCE"][0]["attSet"] = json::array(); },
          "turret_lock_config.json", ": field 'RESOURCE': row 0: field 'attSet': empty"},
-        {"a set that loses its rows to a name of another set",
-         [](json&, json& l) { l["DEFENSE"].back()["attSet"] = json::array({l["DEFENSE"][0]["attSet"][0]}); },
-         "turret_lock_config.json", ": field 'DEFENSE': no set offers the HP row \""},
         {"a name list that is a string", [](json&, json& l) { l["ATK"][1]["attSet"] = "CRIT_CHANCE"; },
          "turret_lock_config.json", ": field 'ATK': row 1: field 'attSet': expected an array"},
         {"a price written as text", [](json&, json& l) { l["DEFENSE"][1]["unlockPrice"] = "free"; },

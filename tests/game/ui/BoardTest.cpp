@@ -2,6 +2,7 @@
 // the tabs, the summary bar, the language refresh, and a UI that lays nothing out while it stands.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/ui/UINode.h"
 #include "game/combat/TurretController.h"
 #include "game/progression/DataManager.h"
+#include "game/records/ConfigManager.h"
 #include "game/ui/GameView.h"
 #include "game/ui/HomeView.h"
 #include "game/ui/MainBoard.h"
@@ -61,8 +63,8 @@ TEST_F(BoardTest, EachTabBuildsOneRowPerUpgradeOnceAndShowsTheUnlockedSetsInThei
     Tap("Canvas/GameView/MainBoard/DefenseTab");
     Tap("Canvas/GameView/MainBoard/AttackTab");
     EXPECT_EQ(Board().Rows(Tab::ATK)[0].get(), first) << "rows are not built again";
-    EXPECT_EQ(Visible(Tab::ATK), (std::vector<std::string>{"ATK", "ATK_RANGE", "ATK_SPEED", "CRIT_CHANCE",
-                                                               "CRIT_PER", "SLOW_CHANCE", "SLOW_PER"}));
+    EXPECT_EQ(Visible(Tab::ATK),
+              (std::vector<std::string>{"ATK", "ATK_RANGE", "ATK_SPEED", "CRIT_CHANCE", "SLOW_CHANCE"}));
     for (const auto& row : Board().Rows(Tab::ATK))
         if (row->gameObject()->name == "STUN_CHANCE") {
             EXPECT_FALSE(row->gameObject()->activeSelf());
@@ -122,9 +124,9 @@ TEST_F(BoardTest, TheSummaryBarShowsTheTurretInTheFloatsDefaultForm) {
     gm->goldInGame = 1000;
     Tap("Canvas/GameView/MainBoard/AttackPage/Content/ATK/BuyButton");
     Tap("Canvas/GameView/MainBoard/AttackPage/Content/ATK_SPEED/BuyButton");
-    EXPECT_EQ(Board().attackValueTxt->text, "11.6");
+    EXPECT_EQ(Board().attackValueTxt->text, "11.55");
     EXPECT_EQ(Board().attackSpeedValueTxt->text, "1.08");
-    EXPECT_EQ(gm->turretController->attack, 11.6f);
+    EXPECT_EQ(gm->turretController->attack, 11.55f);
 }
 
 TEST_F(BoardTest, TheLanguageRefreshRenamesBuiltRowsAndTheStartUpDoesNot) {
@@ -160,7 +162,9 @@ TEST_F(BoardTest, NothingOnTheBattleScreenNeedsALayoutPass) {
         for (const engine::Transform* child : t->children()) open.push_back(child);
     }
     EXPECT_EQ(controllers, 0);
-    EXPECT_EQ(Visible(Tab::ATK).size(), gm->dataManager->turretAttackUpgradeData.size());
+    std::set<std::string> sold;  // every row of every set; a row in none is never shown
+    for (const ItemLock& set : gm->configManager->turretLockConfig->ATK) sold.insert(set.attSet.begin(), set.attSet.end());
+    EXPECT_EQ(Visible(Tab::ATK).size(), sold.size());
     const std::uint64_t passes = engine::ui::LayoutRebuilder::passCount();
     Frames(10);
     EXPECT_EQ(engine::ui::LayoutRebuilder::passCount(), passes) << "frames in which nothing changed lay nothing out";

@@ -93,15 +93,15 @@ TEST_F(FactoryViewTest, ASavedUnlockLevelOutsideTheSetsIsTakenWithinThem) {
             s.SetInt("FirstData", 1);
             s.SetInt("Tut1", 1);
             s.SetInt("Gold", 1000000);
-            s.SetInt("TurretUnlockResourceLevel", c.saved);
+            s.SetInt("TurretUnlockAlliesLevel", c.saved);
         });
-        ASSERT_EQ(Sets(UpgradeItemModel::TYPE::COIN), 2) << "the authored resource sets";
-        Factory().ClickResourceTab();
-        EXPECT_EQ(PanelShown(Tab::COIN), c.offered) << c.why;
-        Factory().UnlockResource();
-        EXPECT_EQ(Factory().UnlockLevel(Tab::COIN), c.afterUnlock) << c.why;
-        EXPECT_FALSE(PanelShown(Tab::COIN)) << c.why;
-        EXPECT_EQ(gm->currentGold, 1000000 - (c.offered ? Price(UpgradeItemModel::TYPE::COIN, 1) : 0)) << c.why;
+        ASSERT_EQ(Sets(UpgradeItemModel::TYPE::SATELLITE), 2) << "the authored ally sets";
+        Factory().ClickAlliesTab();
+        EXPECT_EQ(PanelShown(Tab::SATELLITE), c.offered) << c.why;
+        Factory().UnlockAllies();
+        EXPECT_EQ(Factory().UnlockLevel(Tab::SATELLITE), c.afterUnlock) << c.why;
+        EXPECT_FALSE(PanelShown(Tab::SATELLITE)) << c.why;
+        EXPECT_EQ(gm->currentGold, 1000000 - (c.offered ? Price(UpgradeItemModel::TYPE::SATELLITE, 1) : 0)) << c.why;
     }
 }
 
