@@ -145,9 +145,12 @@ TEST(TwoEngines, SideBySideOnTwoThreadsEachPlaysAsItDoesAlone) {
     for (std::size_t i = 0; i < kSeeds.size(); ++i) alone[i] = ThreadRun().Play(kSeeds[i]);
     ASSERT_NE(alone[0], alone[1]);
     for (int round = 0; round < 2; ++round) {
+        // The runs are made and destroyed here: a test object saves and restores the test
+        // framework's flags, which are the process's; only their play is on the threads.
+        std::array<ThreadRun, 2> runs;
         std::array<std::thread, 2> threads;
         for (std::size_t i = 0; i < kSeeds.size(); ++i)
-            threads[i] = std::thread([&, i] { together[i] = ThreadRun().Play(kSeeds[i]); });
+            threads[i] = std::thread([&, i] { together[i] = runs[i].Play(kSeeds[i]); });
         for (std::thread& t : threads) t.join();
         for (std::size_t i = 0; i < kSeeds.size(); ++i)
             EXPECT_TRUE(together[i] == alone[i])
