@@ -17,34 +17,34 @@ std::size_t SequenceLength(unsigned char lead) {
     return 1;
 }
 
-// A whole number of at most kMaxFormatWidth at `spec[k]`, advancing k; false when it is larger.
-bool ReadBounded(std::string_view spec, std::size_t& k) {
+// A whole number of at most kMaxFormatWidth at `options[k]`, advancing k; false when it is larger.
+bool ReadBounded(std::string_view options, std::size_t& k) {
     int value = 0;
-    while (k < spec.size() && IsDigit(spec[k])) {
-        value = value * 10 + (spec[k++] - '0');
+    while (k < options.size() && IsDigit(options[k])) {
+        value = value * 10 + (options[k++] - '0');
         if (value > kMaxFormatWidth) return false;
     }
     return true;
 }
 
 // What is wrong with the options after "N:", or nullopt.
-std::optional<std::string> CheckSpec(std::string_view spec) {
+std::optional<std::string> CheckOptions(std::string_view options) {
     std::size_t k = 0;
-    const std::size_t fill = spec.empty() ? 0 : SequenceLength(static_cast<unsigned char>(spec[0]));
-    if (fill < spec.size() && IsAlign(spec[fill])) k = fill + 1;
-    else if (!spec.empty() && IsAlign(spec[0])) k = 1;
-    if (k < spec.size() && (spec[k] == '+' || spec[k] == '-' || spec[k] == ' ')) ++k;
-    if (k < spec.size() && spec[k] == '#') ++k;
-    if (k < spec.size() && spec[k] == '0') ++k;
-    if (!ReadBounded(spec, k)) return "a width above " + std::to_string(kMaxFormatWidth);
-    if (k < spec.size() && spec[k] == '.') {
+    const std::size_t fill = options.empty() ? 0 : SequenceLength(static_cast<unsigned char>(options[0]));
+    if (fill < options.size() && IsAlign(options[fill])) k = fill + 1;
+    else if (!options.empty() && IsAlign(options[0])) k = 1;
+    if (k < options.size() && (options[k] == '+' || options[k] == '-' || options[k] == ' ')) ++k;
+    if (k < options.size() && options[k] == '#') ++k;
+    if (k < options.size() && options[k] == '0') ++k;
+    if (!ReadBounded(options, k)) return "a width above " + std::to_string(kMaxFormatWidth);
+    if (k < options.size() && options[k] == '.') {
         ++k;
-        if (k >= spec.size() || !IsDigit(spec[k])) return std::string("a precision without a number");
-        if (!ReadBounded(spec, k)) return "a precision above " + std::to_string(kMaxFormatWidth);
+        if (k >= options.size() || !IsDigit(options[k])) return std::string("a precision without a number");
+        if (!ReadBounded(options, k)) return "a precision above " + std::to_string(kMaxFormatWidth);
     }
-    if (k < spec.size() && spec[k] == 'L') ++k;
-    if (k < spec.size() && std::string_view("aAbBcdeEfFgGopsxX").find(spec[k]) != std::string_view::npos) ++k;
-    if (k != spec.size()) return "options it cannot take (\"" + Excerpt(spec) + "\")";
+    if (k < options.size() && options[k] == 'L') ++k;
+    if (k < options.size() && std::string_view("aAbBcdeEfFgGopsxX").find(options[k]) != std::string_view::npos) ++k;
+    if (k != options.size()) return "options it cannot take (\"" + Excerpt(options) + "\")";
     return std::nullopt;
 }
 
@@ -74,7 +74,7 @@ std::optional<std::string> CheckFormatPattern(std::string_view pattern) {
         if (inside.empty() || !IsDigit(inside[0]) || (inside.size() > 1 && inside[1] != ':'))
             return "a placeholder" + at + " that is not {0} to {" + std::to_string(kMaxFormatIndex) + "}";
         if (inside.size() > 1) {
-            if (auto problem = CheckSpec(inside.substr(2))) return "a placeholder" + at + " with " + *problem;
+            if (auto problem = CheckOptions(inside.substr(2))) return "a placeholder" + at + " with " + *problem;
         }
         i = close;
     }

@@ -24,8 +24,8 @@ namespace engine {
 inline constexpr int kMaxFormatIndex = 9;
 inline constexpr int kMaxFormatWidth = 64;
 
-// Whether `pattern` holds only text, "{{", "}}" and placeholders "{N}" or "{N:SPEC}" with N from
-// 0 to kMaxFormatIndex and SPEC of fmt's form [[fill]align][sign][#][0][width][.precision][L][type]
+// Whether `pattern` holds only text, "{{", "}}" and placeholders "{N}" or "{N:OPTIONS}" with N from
+// 0 to kMaxFormatIndex and OPTIONS of fmt's form [[fill]align][sign][#][0][width][.precision][L][type]
 // with width and precision at most kMaxFormatWidth. Nullopt when it does; else what is wrong,
 // naming the byte offset.
 std::optional<std::string> CheckFormatPattern(std::string_view pattern);
