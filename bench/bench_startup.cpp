@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "ProcStatus.h"
 #include "desktop/window/DesktopApp.h"
 #include "engine/StandardSystems.h"
 #include "engine/core/Engine.h"
@@ -141,15 +142,6 @@ void StartUp(const fs::path& binary, int runs) {
     std::printf("  the whole run, exec to exit            %6.1f / %6.1f / %6.1f ms\n", w.min, w.median, w.max);
     std::printf("  --help, exec to exit (loader, exit)    %6.1f / %6.1f / %6.1f ms\n", h.min, h.median, h.max);
     std::printf("  peak resident                          %6.1f MB\n", static_cast<double>(rss) / 1024.0);
-}
-
-long StatusKb(const char* field) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::string key = std::string(field) + ":";
-    while (std::getline(in, line))
-        if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + key.size());
-    return 0;
 }
 
 double CpuMs() {

@@ -51,6 +51,7 @@
 #include <string>
 #include <vector>
 
+#include "ProcStatus.h"
 #include "desktop/window/DesktopApp.h"
 #include "engine/StandardSystems.h"
 #include "engine/app/Application.h"
@@ -94,15 +95,6 @@ bool ParseSize(const std::string& s, Size& out) {
         return false;
     out = {w, h};
     return true;
-}
-
-long StatusKb(const char* field) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::string key = std::string(field) + ":";
-    while (std::getline(in, line))
-        if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + key.size());
-    return 0;
 }
 
 double Mb(long kb) { return static_cast<double>(kb) / 1024.0; }
